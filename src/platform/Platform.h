@@ -1,0 +1,102 @@
+// The seam between the plug-in's logic and the operating system.
+//
+// The core calls the system only through these interfaces. Each method forwards to one platform
+// call (or a few that always go together) and decides nothing, so that every branch of the core can
+// be driven by the fake in tests/fake. The Win32 adapter in src/platform/win32 implements them for
+// the DLL. Handles are opaque to the core; text is wchar_t (UTF-16 on Windows) or narrow text in the
+// ANSI code page where the system takes narrow text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace wordpluck {
+
+enum class WindowHandle : std::uintptr_t { None = 0 };
+enum class ModuleHandle : std::uintptr_t { None = 0 };
+enum class MemoryHandle : std::uintptr_t { None = 0 };
+
+// A handle printed in a trace: handles are 32-bit values on the system the plug-in runs on.
+template <typename Handle>
+std::uint32_t HandleValue(Handle handle) {
+  return static_cast<std::uint32_t>(static_cast<std::uintptr_t>(handle));
+}
+
+// Window messages to the host and the thread's message queue (USER32).
+class MessageService {
+ public:
+  virtual ~MessageService() = default;
+  // SendMessageA: delivers the message synchronously and answers the window procedure's result.
+  virtual std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                     std::intptr_t lParam) = 0;
+  // PeekMessageA for any window of the thread, all messages, PM_NOREMOVE: true while one waits.
+  virtual bool PeekMessageA() = 0;
+  // GetMessageA for any window of the thread; unless it retrieved WM_QUIT, TranslateMessage and
+  // DispatchMessageA follow and the answer is true. On WM_QUIT nothing is dispatched, exitCode gets
+  // the quit's wParam and the answer is false.
+  virtual bool GetAndDispatchMessage(int& exitCode) = 0;
+  // PostQuitMessage.
+  virtual void PostQuitMessage(int exitCode) = 0;
+};
+
+// Key states (USER32).
+class KeyboardService {
+ public:
+  virtual ~KeyboardService() = default;
+  // GetKeyState: bit 15 set while the key is down, bit 0 toggled at each press.
+  virtual std::uint16_t GetKeyState(int virtualKey) = 0;
+};
+
+// Global memory (KERNEL32) and the clipboard (USER32).
+class ClipboardService {
+ public:
+  virtual ~ClipboardService() = default;
+  // GlobalAlloc: None on failure.
+  virtual MemoryHandle GlobalAlloc(std::uint32_t flags, std::size_t bytes) = 0;
+  // GlobalLock: the block's address, or null on failure.
+  virtual void* GlobalLock(MemoryHandle block) = 0;
+  // GlobalUnlock.
+  virtual void GlobalUnlock(MemoryHandle block) = 0;
+  // GlobalFree.
+  virtual void GlobalFree(MemoryHandle block) = 0;
+  // OpenClipboard with no owner window: true when the clipboard is now open for this thread.
+  virtual bool OpenClipboard() = 0;
+  // EmptyClipboard: true on success.
+  virtual bool EmptyClipboard() = 0;
+  // SetClipboardData: true when the system took the block (it then owns it).
+  virtual bool SetClipboardData(std::uint32_t format, MemoryHandle block) = 0;
+  // CloseClipboard.
+  virtual void CloseClipboard() = 0;
+};
+
+// Debugger output (KERNEL32).
+class DebugOutputService {
+ public:
+  virtual ~DebugOutputService() = default;
+  // OutputDebugStringW.
+  virtual void OutputDebugStringW(const wchar_t* text) = 0;
+};
+
+// The module's resources and the message box (USER32), and the C runtime's locale.
+class ModuleService {
+ public:
+  virtual ~ModuleService() = default;
+  // The module instance handle of the library the plug-in is running in.
+  virtual ModuleHandle ModuleInstance() = 0;
+  // LoadStringA: copies the string resource, cut to size - 1 bytes and terminated; answers the
+  // number of bytes copied, 0 when there is no such string.
+  virtual int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) = 0;
+  // MessageBoxA: the button chosen (IDYES 6, IDNO 7, ...), 0 when the box could not be shown.
+  virtual int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) = 0;
+  // setlocale(LC_CTYPE, ""): selects the user's default character-type locale.
+  virtual void SelectUserCtypeLocale() = 0;
+};
+
+// Everything the plug-in asks of the system.
+class Platform : public MessageService,
+                 public KeyboardService,
+                 public ClipboardService,
+                 public DebugOutputService,
+                 public ModuleService {};
+
+}  // namespace wordpluck

@@ -1,0 +1,99 @@
+// The plug-in's one application object: it owns the plug-in's state and answers the entry points.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "host/HostWindow.h"
+#include "platform/Application.h"
+#include "platform/Platform.h"
+#include "settings/FindBarProbe.h"
+#include "support/DebugConsole.h"
+#include "support/Tstrlibc.h"
+
+namespace wordpluck {
+
+// Requests of PlugInProc.
+enum PlugInRequest : std::uint32_t {
+  kRequestName = 2306,       // 0x902
+  kRequestVersion = 2308,    // 0x904
+  kRequestNoAction = 2310,   // 0x906, answers 1
+  kRequestUninstall = 2311,  // 0x907
+  kRequestBitmapId = 2312,   // 0x908
+};
+
+// String and bitmap resources.
+enum ResourceId : std::uint32_t {
+  kStringMenuText = 1,
+  kStringStatusText = 2,
+  kStringUninstallQuestion = 3,
+  kStringName = 4,
+  kStringVersion = 5,
+  kBitmapLarge = 104,  // 24 x 24, 8 bits per pixel
+  kBitmapSmall = 109,  // 16 x 16, 24 bits per pixel
+};
+
+constexpr int kWordLength = 1024;  // characters of a word; buffers hold one more for the terminator
+
+class PluginMain : public Application {
+ public:
+  explicit PluginMain(Platform& platform);
+  ~PluginMain() override;
+
+  bool InitInstance() override;
+
+  // The entry points, called by the exports inside the module-state switch.
+  void OnCommand(WindowHandle host);
+  std::int32_t QueryStatus(WindowHandle host, std::int32_t* checked);
+  void OnEvents(WindowHandle host, std::uint32_t events, std::uint32_t value);
+  std::uint32_t GetMenuTextID() const { return kStringMenuText; }
+  std::uint32_t GetStatusMessageID() const { return kStringStatusText; }
+  std::uint32_t GetBitmapID() const { return kBitmapSmall; }
+  std::int32_t PlugInProc(WindowHandle host, std::uint32_t request, std::uintptr_t wParam,
+                          std::intptr_t lParam);
+
+  // Traces a wide printf-style format to the debugger output and the console. A format of 1024 or
+  // more characters is dropped; output is cut at 2046 characters.
+  void DebugPrint(const wchar_t* format, ...);
+
+  // Operations the searches share.
+  void ReadSelectionPoints(const host::HostWindow& host, host::SelectionPoints& points);
+  void RestoreSelection(const host::HostWindow& host, host::SelectionPoints& points);
+  void CopyToClipboard(const wchar_t* text);
+  std::uint16_t ModifierKeyState(bool control);
+  void PumpPendingMessages();
+  bool PumpMessage();
+
+  // Builds the settings menu and loads the settings, once.
+  void InitSettings(WindowHandle host);
+
+  Platform& platform() { return platform_; }
+  Tstrlibc& strlib() { return *strlib_; }
+  DebugConsole* console() { return console_.get(); }
+  ModuleHandle moduleInstance() const { return moduleInstance_; }
+
+  // The last word found in the document: up to 1024 characters and the terminator.
+  wchar_t LastWord[kWordLength + 1];
+  // The value of the latest event 0x400, sent back at event 0x40.
+  std::uint32_t SavedEventValue = 0;
+
+  // The six settings: 0 off, any other value on.
+  std::uint8_t CtrlorAlt;
+  std::uint8_t ToClipboard;
+  std::uint8_t SaveHistory;
+  std::uint8_t IgnoreSelf;
+  std::uint8_t IgnoreLarge;
+  std::uint8_t DebugDisplay;
+
+ private:
+  std::int32_t AnswerText(std::uint32_t stringId, std::uintptr_t size, std::intptr_t buffer);
+  std::int32_t ConfirmUninstall(WindowHandle host);
+
+  Platform& platform_;
+  ModuleHandle moduleInstance_ = ModuleHandle::None;
+  std::unique_ptr<Tstrlibc> strlib_;
+  std::unique_ptr<DebugConsole> console_;
+  std::unique_ptr<FindBarProbe> probe_;
+};
+
+}  // namespace wordpluck

@@ -1,0 +1,94 @@
+#include "search/DoubleClickTracker.h"
+
+#include <cwchar>
+
+#include "plugin/PluginMain.h"
+#include "search/FindInDocument.h"
+#include "search/FindInFiles.h"
+#include "search/VirtualKeys.h"
+
+namespace wordpluck {
+
+namespace {
+constexpr std::intptr_t kTrackableSelection = 2;  // 2052 answers at least this for a selection to follow
+constexpr std::uint32_t kKeepTracking = 1;        // 2093's low four bits while the mouse selects
+constexpr std::uint32_t kKeyboardChange = 0x10;   // 2093's bits 4 to 15 for a change made by the keyboard
+constexpr std::int32_t kMinWidth = 2;
+}  // namespace
+
+DoubleClickTracker::DoubleClickTracker(PluginMain& app, const host::HostWindow& host, wchar_t* word)
+    : app_(app), host_(host), word_(word) {}
+
+void DoubleClickTracker::Run() {
+  if (host_.Send(host::kQuerySelectionType) < kTrackableSelection) return;
+  entryButton_ = app_.platform().GetKeyState(kVirtualKeyLeftButton);
+  app_.ReadSelectionPoints(host_, points_);
+  entryModifier_ = app_.ModifierKeyState(app_.CtrlorAlt != 0);
+  lastWidth_ = SelectionWidth(points_);
+  widthChanged_ = false;
+  if (Follow()) Decide();
+}
+
+// Passes while the button is held; true when the button was released on a selection still worth
+// deciding on.
+bool DoubleClickTracker::Follow() {
+  if (!QuerySelectionState()) return false;
+  for (;;) {
+    if ((state_ & 0xF) != kKeepTracking) return false;
+    if (!ReadWidth()) return false;
+    app_.PumpPendingMessages();
+    if ((app_.platform().GetKeyState(kVirtualKeyLeftButton) & kButtonDown) == 0) return true;
+    app_.DebugPrint(L"\n");
+    if (!QuerySelectionState()) return false;
+  }
+}
+
+// Asks the host for the selection state; false when the keyboard made the change.
+bool DoubleClickTracker::QuerySelectionState() {
+  state_ = static_cast<std::uint32_t>(host_.Send(host::kGetSelectionState));
+  app_.DebugPrint(L"sel(0x%02x)", state_);
+  if ((state_ & 0xFFF0) != kKeyboardChange) return true;
+  app_.DebugPrint(L"KeyBoard Changed!\n");
+  return false;
+}
+
+// Reads the points again; false when the selection is not one line of 2 to 1024 characters.
+bool DoubleClickTracker::ReadWidth() {
+  app_.ReadSelectionPoints(host_, points_);
+  const std::int32_t dx = SelectionWidth(points_);
+  const std::int32_t dy = Distance(points_.end.y, points_.start.y);
+  app_.DebugPrint(L"[%d:%d]", dx, dy);
+  if (dy > 0 || dx > kWordLength || dx < kMinWidth) {
+    app_.DebugPrint(L" < %d:%d >", dx, dy);
+    return false;
+  }
+  if (dx != lastWidth_) widthChanged_ = true;
+  lastWidth_ = dx;
+  return true;
+}
+
+void DoubleClickTracker::Decide() {
+  if ((entryButton_ & kButtonDown) == 0) {
+    // Made without the mouse: remember a placeholder so the next double-click counts as new.
+    std::wcscpy(app_.LastWord, L"dummy");
+    return;
+  }
+  const std::uint16_t modifier = app_.ModifierKeyState(app_.CtrlorAlt != 0);
+  if (modifier != entryModifier_ || widthChanged_) {
+    app_.DebugPrint(L"State Changed!!!!!!!!!!!!\n");
+    return;
+  }
+  const auto answer =
+      static_cast<std::uint32_t>(host_.SendAddress(host::kGetSelectedText, kWordLength, word_));
+  word_[kWordLength] = L'\0';  // a host that filled the whole buffer cannot make the read run past it
+  if (answer > static_cast<std::uint32_t>(kWordLength)) return;
+  if (app_.strlib().TrimControlChars(word_) < 1) return;
+
+  if ((modifier & kModifierDown) != 0) {
+    FindInFiles(app_, host_, word_, points_);
+  } else {
+    FindInDocument(app_, host_, word_, points_);
+  }
+}
+
+}  // namespace wordpluck

@@ -1,0 +1,38 @@
+// Follows the host's selection while the left mouse button is held and decides, on release, whether
+// it was made by a double-click on a word; if so it searches the word. One tracker is one run: its
+// working state is its own, so a nested event (the tracker pumps messages) runs a tracker of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "host/HostWindow.h"
+
+namespace wordpluck {
+
+class PluginMain;
+
+class DoubleClickTracker {
+ public:
+  // word: the caller's zeroed buffer of 1025 wide characters that receives the selected text.
+  DoubleClickTracker(PluginMain& app, const host::HostWindow& host, wchar_t* word);
+
+  void Run();
+
+ private:
+  bool Follow();
+  bool QuerySelectionState();
+  bool ReadWidth();
+  void Decide();
+
+  PluginMain& app_;
+  const host::HostWindow& host_;
+  wchar_t* word_;
+  host::SelectionPoints points_{};
+  std::uint16_t entryButton_ = 0;
+  std::uint16_t entryModifier_ = 0;
+  std::int32_t lastWidth_ = 0;
+  bool widthChanged_ = false;
+  std::uint32_t state_ = 0;
+};
+
+}  // namespace wordpluck

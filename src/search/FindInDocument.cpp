@@ -1,0 +1,37 @@
+#include "search/FindInDocument.h"
+
+#include <cwchar>
+
+#include "plugin/PluginMain.h"
+#include "search/VirtualKeys.h"
+
+namespace wordpluck {
+
+namespace {
+constexpr std::uintptr_t kFindOptionsWithHistory = 0xC00C1;
+constexpr std::uintptr_t kFindOptionsWithoutHistory = 0x800C1;
+constexpr std::uintptr_t kFindOptionOtherModifier = 0x2;
+}  // namespace
+
+void FindInDocument(PluginMain& app, const host::HostWindow& host, const wchar_t* word,
+                    host::SelectionPoints& points) {
+  app.DebugPrint(L"\n b S[X:%d,Y:%d] E[X:%d,Y:%d] (%s:%s)", points.start.x + 1, points.start.y + 1,
+                 points.end.x + 1, points.end.y + 1, app.LastWord, word);
+  const bool otherModifier = (app.ModifierKeyState(app.CtrlorAlt == 0) & kModifierDown) != 0;
+  const bool isNewWord = std::wcscmp(app.LastWord, word) != 0;
+
+  std::uintptr_t options = app.SaveHistory != 0 ? kFindOptionsWithHistory : kFindOptionsWithoutHistory;
+  if (otherModifier) options |= kFindOptionOtherModifier;
+
+  if (host.SendAddress(host::kFindText, options, word) != 0) {
+    app.RestoreSelection(host, points);
+    if (isNewWord) {
+      app.CopyToClipboard(word);
+      std::wcsncpy(app.LastWord, word, kWordLength);
+      app.LastWord[kWordLength] = L'\0';
+    }
+  }
+  if (otherModifier) host.RunCommand(host::kCommandAfterFindNext);
+}
+
+}  // namespace wordpluck

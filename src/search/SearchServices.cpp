@@ -1,0 +1,82 @@
+// The application object's operations that the tracker and both searches share: reading and putting
+// back the selection, the clipboard copy, the modifier keys and the message pump.
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+
+#include "plugin/PluginMain.h"
+#include "search/VirtualKeys.h"
+
+namespace wordpluck {
+
+namespace {
+constexpr std::uint32_t kGlobalMoveableZeroed = 0x42;  // GMEM_MOVEABLE | GMEM_ZEROINIT
+constexpr std::uint32_t kUnicodeText = 13;             // CF_UNICODETEXT
+constexpr std::uintptr_t kPointArgument = 2;
+}  // namespace
+
+std::int32_t SelectionWidth(const host::SelectionPoints& points) {
+  return Distance(points.end.x, points.start.x);
+}
+
+std::int32_t Distance(std::int32_t a, std::int32_t b) {
+  // Wrapping arithmetic, as the host's 32-bit values would give it; the one value whose magnitude
+  // does not fit stays negative and so fails every width test.
+  const auto difference =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+  if (difference >= 0 || difference == INT32_MIN) return difference;
+  return -difference;
+}
+
+void PluginMain::ReadSelectionPoints(const host::HostWindow& host, host::SelectionPoints& points) {
+  host.SendAddress(host::kGetSelectionStart, kPointArgument, &points.start);
+  host.SendAddress(host::kGetSelectionEnd, kPointArgument, &points.end);
+}
+
+void PluginMain::RestoreSelection(const host::HostWindow& host, host::SelectionPoints& points) {
+  host.SendAddress(host::kSetCaret, kPointArgument, &points.start);
+  host.SendAddress(host::kSetSelectionAnchor, kPointArgument, &points.start);
+  host.Send(host::kExtendSelection, static_cast<std::uint32_t>(SelectionWidth(points)), 0);
+}
+
+void PluginMain::CopyToClipboard(const wchar_t* text) {
+  if (ToClipboard == 0) return;
+  const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
+  const MemoryHandle block = platform_.GlobalAlloc(kGlobalMoveableZeroed, bytes);
+  if (block == MemoryHandle::None) return;
+
+  void* data = platform_.GlobalLock(block);
+  if (data != nullptr) {
+    std::memcpy(data, text, bytes);
+    platform_.GlobalUnlock(block);
+  }
+
+  bool handedOver = false;
+  if (data != nullptr && platform_.OpenClipboard()) {
+    if (platform_.EmptyClipboard()) handedOver = platform_.SetClipboardData(kUnicodeText, block);
+    platform_.CloseClipboard();
+  }
+  // The system owns a block it took; any other stays ours to free.
+  if (!handedOver) platform_.GlobalFree(block);
+}
+
+std::uint16_t PluginMain::ModifierKeyState(bool control) {
+  return platform_.GetKeyState(control ? kVirtualKeyControl : kVirtualKeyAlt);
+}
+
+void PluginMain::PumpPendingMessages() {
+  while (platform_.PeekMessageA()) {
+    if (!PumpMessage()) break;
+  }
+}
+
+// One step of the message pump. A quit request retrieved here is posted again, so that the host's
+// own loop still sees it and the editor can close.
+bool PluginMain::PumpMessage() {
+  int exitCode = 0;
+  if (platform_.GetAndDispatchMessage(exitCode)) return true;
+  platform_.PostQuitMessage(exitCode);
+  return false;
+}
+
+}  // namespace wordpluck

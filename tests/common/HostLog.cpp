@@ -1,0 +1,97 @@
+#include "common/HostLog.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "host/HostMessages.h"
+
+namespace wordpluck::testing {
+
+std::string Utf8(const std::wstring& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = static_cast<std::uint32_t>(text[i]);
+    if (sizeof(wchar_t) == 2 && c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
+      const std::uint32_t low = static_cast<std::uint32_t>(text[i + 1]);
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string DecodeArgument(std::uint32_t message, std::uintptr_t, std::intptr_t lParam) {
+  if (lParam == 0) return "";
+  switch (message) {
+    case host::kSetCaret:
+    case host::kSetSelectionAnchor: {
+      const auto* point = reinterpret_cast<const host::Point*>(lParam);
+      return "(" + std::to_string(point->x) + "," + std::to_string(point->y) + ")";
+    }
+    case host::kFindText:
+      return Utf8(reinterpret_cast<const wchar_t*>(lParam));
+    default:
+      return "";
+  }
+}
+
+namespace {
+
+std::string DescribeRow(std::uint32_t message, std::uintptr_t wParam, const std::string& detail) {
+  char head[64];
+  std::snprintf(head, sizeof head, "%u w=0x%llx", static_cast<unsigned>(message),
+                static_cast<unsigned long long>(wParam));
+  return detail.empty() ? head : std::string(head) + " [" + detail + "]";
+}
+
+bool RowMatches(const ExpectedRow& expected, const HostRow& actual) {
+  if (expected.message != actual.message) return false;
+  if ((expected.match & 2) != 0 && expected.wParam != actual.wParam) return false;
+  if ((expected.match & 4) != 0 && expected.detail != actual.detail) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string DescribeSequence(const std::vector<HostRow>& rows) {
+  std::ostringstream out;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    out << "  " << i + 1 << ": " << DescribeRow(rows[i].message, rows[i].wParam, rows[i].detail) << "\n";
+  return out.str();
+}
+
+::testing::AssertionResult SequenceMatches(const std::vector<ExpectedRow>& expected,
+                                           const std::vector<HostRow>& actual) {
+  bool same = expected.size() == actual.size();
+  for (std::size_t i = 0; same && i < expected.size(); ++i) same = RowMatches(expected[i], actual[i]);
+  if (same) return ::testing::AssertionSuccess();
+
+  std::ostringstream out;
+  out << "host messages differ\nexpected:\n";
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const ExpectedRow& row = expected[i];
+    out << "  " << i + 1 << ": " << DescribeRow(row.message, row.wParam, row.detail)
+        << ((row.match & 2) ? "" : " (any wParam)") << ((row.match & 4) ? "" : " (any detail)") << "\n";
+  }
+  out << "sent:\n" << DescribeSequence(actual);
+  return ::testing::AssertionFailure() << out.str();
+}
+
+}  // namespace wordpluck::testing

@@ -1,0 +1,43 @@
+// One row per host message the plug-in sent, recorded by the fake host and by the mock editor alike,
+// so that one expected table serves the unit and the end-to-end tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wordpluck::testing {
+
+struct HostRow {
+  std::uint32_t message = 0;
+  std::uintptr_t wParam = 0;
+  std::string detail;  // what lParam carried in, decoded ("" when it carries nothing in)
+};
+
+// Which fields of an expected row count.
+enum Match : int { kMessageOnly = 1, kWithWParam = 3, kWithDetail = 5, kAll = 7 };
+
+struct ExpectedRow {
+  std::uint32_t message = 0;
+  std::uintptr_t wParam = 0;
+  std::string detail;
+  int match = kAll;
+};
+
+// Decodes what the plug-in hands the host in lParam, before the host answers: points as "(x,y)",
+// texts as UTF-8, records field by field.
+std::string DecodeArgument(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
+// The sequence, numbered, one row a line.
+std::string DescribeSequence(const std::vector<HostRow>& rows);
+
+// Compares the whole sequence; on a mismatch prints both, numbered.
+::testing::AssertionResult SequenceMatches(const std::vector<ExpectedRow>& expected,
+                                           const std::vector<HostRow>& actual);
+
+// UTF-8 of a wide text (UTF-16 or UTF-32, as wchar_t is on the platform).
+std::string Utf8(const std::wstring& text);
+
+}  // namespace wordpluck::testing

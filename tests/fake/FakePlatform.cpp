@@ -1,0 +1,188 @@
+#include "fake/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace wordpluck::testing {
+
+void FaultPlan::Fail(const std::string& method, int skip, int times) { plans_[method] = {skip, times}; }
+
+bool FaultPlan::Fire(const std::string& method) {
+  auto it = plans_.find(method);
+  if (it == plans_.end() || it->second.times == 0) return false;
+  if (it->second.skip > 0) {
+    --it->second.skip;
+    return false;
+  }
+  --it->second.times;
+  ++fired_;
+  return true;
+}
+
+FakePlatform::FakePlatform() = default;
+
+FakePlatform::~FakePlatform() {
+  // Whatever the plug-in did, it must leave no block behind and the clipboard closed.
+  EXPECT_EQ(LiveBlocks(), 0) << "global memory leaked";
+  EXPECT_FALSE(clipboardOpen) << "clipboard left open";
+}
+
+bool FakePlatform::Call(const char* method) {
+  calls.emplace_back(method);
+  return faults.Fire(method);
+}
+
+void FakePlatform::Press(int virtualKey) {
+  const std::uint16_t toggle = static_cast<std::uint16_t>((keys_[virtualKey] & 1) ^ 1);
+  keys_[virtualKey] = static_cast<std::uint16_t>(0xFF80 | toggle);
+}
+
+void FakePlatform::Release(int virtualKey) {
+  keys_[virtualKey] = static_cast<std::uint16_t>(keys_[virtualKey] & 1);
+}
+
+void FakePlatform::Post(std::function<void()> action) { queue_.push_back({std::move(action), 0}); }
+
+int FakePlatform::LiveBlocks() const {
+  int live = 0;
+  for (const auto& [handle, block] : blocks_) live += (!block.freed && !block.owned_by_clipboard) ? 1 : 0;
+  return live;
+}
+
+std::wstring FakePlatform::TraceText() const {
+  std::wstring all;
+  for (const auto& line : traces) all += line;
+  return all;
+}
+
+std::intptr_t FakePlatform::SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                         std::intptr_t lParam) {
+  if (Call("SendMessageA")) return 0;
+  EXPECT_EQ(window, kHostWindow) << "message " << message << " sent to another window";
+  return editor.Handle(message, wParam, lParam);
+}
+
+bool FakePlatform::PeekMessageA() {
+  if (Call("PeekMessageA")) return false;
+  return !queue_.empty();
+}
+
+bool FakePlatform::GetAndDispatchMessage(int& exitCode) {
+  Call("GetAndDispatchMessage");
+  EXPECT_FALSE(queue_.empty()) << "GetMessage would block on an empty queue";
+  if (queue_.empty()) return true;
+  QueuedMessage next = std::move(queue_.front());
+  queue_.pop_front();
+  if (!next.action) {
+    exitCode = next.exitCode;
+    return false;
+  }
+  ++dispatched;
+  next.action();
+  return true;
+}
+
+void FakePlatform::PostQuitMessage(int exitCode) {
+  Call("PostQuitMessage");
+  quitsPosted.push_back(exitCode);
+  queue_.push_back({nullptr, exitCode});
+}
+
+std::uint16_t FakePlatform::GetKeyState(int virtualKey) {
+  Call("GetKeyState");
+  return keys_[virtualKey];
+}
+
+MemoryHandle FakePlatform::GlobalAlloc(std::uint32_t, std::size_t bytes) {
+  if (Call("GlobalAlloc")) return MemoryHandle::None;
+  const std::uintptr_t handle = nextBlock_++;
+  blocks_[handle].bytes.assign(bytes, 0);
+  return static_cast<MemoryHandle>(handle);
+}
+
+void* FakePlatform::GlobalLock(MemoryHandle block) {
+  if (Call("GlobalLock")) return nullptr;
+  Block& b = blocks_.at(static_cast<std::uintptr_t>(block));
+  EXPECT_FALSE(b.freed);
+  ++b.locks;
+  return b.bytes.data();
+}
+
+void FakePlatform::GlobalUnlock(MemoryHandle block) {
+  Call("GlobalUnlock");
+  --blocks_.at(static_cast<std::uintptr_t>(block)).locks;
+}
+
+void FakePlatform::GlobalFree(MemoryHandle block) {
+  Call("GlobalFree");
+  Block& b = blocks_.at(static_cast<std::uintptr_t>(block));
+  EXPECT_FALSE(b.freed) << "block freed twice";
+  EXPECT_FALSE(b.owned_by_clipboard) << "block freed after the clipboard took it";
+  b.freed = true;
+}
+
+bool FakePlatform::OpenClipboard() {
+  if (Call("OpenClipboard")) return false;
+  EXPECT_FALSE(clipboardOpen);
+  clipboardOpen = true;
+  return true;
+}
+
+bool FakePlatform::EmptyClipboard() {
+  if (Call("EmptyClipboard")) return false;
+  EXPECT_TRUE(clipboardOpen);
+  clipboardText.reset();
+  return true;
+}
+
+bool FakePlatform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
+  if (Call("SetClipboardData")) return false;
+  EXPECT_TRUE(clipboardOpen);
+  EXPECT_EQ(format, 13u) << "expected CF_UNICODETEXT";
+  Block& b = blocks_.at(static_cast<std::uintptr_t>(block));
+  EXPECT_EQ(b.locks, 0) << "block handed over while locked";
+  b.owned_by_clipboard = true;
+  clipboardText = std::wstring(reinterpret_cast<const wchar_t*>(b.bytes.data()));
+  return true;
+}
+
+void FakePlatform::CloseClipboard() {
+  Call("CloseClipboard");
+  EXPECT_TRUE(clipboardOpen);
+  clipboardOpen = false;
+}
+
+void FakePlatform::OutputDebugStringW(const wchar_t* text) {
+  Call("OutputDebugStringW");
+  traces.emplace_back(text);
+}
+
+ModuleHandle FakePlatform::ModuleInstance() {
+  Call("ModuleInstance");
+  return kModule;
+}
+
+int FakePlatform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) {
+  if (Call("LoadStringA")) return 0;
+  EXPECT_EQ(module, kModule);
+  auto it = strings.find(id);
+  if (it == strings.end() || size <= 0) return 0;
+  const std::size_t n = std::min(it->second.size(), static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, it->second.data(), n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+int FakePlatform::MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) {
+  if (Call("MessageBoxA")) return 0;
+  messageBoxes.push_back({owner, text, caption, type});
+  return messageBoxAnswer;
+}
+
+void FakePlatform::SelectUserCtypeLocale() {
+  Call("SelectUserCtypeLocale");
+  localeSelected = true;
+}
+
+}  // namespace wordpluck::testing

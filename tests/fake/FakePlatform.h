@@ -1,0 +1,127 @@
+// A scriptable fake of the operating system and the host, for the unit tests. It records every call
+// by method name, can make any faultable call fail (a countdown per method), and keeps small models
+// of what the plug-in touches: the host window (an EditorModel), the key states, the thread's message
+// queue, global memory and the clipboard, the debugger output and the string resources.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/EditorModel.h"
+#include "platform/Platform.h"
+
+namespace wordpluck::testing {
+
+// Which calls fail: Fail("OpenClipboard") fails the next one; skip lets that many succeed first.
+class FaultPlan {
+ public:
+  void Fail(const std::string& method, int skip = 0, int times = 1);
+  // True when this call of method is to fail.
+  bool Fire(const std::string& method);
+  int fired() const { return fired_; }
+
+ private:
+  struct Countdown {
+    int skip;
+    int times;
+  };
+  std::map<std::string, Countdown> plans_;
+  int fired_ = 0;
+};
+
+class FakePlatform : public Platform {
+ public:
+  static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);
+  static constexpr ModuleHandle kModule = static_cast<ModuleHandle>(0x10000000);
+
+  FakePlatform();
+  ~FakePlatform() override;
+
+  // --- scripting -------------------------------------------------------------------------------
+  EditorModel editor;
+  FaultPlan faults;
+  std::vector<std::string> calls;  // every seam call, by method name, in order
+
+  // Keys: Press sets bit 15 (and, as the system does, the rest of the high byte, bit 7 included) and
+  // flips the toggle bit; Release clears the high byte.
+  void Press(int virtualKey);
+  void Release(int virtualKey);
+  void SetKeyState(int virtualKey, std::uint16_t state) { keys_[virtualKey] = state; }
+
+  // The thread's queue: Post a message whose dispatch runs action; PostQuitMessage queues a quit.
+  void Post(std::function<void()> action);
+  std::vector<int> quitsPosted;  // exit codes the plug-in posted back
+  std::size_t QueueLength() const { return queue_.size(); }
+  int dispatched = 0;
+
+  // The clipboard's text, once the plug-in set one.
+  std::optional<std::wstring> clipboardText;
+  int LiveBlocks() const;  // global blocks neither freed nor handed to the clipboard
+  bool clipboardOpen = false;
+
+  std::vector<std::wstring> traces;  // every OutputDebugStringW, in order
+  std::wstring TraceText() const;    // all of them joined
+
+  std::map<std::uint32_t, std::string> strings;  // the string table, narrow
+  int messageBoxAnswer = 7;                      // IDNO
+  struct MessageBoxCall {
+    WindowHandle owner;
+    std::string text;
+    std::string caption;
+    std::uint32_t type;
+  };
+  std::vector<MessageBoxCall> messageBoxes;
+
+  bool localeSelected = false;
+
+  // --- the seam --------------------------------------------------------------------------------
+  std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
+  bool PeekMessageA() override;
+  bool GetAndDispatchMessage(int& exitCode) override;
+  void PostQuitMessage(int exitCode) override;
+
+  std::uint16_t GetKeyState(int virtualKey) override;
+
+  MemoryHandle GlobalAlloc(std::uint32_t flags, std::size_t bytes) override;
+  void* GlobalLock(MemoryHandle block) override;
+  void GlobalUnlock(MemoryHandle block) override;
+  void GlobalFree(MemoryHandle block) override;
+  bool OpenClipboard() override;
+  bool EmptyClipboard() override;
+  bool SetClipboardData(std::uint32_t format, MemoryHandle block) override;
+  void CloseClipboard() override;
+
+  void OutputDebugStringW(const wchar_t* text) override;
+
+  ModuleHandle ModuleInstance() override;
+  int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) override;
+  int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) override;
+  void SelectUserCtypeLocale() override;
+
+ private:
+  bool Call(const char* method);  // records the call; true when it is to fail
+
+  struct QueuedMessage {
+    std::function<void()> action;  // empty for a quit
+    int exitCode;
+  };
+  struct Block {
+    std::vector<unsigned char> bytes;
+    int locks = 0;
+    bool freed = false;
+    bool owned_by_clipboard = false;
+  };
+
+  std::map<int, std::uint16_t> keys_;
+  std::deque<QueuedMessage> queue_;
+  std::map<std::uintptr_t, Block> blocks_;
+  std::uintptr_t nextBlock_ = 0x100;
+};
+
+}  // namespace wordpluck::testing

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need on Debian 12, when run as root; otherwise names what is missing.
+# With everything present it installs nothing.
+#   tools/install-deps.sh build   cmake and the mingw-w64 i686 cross compiler
+#   tools/install-deps.sh test    also the native toolchain, GoogleTest, Wine (32-bit) and Xvfb
+set -euo pipefail
+
+what=${1:-test}
+
+have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+packages=(cmake make g++-mingw-w64-i686-win32 binutils-mingw-w64-i686)
+needs_i386=0
+if [ "$what" = test ]; then
+  packages+=(g++ googletest libgtest-dev libgmock-dev wine wine32:i386 xvfb xauth)
+  needs_i386=1
+fi
+
+missing=()
+for p in "${packages[@]}"; do have_pkg "$p" || missing+=("$p"); done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "missing packages: ${missing[*]}" >&2
+  [ $needs_i386 -eq 1 ] && echo "(wine32:i386 needs 'dpkg --add-architecture i386' first)" >&2
+  echo "run this script as root, or install them with apt-get" >&2
+  exit 1
+fi
+
+if [ $needs_i386 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
