@@ -9,7 +9,7 @@ what=${1:-test}
 
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-packages=(cmake make g++-mingw-w64-i686-win32 binutils-mingw-w64-i686)
+packages=(cmake make g++-mingw-w64-i686-posix binutils-mingw-w64-i686)
 needs_i386=0
 if [ "$what" = test ]; then
   packages+=(g++ googletest libgtest-dev libgmock-dev wine wine32:i386 xvfb xauth)

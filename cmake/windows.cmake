@@ -1,0 +1,25 @@
+# The Windows side: the Win32 adapter, the DLL, and the Windows test programs run under Wine.
+
+add_library(wordpluck_win32 STATIC
+  src/platform/win32/Framework.cpp
+  src/platform/win32/Win32Platform.cpp
+)
+target_link_libraries(wordpluck_win32 PUBLIC wordpluck_core)
+target_compile_options(wordpluck_win32 PRIVATE ${WORDPLUCK_WARNINGS})
+
+# The product: exports, resources and the module-definition file over the core and the adapter.
+add_library(Wordpluck SHARED
+  src/plugin/exports.cpp
+  src/plugin/Wordpluck.def
+  src/plugin/resources/Wordpluck.rc
+)
+set_target_properties(Wordpluck PROPERTIES PREFIX "" OUTPUT_NAME "Wordpluck")
+target_link_libraries(Wordpluck PRIVATE wordpluck_win32 wordpluck_core)
+target_compile_options(Wordpluck PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${WORDPLUCK_WARNINGS}>)
+target_link_options(Wordpluck PRIVATE -Wl,--enable-stdcall-fixup -s)
+
+foreach(dir IN ITEMS tests/win32 tests/e2e)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endforeach()

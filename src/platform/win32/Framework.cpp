@@ -1,0 +1,33 @@
+#include "platform/win32/Framework.h"
+
+#include "platform/Application.h"
+
+namespace wordpluck::win32 {
+
+namespace {
+ModuleState* g_current = nullptr;  // the host calls every entry point on its one UI thread
+}  // namespace
+
+ModuleState& LibraryModuleState() {
+  static ModuleState state;
+  return state;
+}
+
+ModuleState* CurrentModuleState() { return g_current; }
+
+ModuleStateGuard::ModuleStateGuard() : previous_(g_current) { g_current = &LibraryModuleState(); }
+
+ModuleStateGuard::~ModuleStateGuard() { g_current = previous_; }
+
+}  // namespace wordpluck::win32
+
+namespace wordpluck::win32 {
+
+bool AttachLibrary(HINSTANCE instance) {
+  LibraryModuleState().instance = instance;
+  ModuleStateGuard guard;
+  Application* app = Application::Current();
+  return app == nullptr || app->InitInstance();
+}
+
+}  // namespace wordpluck::win32

@@ -1,0 +1,84 @@
+#include "platform/win32/Win32Platform.h"
+
+#include <windows.h>
+
+#include <clocale>
+
+#include "platform/win32/Framework.h"
+
+namespace wordpluck::win32 {
+
+namespace {
+HWND ToWindow(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)); }
+HGLOBAL ToGlobal(MemoryHandle block) { return reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(block)); }
+}  // namespace
+
+std::intptr_t Win32Platform::SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                          std::intptr_t lParam) {
+  return ::SendMessageA(ToWindow(window), message, wParam, lParam);
+}
+
+bool Win32Platform::PeekMessageA() {
+  MSG msg;
+  return ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+}
+
+bool Win32Platform::GetAndDispatchMessage(int& exitCode) {
+  MSG msg;
+  // GetMessageA answers 0 for WM_QUIT and -1 on failure; neither is dispatched.
+  const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+  if (got == 0) {
+    exitCode = static_cast<int>(msg.wParam);
+    return false;
+  }
+  if (got > 0) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  return true;
+}
+
+void Win32Platform::PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
+
+std::uint16_t Win32Platform::GetKeyState(int virtualKey) {
+  return static_cast<std::uint16_t>(::GetKeyState(virtualKey));
+}
+
+MemoryHandle Win32Platform::GlobalAlloc(std::uint32_t flags, std::size_t bytes) {
+  return static_cast<MemoryHandle>(reinterpret_cast<std::uintptr_t>(::GlobalAlloc(flags, bytes)));
+}
+
+void* Win32Platform::GlobalLock(MemoryHandle block) { return ::GlobalLock(ToGlobal(block)); }
+
+void Win32Platform::GlobalUnlock(MemoryHandle block) { ::GlobalUnlock(ToGlobal(block)); }
+
+void Win32Platform::GlobalFree(MemoryHandle block) { ::GlobalFree(ToGlobal(block)); }
+
+bool Win32Platform::OpenClipboard() { return ::OpenClipboard(nullptr) != FALSE; }
+
+bool Win32Platform::EmptyClipboard() { return ::EmptyClipboard() != FALSE; }
+
+bool Win32Platform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
+  return ::SetClipboardData(format, ToGlobal(block)) != nullptr;
+}
+
+void Win32Platform::CloseClipboard() { ::CloseClipboard(); }
+
+void Win32Platform::OutputDebugStringW(const wchar_t* text) { ::OutputDebugStringW(text); }
+
+ModuleHandle Win32Platform::ModuleInstance() {
+  return static_cast<ModuleHandle>(reinterpret_cast<std::uintptr_t>(LibraryModuleState().instance));
+}
+
+int Win32Platform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) {
+  return ::LoadStringA(reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(module)), id, buffer, size);
+}
+
+int Win32Platform::MessageBoxA(WindowHandle owner, const char* text, const char* caption,
+                               std::uint32_t type) {
+  return ::MessageBoxA(ToWindow(owner), text, caption, type);
+}
+
+void Win32Platform::SelectUserCtypeLocale() { std::setlocale(LC_CTYPE, ""); }
+
+}  // namespace wordpluck::win32

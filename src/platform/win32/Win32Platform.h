@@ -1,0 +1,35 @@
+// The seam implemented over Win32: each method forwards to the system call it names.
+#pragma once
+
+#include "platform/Platform.h"
+
+namespace wordpluck::win32 {
+
+class Win32Platform final : public Platform {
+ public:
+  std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
+  bool PeekMessageA() override;
+  bool GetAndDispatchMessage(int& exitCode) override;
+  void PostQuitMessage(int exitCode) override;
+
+  std::uint16_t GetKeyState(int virtualKey) override;
+
+  MemoryHandle GlobalAlloc(std::uint32_t flags, std::size_t bytes) override;
+  void* GlobalLock(MemoryHandle block) override;
+  void GlobalUnlock(MemoryHandle block) override;
+  void GlobalFree(MemoryHandle block) override;
+  bool OpenClipboard() override;
+  bool EmptyClipboard() override;
+  bool SetClipboardData(std::uint32_t format, MemoryHandle block) override;
+  void CloseClipboard() override;
+
+  void OutputDebugStringW(const wchar_t* text) override;
+
+  ModuleHandle ModuleInstance() override;
+  int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) override;
+  int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) override;
+  void SelectUserCtypeLocale() override;
+};
+
+}  // namespace wordpluck::win32

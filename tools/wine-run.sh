@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine, for CTest and by hand:
+#   tools/wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]
+# The Wine prefix lives inside the build tree (made on first use, never the home folder), Wine's own
+# debug output is off, and when no X display is set a private Xvfb serves this one run.
+set -uo pipefail
+
+prefix=""
+if [ "${1:-}" = --prefix ]; then prefix=$2; shift 2; fi
+[ $# -ge 1 ] || { echo "usage: $0 [--prefix DIR] PROGRAM.exe [ARGS...]" >&2; exit 2; }
+program=$1; shift
+[ -n "$prefix" ] || prefix="$(cd "$(dirname "$program")" && pwd)/wineprefix"
+
+export WINEPREFIX=$prefix
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+mkdir -p "$(dirname "$prefix")"
+
+# One first boot at a time: parallel tests share the prefix.
+(
+  flock 9
+  if [ ! -f "$prefix/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+) 9>"$prefix.lock"
+
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  displayfile=$(mktemp)
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$displayfile" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.05; done
+  [ -s "$displayfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$displayfile")"
+  rm -f "$displayfile"
+fi
+
+wine "$program" "$@"
