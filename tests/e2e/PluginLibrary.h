@@ -1,0 +1,30 @@
+// The real Wordpluck.dll, loaded from beside the test program, with its seven entry points.
+#pragma once
+
+#include <windows.h>
+
+namespace wordpluck::e2e {
+
+struct PluginLibrary {
+  using OnCommandFn = void(WINAPI*)(HWND);
+  using QueryStatusFn = BOOL(WINAPI*)(HWND, LPBOOL);
+  using OnEventsFn = void(WINAPI*)(HWND, UINT, LPARAM);
+  using GetIdFn = UINT(WINAPI*)();
+  using PlugInProcFn = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+
+  HMODULE module = nullptr;
+  OnCommandFn OnCommand = nullptr;
+  QueryStatusFn QueryStatus = nullptr;
+  OnEventsFn OnEvents = nullptr;
+  GetIdFn GetMenuTextID = nullptr;
+  GetIdFn GetStatusMessageID = nullptr;
+  GetIdFn GetBitmapID = nullptr;
+  PlugInProcFn PlugInProc = nullptr;
+
+  // Loads the library (once per process: the host keeps it loaded) and looks the entry points up by name.
+  static PluginLibrary& Get();
+  // The full path of the DLL beside the test program.
+  static const wchar_t* Path();
+};
+
+}  // namespace wordpluck::e2e
