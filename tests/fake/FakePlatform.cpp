@@ -44,6 +44,8 @@ void FakePlatform::Release(int virtualKey) {
 
 void FakePlatform::Post(std::function<void()> action) { queue_.push_back({std::move(action), 0}); }
 
+void FakePlatform::PostQuit(int exitCode) { queue_.push_back({nullptr, exitCode}); }
+
 int FakePlatform::LiveBlocks() const {
   int live = 0;
   for (const auto& [handle, block] : blocks_) live += (!block.freed && !block.owned_by_clipboard) ? 1 : 0;
@@ -94,7 +96,8 @@ std::uint16_t FakePlatform::GetKeyState(int virtualKey) {
   return keys_[virtualKey];
 }
 
-MemoryHandle FakePlatform::GlobalAlloc(std::uint32_t, std::size_t bytes) {
+MemoryHandle FakePlatform::GlobalAlloc(std::uint32_t flags, std::size_t bytes) {
+  allocations.push_back({flags, bytes});
   if (Call("GlobalAlloc")) return MemoryHandle::None;
   const std::uintptr_t handle = nextBlock_++;
   blocks_[handle].bytes.assign(bytes, 0);

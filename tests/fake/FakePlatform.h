@@ -55,9 +55,18 @@ class FakePlatform : public Platform {
 
   // The thread's queue: Post a message whose dispatch runs action; PostQuitMessage queues a quit.
   void Post(std::function<void()> action);
+  // Queues a quit as the program's own loop would see it, without counting it as posted by the plug-in.
+  void PostQuit(int exitCode);
   std::vector<int> quitsPosted;  // exit codes the plug-in posted back
   std::size_t QueueLength() const { return queue_.size(); }
   int dispatched = 0;
+
+  // Every GlobalAlloc request, failed ones included, in order.
+  struct Allocation {
+    std::uint32_t flags;
+    std::size_t bytes;
+  };
+  std::vector<Allocation> allocations;
 
   // The clipboard's text, once the plug-in set one.
   std::optional<std::wstring> clipboardText;
