@@ -1,0 +1,69 @@
+// The plug-in's application object on the fake platform, with the editor holding a line whose word the
+// unit tests double-click, and the few gestures they script: a double-click, key presses, the events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "fake/FakePlatform.h"
+#include "host/HostMessages.h"
+#include "plugin/PluginMain.h"
+
+namespace wordpluck::testing {
+
+constexpr int kLeftButton = 0x01;
+constexpr int kControlKey = 0x11;
+constexpr int kAltKey = 0x12;
+
+struct PluginHarness {
+  // Line 2 holds "words" at [4, 9) and again at [14, 19); the first one is selected.
+  PluginHarness() {
+    platform.strings = {{3, "Uninstall Wordpluck?"}, {4, "Wordpluck"}, {5, "Ver 1.000 by Quistrel"}};
+    platform.editor.lines = {L"", L"", L"two words and words again"};
+    platform.editor.SelectWord(2, 4, 9);
+    app.InitInstance();
+  }
+
+  void Events(std::uint32_t events, std::uint32_t value = 0) {
+    app.OnEvents(FakePlatform::kHostWindow, events, value);
+  }
+
+  // Button down on the selection, up at the nth selection-state query, before the host answers it.
+  void DoubleClickReleasingAt(int nth) {
+    platform.Press(kLeftButton);
+    platform.editor.At(host::kGetSelectionState, nth, [this] { platform.Release(kLeftButton); });
+    Events(host::kEventSelectionChanged);
+  }
+
+  // Button down on the selection, up while the tracker's first pass pumps the queue.
+  void DoubleClick() {
+    platform.Press(kLeftButton);
+    platform.Post([this] { platform.Release(kLeftButton); });
+    Events(host::kEventSelectionChanged);
+  }
+
+  // Presses and releases a key, flipping its toggle bit.
+  void Tap(int virtualKey) {
+    platform.Press(virtualKey);
+    platform.Release(virtualKey);
+  }
+
+  int Sent(std::uint32_t message) const { return platform.editor.Count(message); }
+  // What the first such message carried in.
+  std::string DetailOf(std::uint32_t message) const {
+    for (const auto& row : platform.editor.log())
+      if (row.message == message) return row.detail;
+    return "(not sent)";
+  }
+  int Calls(const std::string& method) const {
+    int n = 0;
+    for (const auto& call : platform.calls) n += call == method ? 1 : 0;
+    return n;
+  }
+  std::wstring LastWord() const { return app.LastWord; }
+
+  FakePlatform platform;
+  PluginMain app{platform};
+};
+
+}  // namespace wordpluck::testing
