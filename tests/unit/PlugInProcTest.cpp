@@ -1,0 +1,140 @@
+// The application object's construction and the entry points that answer the host's queries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/PluginHarness.h"
+
+namespace wordpluck::testing {
+namespace {
+
+constexpr WindowHandle kHost = FakePlatform::kHostWindow;
+
+// A host buffer, filled with '#' so that bytes the plug-in must not write show as untouched.
+struct HostBuffer {
+  char bytes[128];
+  HostBuffer() { std::memset(bytes, '#', sizeof bytes); }
+  std::intptr_t address() { return reinterpret_cast<std::intptr_t>(bytes); }
+};
+
+class PlugInProcTest : public ::testing::Test, public PluginHarness {};
+
+TEST(PluginMainConstruction, StartsWithTheDefaultsAndTheUsersCtypeLocale) {
+  FakePlatform platform;
+  PluginMain app(platform);
+
+  EXPECT_TRUE(platform.localeSelected);
+  EXPECT_EQ(app.CtrlorAlt, 1);
+  EXPECT_EQ(app.ToClipboard, 0);
+  EXPECT_EQ(app.SaveHistory, 1);
+  EXPECT_EQ(app.IgnoreSelf, 1);
+  EXPECT_EQ(app.IgnoreLarge, 1);
+  EXPECT_EQ(app.DebugDisplay, 0);
+  EXPECT_EQ(std::wstring(app.LastWord), L"");
+  EXPECT_EQ(app.moduleInstance(), ModuleHandle::None);
+
+  EXPECT_TRUE(app.InitInstance());
+  EXPECT_EQ(app.moduleInstance(), FakePlatform::kModule);
+}
+
+TEST_F(PlugInProcTest, FixedAnswers) {
+  EXPECT_EQ(app.GetMenuTextID(), 1u);
+  EXPECT_EQ(app.GetStatusMessageID(), 2u);
+  EXPECT_EQ(app.GetBitmapID(), 109u);
+
+  for (int call = 0; call < 2; ++call) {
+    SCOPED_TRACE(call);
+    std::int32_t checked = 5;
+    EXPECT_EQ(app.QueryStatus(kHost, &checked), 1);
+    EXPECT_EQ(checked, 0);
+  }
+}
+
+TEST_F(PlugInProcTest, TextRequestsAnswerTheLengthAndCopyWhatFitsTheHostsBuffer) {
+  const struct {
+    const char* name;
+    std::uint32_t request;
+    std::uintptr_t size;  // wParam
+    bool withBuffer;
+    std::int32_t answer;
+    std::string written;  // what the buffer holds after, terminator included; "" when untouched
+  } rows[] = {
+      {"name, size query", 2306, 0, false, 10, ""},
+      {"name, exact buffer", 2306, 10, true, 10, std::string("Wordpluck\0", 10)},
+      {"name, larger buffer", 2306, 100, true, 10, std::string("Wordpluck\0", 10)},
+      {"name, buffer of 5", 2306, 5, true, 10, std::string("Word\0", 5)},
+      {"name, buffer of 1", 2306, 1, true, 10, std::string("\0", 1)},
+      {"name, buffer of 0", 2306, 0, true, 10, ""},
+      {"version, size query", 2308, 0, false, 22, ""},
+      {"version, exact buffer", 2308, 22, true, 22, std::string("Ver 1.000 by Quistrel\0", 22)},
+      {"version, one byte short", 2308, 21, true, 22, std::string("Ver 1.000 by Quistre\0", 21)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    HostBuffer buffer;
+    EXPECT_EQ(app.PlugInProc(kHost, row.request, row.size, row.withBuffer ? buffer.address() : 0),
+              row.answer);
+    const std::string expected = row.written + std::string(sizeof buffer.bytes - row.written.size(), '#');
+    EXPECT_EQ(std::string(buffer.bytes, sizeof buffer.bytes), expected);
+  }
+}
+
+TEST_F(PlugInProcTest, TextOver79BytesIsCutTo79) {
+  platform.strings[4] = std::string(100, 'n');
+  HostBuffer buffer;
+  EXPECT_EQ(app.PlugInProc(kHost, 2306, 0, 0), 80);
+  EXPECT_EQ(app.PlugInProc(kHost, 2306, sizeof buffer.bytes, buffer.address()), 80);
+  EXPECT_EQ(std::string(buffer.bytes), std::string(79, 'n'));
+}
+
+TEST(PlugInProcUninstall, AsksTheUserAndAnswers1OnlyForYes) {
+  const struct {
+    const char* name;
+    int answer;  // the button chosen
+    bool shown;
+    std::int32_t result;
+  } rows[] = {
+      {"yes", 6, true, 1},
+      {"no", 7, true, 0},
+      {"cancel", 2, true, 0},
+      {"box not shown", 0, false, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PluginHarness h;
+    h.platform.messageBoxAnswer = row.answer;
+    if (!row.shown) h.platform.faults.Fail("MessageBoxA");
+    EXPECT_EQ(h.app.PlugInProc(kHost, 2311, 0, 0), row.result);
+    if (!row.shown) continue;
+    ASSERT_EQ(h.platform.messageBoxes.size(), 1u);
+    const auto& box = h.platform.messageBoxes[0];
+    EXPECT_EQ(box.owner, kHost);
+    EXPECT_EQ(box.text, "Uninstall Wordpluck?");
+    EXPECT_EQ(box.caption, "EmEditor");
+    EXPECT_EQ(box.type, 0x24u);
+  }
+}
+
+TEST_F(PlugInProcTest, OtherRequestsAnswerFixedValuesAndTouchNothing) {
+  const struct {
+    std::uint32_t request;
+    std::uintptr_t wParam;
+    std::int32_t answer;
+  } rows[] = {
+      {2310, 0, 1}, {2312, 0, 109}, {2312, 1, 104}, {2312, 2, 109},     {2312, 3, 104},
+      {2313, 0, 0}, {2304, 0, 0},   {2305, 0, 0},   {2307, 0, 0},       {2309, 0, 0},
+      {2303, 0, 0}, {2314, 0, 0},   {0, 0, 0},      {0xFFFFFFFF, 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.request << " wParam " << row.wParam);
+    HostBuffer buffer;
+    EXPECT_EQ(app.PlugInProc(kHost, row.request, row.wParam, buffer.address()), row.answer);
+    EXPECT_EQ(std::string(buffer.bytes, sizeof buffer.bytes), std::string(sizeof buffer.bytes, '#'));
+  }
+  EXPECT_TRUE(platform.messageBoxes.empty());
+  EXPECT_EQ(platform.editor.log().size(), 0u);
+}
+
+}  // namespace
+}  // namespace wordpluck::testing
