@@ -10,6 +10,7 @@ if [ "${1:-}" = --prefix ]; then prefix=$2; shift 2; fi
 [ $# -ge 1 ] || { echo "usage: $0 [--prefix DIR] PROGRAM.exe [ARGS...]" >&2; exit 2; }
 program=$1; shift
 [ -n "$prefix" ] || prefix="$(cd "$(dirname "$program")" && pwd)/wineprefix"
+case $prefix in /*) ;; *) prefix="$(pwd)/$prefix" ;; esac
 
 export WINEPREFIX=$prefix
 export WINEARCH=win32

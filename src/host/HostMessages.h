@@ -62,4 +62,10 @@ constexpr std::uintptr_t PackWords(std::uint32_t low, std::uint32_t high) {
   return ((high & 0xFFFFu) << 16) | (low & 0xFFFFu);
 }
 
+// wParam of kGetDocumentPath: the high word is the document's index + 1 (-1, the current document,
+// gives 0), the low word the buffer's length in characters.
+constexpr std::uintptr_t DocumentPathParam(std::int32_t document, std::uint32_t length) {
+  return PackWords(length, static_cast<std::uint32_t>(document + 1));
+}
+
 }  // namespace wordpluck::host

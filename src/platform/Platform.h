@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/FileService.h"
+
 namespace wordpluck {
 
 enum class WindowHandle : std::uintptr_t { None = 0 };
@@ -92,11 +94,13 @@ class ModuleService {
   virtual void SelectUserCtypeLocale() = 0;
 };
 
-// Everything the plug-in asks of the system.
+// Everything the plug-in asks of the system. The services of their own header are virtual bases, so
+// that an implementation can be put together from one class per concern.
 class Platform : public MessageService,
                  public KeyboardService,
                  public ClipboardService,
                  public DebugOutputService,
-                 public ModuleService {};
+                 public ModuleService,
+                 public virtual FileService {};
 
 }  // namespace wordpluck

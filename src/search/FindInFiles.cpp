@@ -1,9 +1,104 @@
 #include "search/FindInFiles.h"
 
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "host/FindInFilesRequest.h"
+#include "plugin/PluginMain.h"
+#include "search/FileScan.h"
+#include "search/IgnoreList.h"
+#include "support/PathSplit.h"
+
 namespace wordpluck {
 
-void FindInFiles(PluginMain&, const host::HostWindow&, const wchar_t*, host::SelectionPoints&) {
-  // The find-in-files request is not built yet: a double-click with the modifier held does nothing.
+namespace {
+
+constexpr std::uint32_t kLargeFileLimit = 0x100000;  // a file larger than 1 MiB is left out
+constexpr int kDocumentPathLength = 280;
+const wchar_t kCppMasks[] = L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
+const wchar_t* const kCppExtensions[] = {L".cpp", L".cxx", L".c", L".h", L".hpp"};
+
+bool EqualIgnoringCase(const wchar_t* a, const wchar_t* b) {
+  for (; *a != L'\0' && *b != L'\0'; ++a, ++b) {
+    if (std::towlower(static_cast<std::wint_t>(*a)) != std::towlower(static_cast<std::wint_t>(*b)))
+      return false;
+  }
+  return *a == *b;
+}
+
+// Asks the host for the document's path and splits it; false when a part does not fit.
+bool ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
+  wchar_t path[kDocumentPathLength] = {};
+  host.SendAddress(host::kGetDocumentPath, host::DocumentPathParam(-1, kDocumentPathLength), path);
+  path[kDocumentPathLength - 1] =
+      L'\0';  // a host that filled the whole buffer cannot make the split read past it
+  return SplitPath(path, parts);
+}
+
+// Measures every file of the folder tree and appends ";name.ext" for each large one.
+void AppendLargeFiles(PluginMain& app, const std::wstring& folder, std::wstring& ignoreList) {
+  PathParts parts;
+  const std::vector<std::wstring> paths = CollectFiles(app.platform(), 0, folder);
+  for (const std::wstring& path : paths) {
+    const std::uint32_t size = FileSizeOf(app.platform(), path);
+    app.DebugPrint(L"%s:%dbytes\n", path.c_str(), static_cast<std::int32_t>(size));
+    if (size <= kLargeFileLimit) continue;
+    if (!SplitPath(path.c_str(), parts)) continue;  // a name too long for the split buffers is skipped
+    ignoreList += app.strlib().Format(L";%s%s", parts.name, parts.extension);
+  }
+}
+
+}  // namespace
+
+bool IsCppSource(const wchar_t* extension) {
+  for (const wchar_t* cpp : kCppExtensions) {
+    if (EqualIgnoringCase(extension, cpp)) return true;
+  }
+  return false;
+}
+
+void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* word,
+                 host::SelectionPoints& points) {
+  Tstrlibc& strlib = app.strlib();
+  wchar_t ignoreLine[kIgnoreLineLength + 1] = {};
+
+  PathParts document;
+  if (!ReadDocumentPath(host, document)) {
+    app.DebugPrint(L"path too long for find in files\n");
+    return;
+  }
+  ReadIgnoreList(app.platform(), ignoreLine);
+
+  std::wstring ignoreList = app.IgnoreSelf != 0
+                                ? strlib.Format(L"%s;%s%s", ignoreLine, document.name, document.extension)
+                                : strlib.Format(L"%s", ignoreLine);
+  const std::wstring folder = strlib.Format(L"%s%s", document.drive, document.directory);
+  std::wstring masks;
+  if (IsCppSource(document.extension)) {
+    app.DebugPrint(L"cpp type\n");
+    masks = strlib.Format(L"%s%s\\%s", document.drive, document.directory, kCppMasks);
+  } else {
+    app.DebugPrint(L"other type\n");
+    masks = strlib.Format(L"%s%s\\*.*", document.drive, document.directory);
+  }
+  if (app.IgnoreLarge != 0) AppendLargeFiles(app, folder, ignoreList);
+
+  const std::string narrowWord = strlib.ToNarrow(word);
+  const std::string narrowMasks = strlib.ToNarrow(masks);
+  const std::string narrowIgnore = strlib.ToNarrow(ignoreList);
+  host::FindInFilesRequest request;
+  request.word = narrowWord.c_str();
+  request.unused1 = "";
+  request.masks = narrowMasks.c_str();
+  request.unused2 = "";
+  request.ignore = narrowIgnore.c_str();
+  if (host.SendAddress(host::kFindInFiles, 0, &request) == 0) return;
+
+  app.RestoreSelection(host, points);
+  host.SendAddress(host::kSetCaret, host::PackWords(2, 0), &points.start);
+  host.Send(host::kExtendSelection, 2, 0);
+  app.CopyToClipboard(word);
 }
 
 }  // namespace wordpluck

@@ -6,8 +6,13 @@ namespace wordpluck {
 
 class PluginMain;
 
-// Asks the host for a find in files of the word over the document's folder.
+// Asks the host for a find in files of the word over the document's folder, leaving out the user's
+// patterns, the document itself and the large files under the folder, as the settings say. When the
+// host accepts, the selection goes back on the word and the word to the clipboard.
 void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* word,
                  host::SelectionPoints& points);
+
+// True for the extensions of C/C++ sources, compared without regard to case; extension keeps its dot.
+bool IsCppSource(const wchar_t* extension);
 
 }  // namespace wordpluck

@@ -20,7 +20,8 @@ bool FaultPlan::Fire(const std::string& method) {
   return true;
 }
 
-FakePlatform::FakePlatform() = default;
+// The file system records into and fails through the same log and plan as every other call.
+FakePlatform::FakePlatform() : FakeFileSystem(faults, calls) {}
 
 FakePlatform::~FakePlatform() {
   // Whatever the plug-in did, it must leave no block behind and the clipboard closed.

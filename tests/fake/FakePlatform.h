@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/EditorModel.h"
+#include "fake/FakeFileSystem.h"
 #include "platform/Platform.h"
 
 namespace wordpluck::testing {
@@ -34,7 +35,7 @@ class FaultPlan {
   int fired_ = 0;
 };
 
-class FakePlatform : public Platform {
+class FakePlatform : public Platform, public FakeFileSystem {
  public:
   static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);
   static constexpr ModuleHandle kModule = static_cast<ModuleHandle>(0x10000000);

@@ -31,3 +31,13 @@ bool AttachLibrary(HINSTANCE instance) {
 }
 
 }  // namespace wordpluck::win32
+
+namespace wordpluck::win32 {
+
+bool FileExists(const wchar_t* name) {
+  WIN32_FIND_DATAW data;
+  const UniqueFindHandle search(::FindFirstFileW(name, &data));
+  return search.valid();
+}
+
+}  // namespace wordpluck::win32

@@ -38,3 +38,30 @@ namespace wordpluck::win32 {
 bool AttachLibrary(HINSTANCE instance);
 
 }  // namespace wordpluck::win32
+
+namespace wordpluck::win32 {
+
+// The file finder's existence test: true when a file or folder matches name.
+bool FileExists(const wchar_t* name);
+
+// Owns a directory search handle; closes it on every way out.
+class UniqueFindHandle {
+ public:
+  explicit UniqueFindHandle(HANDLE search) : search_(search) {}
+  ~UniqueFindHandle() {
+    if (search_ != INVALID_HANDLE_VALUE) ::FindClose(search_);
+  }
+  UniqueFindHandle(const UniqueFindHandle&) = delete;
+  UniqueFindHandle& operator=(const UniqueFindHandle&) = delete;
+  bool valid() const { return search_ != INVALID_HANDLE_VALUE; }
+  HANDLE release() {
+    HANDLE search = search_;
+    search_ = INVALID_HANDLE_VALUE;
+    return search;
+  }
+
+ private:
+  HANDLE search_;
+};
+
+}  // namespace wordpluck::win32

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/win32/Win32Files.h"
 
 namespace wordpluck::win32 {
 
-class Win32Platform final : public Platform {
+class Win32Platform final : public Platform, public Win32Files {
  public:
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;

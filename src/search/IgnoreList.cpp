@@ -1,0 +1,41 @@
+#include "search/IgnoreList.h"
+
+#include <cwchar>
+
+namespace wordpluck {
+
+const wchar_t DefaultIgnoreList[] =
+    L"*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;"
+    L"*.bmp;*.ico;*.lzh;*.zip";
+
+namespace {
+const wchar_t kIgnoreFileName[] = L"ignoreext.txt";
+
+// The list is only read: opening it for reading alone leaves a read-only list, or one another
+// program holds open, usable.
+bool ReadFirstLine(FileService& files, wchar_t* buffer) {
+  const StreamHandle stream = files.OpenStream(kIgnoreFileName, L"r");
+  if (stream == StreamHandle::None) return false;
+  if (!files.ReadLine(stream, buffer, kIgnoreLineLength)) buffer[0] = L'\0';
+  files.CloseStream(stream);
+  return true;
+}
+
+bool CreateWithDefaults(FileService& files) {
+  const StreamHandle stream = files.OpenStream(kIgnoreFileName, L"w+");
+  if (stream == StreamHandle::None) return false;
+  files.WriteText(stream, DefaultIgnoreList);
+  files.CloseStream(stream);
+  return true;
+}
+}  // namespace
+
+int ReadIgnoreList(FileService& files, wchar_t* buffer) {
+  const bool opened =
+      files.FileExists(kIgnoreFileName) ? ReadFirstLine(files, buffer) : CreateWithDefaults(files);
+  if (!opened) files.PrintStandardOutput("file open error!!\n");
+  if (buffer[0] == L'\0') std::wcscpy(buffer, DefaultIgnoreList);
+  return opened ? 0 : -1;
+}
+
+}  // namespace wordpluck

@@ -1,0 +1,215 @@
+#include "fake/FakeFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "fake/FakePlatform.h"
+
+namespace wordpluck::testing {
+
+FakeFileSystem::FakeFileSystem(FaultPlan& faults, std::vector<std::string>& calls)
+    : faults_(faults), calls_(calls) {}
+
+FakeFileSystem::~FakeFileSystem() { EXPECT_EQ(OpenHandles(), 0) << "searches, files or streams left open"; }
+
+bool FakeFileSystem::Fails(const char* method) {
+  calls_.emplace_back(method);
+  return faults_.Fire(method);
+}
+
+std::wstring FakeFileSystem::Key(const std::wstring& path) const {
+  const bool absolute = path.size() >= 2 && path[1] == L':';
+  const bool fromRoot = !absolute && !path.empty() && (path[0] == L'\\' || path[0] == L'/');
+  std::wstring full = absolute   ? path
+                      : fromRoot ? currentDirectory.substr(0, 2) + path
+                                 : currentDirectory + L"\\" + path;
+  std::wstring key;
+  for (wchar_t c : full) {
+    if (c == L'/') c = L'\\';
+    if (c == L'\\' && !key.empty() && key.back() == L'\\') continue;
+    key += static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+  }
+  while (key.size() > 3 && key.back() == L'\\') key.pop_back();
+  return key;
+}
+
+std::wstring FakeFileSystem::Display(const std::wstring& key) const {
+  auto it = names_.find(key);
+  return it != names_.end() ? it->second : key;
+}
+
+void FakeFileSystem::AddFolder(const std::wstring& path) {
+  const std::wstring key = Key(path);
+  const std::size_t cut = key.find_last_of(L'\\');
+  if (cut != std::wstring::npos && cut > 2) AddFolder(key.substr(0, cut));
+  Node& node = nodes_[key];
+  node.folder = true;
+  if (!names_.count(key)) {
+    const std::wstring display =
+        path.substr(path.find_last_of(L"\\/") == std::wstring::npos ? 0 : path.find_last_of(L"\\/") + 1);
+    names_[key] = display;
+  }
+}
+
+FakeFileSystem::Node& FakeFileSystem::AddFile(const std::wstring& path, const std::wstring& text) {
+  Node& node = AddFileOfSize(path, 0);
+  node.text = text;
+  node.size = text.size();
+  return node;
+}
+
+FakeFileSystem::Node& FakeFileSystem::AddFileOfSize(const std::wstring& path, std::uint64_t size) {
+  const std::wstring key = Key(path);
+  const std::size_t cut = key.find_last_of(L'\\');
+  if (cut != std::wstring::npos && cut > 2) AddFolder(key.substr(0, cut));
+  Node& node = nodes_[key];
+  node = Node{};
+  node.size = size;
+  const std::size_t nameAt = path.find_last_of(L"\\/");
+  names_[key] = nameAt == std::wstring::npos ? path : path.substr(nameAt + 1);
+  return node;
+}
+
+bool FakeFileSystem::Exists(const std::wstring& path) const { return nodes_.count(Key(path)) != 0; }
+
+FakeFileSystem::Node* FakeFileSystem::Find(const std::wstring& path) {
+  auto it = nodes_.find(Key(path));
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+FindHandle FakeFileSystem::FindFirstFileW(const std::wstring& pattern, DirectoryEntry& entry) {
+  if (Fails("FindFirstFileW")) return FindHandle::Invalid;
+  // Only the "folder\*.*" form is modelled: every entry of the folder, "." and ".." first, then by name.
+  const std::wstring suffix = L"*.*";
+  EXPECT_TRUE(pattern.size() >= suffix.size() && pattern.compare(pattern.size() - 3, 3, suffix) == 0)
+      << "pattern";
+  const std::wstring folderKey = Key(pattern.substr(0, pattern.size() - suffix.size()));
+  auto folder = nodes_.find(folderKey);
+  if (folder == nodes_.end() || !folder->second.folder) return FindHandle::Invalid;
+
+  Search search;
+  search.entries.push_back({L".", kAttributeDirectory});
+  search.entries.push_back({L"..", kAttributeDirectory});
+  for (const auto& [key, node] : nodes_) {
+    const std::size_t cut = key.find_last_of(L'\\');
+    if (cut == std::wstring::npos || key.substr(0, cut == 2 ? 3 : cut) != folderKey || key == folderKey)
+      continue;
+    search.entries.push_back({Display(key), node.folder ? kAttributeDirectory : 0x20u});
+  }
+  const std::uintptr_t handle = nextHandle_++;
+  entry = search.entries[0];
+  search.next = 1;
+  searches_[handle] = std::move(search);
+  ++openSearches_;
+  return static_cast<FindHandle>(handle);
+}
+
+bool FakeFileSystem::FindNextFileW(FindHandle handle, DirectoryEntry& entry) {
+  if (Fails("FindNextFileW")) return false;
+  Search& search = searches_.at(static_cast<std::uintptr_t>(handle));
+  if (search.next >= search.entries.size()) return false;
+  entry = search.entries[search.next++];
+  return true;
+}
+
+void FakeFileSystem::FindClose(FindHandle handle) {
+  calls_.emplace_back("FindClose");
+  EXPECT_EQ(searches_.erase(static_cast<std::uintptr_t>(handle)), 1u) << "search closed twice";
+  --openSearches_;
+}
+
+FileHandle FakeFileSystem::OpenForReading(const std::wstring& path, std::uint32_t share) {
+  if (Fails("OpenForReading")) return FileHandle::Invalid;
+  Node* node = Find(path);
+  if (node == nullptr || node->folder || node->heldWithoutSharing) return FileHandle::Invalid;
+  if (node->heldForWriting && (share & kShareWrite) == 0) return FileHandle::Invalid;  // sharing violation
+  const std::uintptr_t handle = nextHandle_++;
+  files_[handle] = Key(path);
+  ++openFiles_;
+  return static_cast<FileHandle>(handle);
+}
+
+std::uint32_t FakeFileSystem::GetFileSize(FileHandle file, std::uint32_t& high) {
+  if (Fails("GetFileSize")) {
+    high = 0;
+    return 0xFFFFFFFFu;
+  }
+  const Node& node = nodes_.at(files_.at(static_cast<std::uintptr_t>(file)));
+  high = static_cast<std::uint32_t>(node.size >> 32);
+  return static_cast<std::uint32_t>(node.size);
+}
+
+void FakeFileSystem::CloseHandle(FileHandle file) {
+  calls_.emplace_back("CloseHandle");
+  EXPECT_EQ(files_.erase(static_cast<std::uintptr_t>(file)), 1u) << "file closed twice";
+  --openFiles_;
+}
+
+bool FakeFileSystem::FileExists(const std::wstring& name) {
+  if (Fails("FileExists")) return false;
+  return Exists(name);
+}
+
+StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t* mode) {
+  if (Fails("OpenStream")) return StreamHandle::None;
+  const std::wstring m(mode);
+  const bool writes = m.find_first_of(L"wa+") != std::wstring::npos;
+  Node* node = Find(name);
+  if (m[0] == L'r') {
+    if (node == nullptr || node->folder || node->heldWithoutSharing) return StreamHandle::None;
+    if (writes && (node->readOnly || node->heldForWriting)) return StreamHandle::None;
+  } else {
+    const std::wstring key = Key(name);
+    const std::size_t cut = key.find_last_of(L'\\');
+    Node* parent = Find(key.substr(0, cut == 2 ? 3 : cut));
+    if (parent == nullptr || !parent->folder || parent->readOnly) return StreamHandle::None;
+    if (node != nullptr && (node->folder || node->readOnly || node->heldWithoutSharing))
+      return StreamHandle::None;
+    if (m[0] == L'w') AddFile(name);
+  }
+  const std::uintptr_t handle = nextHandle_++;
+  streams_[handle] = Stream{Key(name), 0, writes};
+  return static_cast<StreamHandle>(handle);
+}
+
+bool FakeFileSystem::ReadLine(StreamHandle handle, wchar_t* buffer, int count) {
+  if (Fails("ReadLine")) return false;
+  Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
+  const std::wstring& text = nodes_.at(stream.key).text;
+  int n = 0;
+  // Text mode: a carriage return before a line feed is dropped.
+  while (n + 1 < count && stream.position < text.size()) {
+    wchar_t c = text[stream.position++];
+    if (c == L'\r' && stream.position < text.size() && text[stream.position] == L'\n')
+      c = text[stream.position++];
+    buffer[n++] = c;
+    if (c == L'\n') break;
+  }
+  if (n == 0) return false;
+  buffer[n] = L'\0';
+  return true;
+}
+
+bool FakeFileSystem::WriteText(StreamHandle handle, const wchar_t* text) {
+  if (Fails("WriteText")) return false;
+  Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
+  EXPECT_TRUE(stream.writable) << "write to a stream opened for reading";
+  Node& node = nodes_.at(stream.key);
+  node.text += text;
+  node.size = node.text.size();
+  return true;
+}
+
+void FakeFileSystem::CloseStream(StreamHandle handle) {
+  calls_.emplace_back("CloseStream");
+  EXPECT_EQ(streams_.erase(static_cast<std::uintptr_t>(handle)), 1u) << "stream closed twice";
+}
+
+void FakeFileSystem::PrintStandardOutput(const char* text) {
+  calls_.emplace_back("PrintStandardOutput");
+  standardOutput.emplace_back(text);
+}
+
+}  // namespace wordpluck::testing

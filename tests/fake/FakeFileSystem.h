@@ -1,0 +1,85 @@
+// An in-memory file tree for the unit tests: folders, files with text or just a size, a current
+// directory, and the states that make a file hard to open (held open by another program without
+// sharing, held open for writing with sharing, read-only). Any call can be made to fail through the
+// shared FaultPlan; every call is recorded by name.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/FileService.h"
+
+namespace wordpluck::testing {
+
+class FaultPlan;
+
+class FakeFileSystem : public virtual FileService {
+ public:
+  struct Node {
+    bool folder = false;
+    std::wstring text;                // a file's characters, as the C runtime's text mode would decode them
+    std::uint64_t size = 0;           // a file's length in bytes (set by AddFile from the text, or given)
+    bool heldWithoutSharing = false;  // another program holds it open with share mode 0
+    bool heldForWriting = false;      // another program holds it open for writing, sharing read and write
+    bool readOnly = false;
+  };
+
+  FakeFileSystem(FaultPlan& faults, std::vector<std::string>& calls);
+  ~FakeFileSystem() override;
+
+  // The tree. Paths are absolute ("C:\dir\file") or relative to the current directory; "\" and "/"
+  // both separate, doubled separators count once, and names compare without regard to case.
+  std::wstring currentDirectory = L"C:\\work";
+  void AddFolder(const std::wstring& path);
+  Node& AddFile(const std::wstring& path, const std::wstring& text = L"");
+  Node& AddFileOfSize(const std::wstring& path, std::uint64_t size);
+  bool Exists(const std::wstring& path) const;
+  Node* Find(const std::wstring& path);
+
+  std::vector<std::string> standardOutput;  // what was printed, line by line as given
+  int OpenHandles() const { return openSearches_ + openFiles_ + static_cast<int>(streams_.size()); }
+
+  // The seam.
+  FindHandle FindFirstFileW(const std::wstring& pattern, DirectoryEntry& entry) override;
+  bool FindNextFileW(FindHandle search, DirectoryEntry& entry) override;
+  void FindClose(FindHandle search) override;
+  FileHandle OpenForReading(const std::wstring& path, std::uint32_t share) override;
+  std::uint32_t GetFileSize(FileHandle file, std::uint32_t& high) override;
+  void CloseHandle(FileHandle file) override;
+  bool FileExists(const std::wstring& name) override;
+  StreamHandle OpenStream(const std::wstring& name, const wchar_t* mode) override;
+  bool ReadLine(StreamHandle stream, wchar_t* buffer, int count) override;
+  bool WriteText(StreamHandle stream, const wchar_t* text) override;
+  void CloseStream(StreamHandle stream) override;
+  void PrintStandardOutput(const char* text) override;
+
+ private:
+  std::wstring Key(const std::wstring& path) const;  // absolute, single separators, lower case
+  std::wstring Display(const std::wstring& path) const;
+  bool Fails(const char* method);
+
+  struct Search {
+    std::vector<DirectoryEntry> entries;
+    std::size_t next = 0;
+  };
+  struct Stream {
+    std::wstring key;
+    std::size_t position = 0;
+    bool writable = false;
+  };
+
+  FaultPlan& faults_;
+  std::vector<std::string>& calls_;
+  std::map<std::wstring, Node> nodes_;          // by key
+  std::map<std::wstring, std::wstring> names_;  // key -> the name as created
+  std::map<std::uintptr_t, Search> searches_;
+  std::map<std::uintptr_t, std::wstring> files_;
+  std::map<std::uintptr_t, Stream> streams_;
+  std::uintptr_t nextHandle_ = 0x500;
+  int openSearches_ = 0;
+  int openFiles_ = 0;
+};
+
+}  // namespace wordpluck::testing
