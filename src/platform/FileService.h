@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace wordpluck {
+#include "platform/Handles.h"
 
-enum class FindHandle : std::uintptr_t { Invalid = ~std::uintptr_t{0} };
-enum class FileHandle : std::uintptr_t { Invalid = ~std::uintptr_t{0} };
-enum class StreamHandle : std::uintptr_t { None = 0 };
+namespace wordpluck {
 
 // One entry of a directory search.
 struct DirectoryEntry {

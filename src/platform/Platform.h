@@ -10,19 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/ConsoleService.h"
 #include "platform/FileService.h"
+#include "platform/Handles.h"
+#include "platform/MenuService.h"
+#include "platform/WindowService.h"
 
 namespace wordpluck {
-
-enum class WindowHandle : std::uintptr_t { None = 0 };
-enum class ModuleHandle : std::uintptr_t { None = 0 };
-enum class MemoryHandle : std::uintptr_t { None = 0 };
-
-// A handle printed in a trace: handles are 32-bit values on the system the plug-in runs on.
-template <typename Handle>
-std::uint32_t HandleValue(Handle handle) {
-  return static_cast<std::uint32_t>(static_cast<std::uintptr_t>(handle));
-}
 
 // Window messages to the host and the thread's message queue (USER32).
 class MessageService {
