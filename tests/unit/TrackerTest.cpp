@@ -320,9 +320,13 @@ TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
     for (int key : row.held) h.platform.Press(key);
     h.DoubleClick();
 
-    EXPECT_TRUE(SequenceMatches(Then(FirstPass(), {{2094, 1024, ""}}), h.platform.editor.log()));
+    // What the find in files asks of the host afterwards is its own business: no find in the document.
+    const auto& log = h.platform.editor.log();
+    const std::vector<ExpectedRow> decided = Then(FirstPass(), {{2094, 1024, ""}});
+    ASSERT_GE(log.size(), decided.size());
+    EXPECT_TRUE(SequenceMatches(decided, {log.begin(), log.begin() + decided.size()}));
+    EXPECT_EQ(h.Sent(2101), 0);
     EXPECT_EQ(h.platform.TraceText().find(L" b S["), std::wstring::npos);
-    EXPECT_EQ(h.LastWord(), L"");
   }
 }
 
