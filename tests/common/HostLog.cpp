@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "host/FindInFilesRequest.h"
 #include "host/HostMessages.h"
 
 namespace wordpluck::testing {
@@ -37,6 +38,23 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
+namespace {
+std::string Text(const char* text) { return text == nullptr ? "(null)" : text; }
+
+std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
+  return text;
+}
+}  // namespace
+
+// "size flags flags word|empty|masks|empty|ignore", the texts narrow as sent.
+std::string DescribeRequest(const host::FindInFilesRequest& request) {
+  return std::to_string(request.size) + " " + Hex(request.reserved) + " " + Hex(request.flags) + " " +
+         Text(request.word) + "|" + Text(request.unused1) + "|" + Text(request.masks) + "|" +
+         Text(request.unused2) + "|" + Text(request.ignore);
+}
+
 std::string DecodeArgument(std::uint32_t message, std::uintptr_t, std::intptr_t lParam) {
   if (lParam == 0) return "";
   switch (message) {
@@ -47,6 +65,8 @@ std::string DecodeArgument(std::uint32_t message, std::uintptr_t, std::intptr_t 
     }
     case host::kFindText:
       return Utf8(reinterpret_cast<const wchar_t*>(lParam));
+    case host::kFindInFiles:
+      return DescribeRequest(*reinterpret_cast<const host::FindInFilesRequest*>(lParam));
     default:
       return "";
   }

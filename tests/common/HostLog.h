@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/FindInFilesRequest.h"
+
 namespace wordpluck::testing {
 
 struct HostRow {
@@ -29,6 +31,9 @@ struct ExpectedRow {
 // Decodes what the plug-in hands the host in lParam, before the host answers: points as "(x,y)",
 // texts as UTF-8, records field by field.
 std::string DecodeArgument(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
+// A find-in-files request as "32 0x10000 0x1004440 word||masks||ignore".
+std::string DescribeRequest(const host::FindInFilesRequest& request);
 
 // The sequence, numbered, one row a line.
 std::string DescribeSequence(const std::vector<HostRow>& rows);
