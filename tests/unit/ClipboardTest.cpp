@@ -1,0 +1,81 @@
+// CopyToClipboard: the found word goes to the clipboard as Unicode text, and whatever step fails, no
+// global block is left behind and the clipboard is closed (the fake checks both when it goes).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/PluginHarness.h"
+
+namespace wordpluck::testing {
+namespace {
+
+class ClipboardTest : public ::testing::Test, public PluginHarness {
+ protected:
+  ClipboardTest() {
+    app.ToClipboard = 1;
+    platform.clipboardText = L"before";
+  }
+};
+
+TEST_F(ClipboardTest, CopiesTheTextAndItsTerminatorInAZeroedMoveableBlock) {
+  app.CopyToClipboard(L"words");
+
+  EXPECT_EQ(platform.clipboardText, L"words");
+  ASSERT_EQ(platform.allocations.size(), 1u);
+  EXPECT_EQ(platform.allocations[0].flags, 0x42u);
+  EXPECT_EQ(platform.allocations[0].bytes, 6 * sizeof(wchar_t));
+  EXPECT_EQ(Calls("GlobalFree"), 0) << "the clipboard owns the block it took";
+  EXPECT_FALSE(platform.clipboardOpen);
+}
+
+TEST_F(ClipboardTest, EmptyTextIsCopiedAsAnEmptyText) {
+  app.CopyToClipboard(L"");
+  EXPECT_EQ(platform.clipboardText, L"");
+  ASSERT_EQ(platform.allocations.size(), 1u);
+  EXPECT_EQ(platform.allocations[0].bytes, sizeof(wchar_t));
+}
+
+TEST_F(ClipboardTest, OffTouchesNothing) {
+  app.ToClipboard = 0;
+  platform.calls.clear();
+  app.CopyToClipboard(L"words");
+  EXPECT_TRUE(platform.calls.empty());
+  EXPECT_EQ(platform.clipboardText, L"before");
+}
+
+TEST(ClipboardFailures, EachFailureFreesTheBlockAndLeavesTheClipboardClosed) {
+  const struct {
+    const char* failing;
+    const wchar_t* clipboard;  // null: emptied
+    int frees;
+    int closes;
+  } rows[] = {
+      {"GlobalAlloc", L"before", 0, 0},  // no block to free
+      {"GlobalLock", L"before", 1, 0},
+      {"OpenClipboard", L"before", 1, 0},
+      {"EmptyClipboard", L"before", 1, 1},
+      {"SetClipboardData", nullptr, 1, 1},  // the clipboard was emptied before the set failed
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.failing);
+    PluginHarness h;
+    h.app.ToClipboard = 1;
+    h.platform.clipboardText = L"before";
+    h.platform.faults.Fail(row.failing);
+    h.app.CopyToClipboard(L"words");
+
+    EXPECT_EQ(h.platform.faults.fired(), 1);
+    if (row.clipboard == nullptr) {
+      EXPECT_FALSE(h.platform.clipboardText.has_value());
+    } else {
+      EXPECT_EQ(h.platform.clipboardText, row.clipboard);
+    }
+    EXPECT_EQ(h.Calls("GlobalFree"), row.frees);
+    EXPECT_EQ(h.Calls("CloseClipboard"), row.closes);
+    EXPECT_EQ(h.platform.LiveBlocks(), 0);
+    EXPECT_FALSE(h.platform.clipboardOpen);
+  }
+}
+
+}  // namespace
+}  // namespace wordpluck::testing
