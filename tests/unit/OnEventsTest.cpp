@@ -1,0 +1,71 @@
+// OnEvents: the event bits the host reports, handled in their fixed order.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "common/HostLog.h"
+#include "common/PluginHarness.h"
+
+namespace wordpluck::testing {
+namespace {
+
+class OnEventsTest : public ::testing::Test, public PluginHarness {};
+
+TEST(OnEventsCases, StoredValueIsSentBackAtTheSendBit) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> events;  // bits, value
+    std::vector<ExpectedRow> sent;
+  } rows[] = {
+      {"send before any store", {{0x40, 7}}, {{2050, 0, ""}}},
+      {"store and send together", {{0x440, 7}}, {{2050, 7, ""}}},
+      {"store alone", {{0x400, 7}}, {}},
+      {"store, then send", {{0x400, 7}, {0x40, 99}}, {{2050, 7, ""}}},
+      {"stored again", {{0x400, 7}, {0x400, 8}, {0x40, 0}}, {{2050, 8, ""}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PluginHarness h;
+    for (const auto& [bits, value] : row.events) h.Events(bits, value);
+    EXPECT_TRUE(SequenceMatches(row.sent, h.platform.editor.log()));
+    EXPECT_TRUE(h.platform.traces.empty());
+  }
+}
+
+TEST_F(OnEventsTest, DocumentChangeForgetsTheLastWord) {
+  std::wcscpy(app.LastWord, L"words");
+  Events(0x40000);
+  EXPECT_EQ(LastWord(), L"");
+  EXPECT_EQ(platform.traces, std::vector<std::wstring>{L"document change(0)\n"});
+  EXPECT_TRUE(platform.editor.log().empty());
+}
+
+TEST_F(OnEventsTest, SelectionChangeRunsTheTrackerBeforeTheDocumentChange) {
+  std::wcscpy(app.LastWord, L"old");
+  platform.Press(kLeftButton);
+  platform.Post([this] { platform.Release(kLeftButton); });
+  Events(0x10 | 0x40000);
+
+  EXPECT_EQ(Sent(2101), 1);
+  EXPECT_EQ(platform.traces.back(), L"document change(0)\n");
+  const std::wstring traces = platform.TraceText();
+  EXPECT_NE(traces.find(L"(old:words)\ndocument change(0)\n"), std::wstring::npos) << Utf8(traces);
+  EXPECT_EQ(LastWord(), L"");
+}
+
+TEST_F(OnEventsTest, OtherBitsDoNothing) {
+  std::wcscpy(app.LastWord, L"words");
+  for (std::uint32_t bits : {0x0u, 0x1u, 0x20u, 0x80u, 0x800u, 0x20000u, 0x80000000u}) {
+    SCOPED_TRACE(bits);
+    Events(bits, 5);
+  }
+  EXPECT_TRUE(platform.editor.log().empty());
+  EXPECT_TRUE(platform.traces.empty());
+  EXPECT_EQ(LastWord(), L"words");
+  EXPECT_EQ(app.SavedEventValue, 0u);
+}
+
+}  // namespace
+}  // namespace wordpluck::testing
