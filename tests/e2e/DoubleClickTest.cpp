@@ -1,0 +1,368 @@
+// Double-clicks driven through the real DLL: OnEvents with a selection change, the mock editor
+// answering every host message from its window procedure, the mouse button and the modifiers set in
+// this thread's key-state table and changed by actions scripted at the n-th host message.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/EditorModel.h"
+#include "common/HostLog.h"
+#include "e2e/KeyState.h"
+#include "e2e/MockEditor.h"
+#include "e2e/PluginLibrary.h"
+#include "e2e/TraceCapture.h"
+#include "host/HostMessages.h"
+
+namespace wordpluck::e2e {
+
+namespace {
+
+using testing::ExpectedRow;
+using testing::SequenceMatches;
+using Trace = std::vector<std::wstring>;
+
+constexpr UINT kSelectionChanged = host::kEventSelectionChanged;
+constexpr UINT kDocumentChanged = host::kEventDocumentChanged;
+constexpr UINT kPostedByTest = WM_APP;
+constexpr UINT kForgetDuringDrag = WM_APP + 1;
+
+// Line 2 holds the double-clicked word at 4..9 and the same word again at 16, where find next goes.
+const std::vector<std::wstring> kLines = {L"", L"", L"abcdhello world hello"};
+constexpr host::SelectionPoints kWord = {{4, 2}, {9, 2}};
+
+std::vector<ExpectedRow> Join(std::vector<ExpectedRow> head, const std::vector<ExpectedRow>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+Trace Join(Trace head, const Trace& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+// The entry's questions, then one pass of the drag: the state, then the points again.
+const std::vector<ExpectedRow> kEntry = {
+    {host::kQuerySelectionType, 0, ""},
+    {host::kGetSelectionStart, 2, ""},
+    {host::kGetSelectionEnd, 2, ""},
+};
+const std::vector<ExpectedRow> kPass = {
+    {host::kGetSelectionState, 0, ""},
+    {host::kGetSelectionStart, 2, ""},
+    {host::kGetSelectionEnd, 2, ""},
+};
+// The button held through the first pass and released at the second state query.
+const std::vector<ExpectedRow> kTwoPasses = Join(Join(kEntry, kPass), kPass);
+const Trace kTwoPassTrace = {L"sel(0x01)", L"[5:0]", L"\n", L"sel(0x01)", L"[5:0]"};
+
+const std::vector<ExpectedRow> kRestore = {
+    {host::kSetCaret, 2, "(4,2)"},
+    {host::kSetSelectionAnchor, 2, "(4,2)"},
+    {host::kExtendSelection, 5, ""},
+};
+const std::vector<ExpectedRow> kReadWord = {{host::kGetSelectedText, 1024, ""}};
+const std::vector<ExpectedRow> kFind = {{host::kFindText, 0xC00C1, "hello"}};
+const std::vector<ExpectedRow> kFindOtherModifier = {{host::kFindText, 0xC00C3, "hello"}};
+const std::vector<ExpectedRow> kAfterFindNext = {{host::kRunCommand, host::kCommandAfterFindNext, ""}};
+// The whole double-click on the word, found further on and put back.
+const std::vector<ExpectedRow> kFoundAndRestored = Join(Join(Join(kTwoPasses, kReadWord), kFind), kRestore);
+
+std::wstring FindTrace(const std::wstring& lastWord) {
+  return L"\n b S[X:5,Y:3] E[X:10,Y:3] (" + lastWord + L":hello)";
+}
+const Trace kFoundTrace = Join(kTwoPassTrace, {FindTrace(L""), L"\n"});
+
+bool operator==(const host::Point& a, const host::Point& b) { return a.x == b.x && a.y == b.y; }
+
+class DoubleClickTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(plugin_.OnEvents, nullptr);
+    ASSERT_NE(editor_.hwnd(), nullptr);
+    Begin();
+  }
+
+  void TearDown() override {
+    keys::ReleaseAll();
+    DiscardQueuedMessages();
+  }
+
+  // A fresh start: keys up, the queue empty, a new document with the word selected, the DLL's last
+  // word forgotten (the DLL stays loaded between tests and keeps it), no trace.
+  void Begin() {
+    keys::ReleaseAll();
+    DiscardQueuedMessages();
+    plugin_.OnEvents(editor_.hwnd(), kDocumentChanged, 0);
+    Restart();
+  }
+
+  // Forgets what the last double-click left in the model, its log and the trace; the DLL keeps its
+  // last word.
+  void Restart() {
+    editor_.model = testing::EditorModel{};
+    editor_.model.lines = kLines;
+    editor_.model.selection = kWord;
+    trace_.Clear();
+  }
+
+  // Presses the left button, lets go of it at the second selection-state query, and reports the
+  // selection change: the plug-in sees the button up after the second pass.
+  void DoubleClick() {
+    keys::Press(VK_LBUTTON);
+    editor_.model.At(host::kGetSelectionState, 2, [] { keys::Release(VK_LBUTTON); });
+    plugin_.OnEvents(editor_.hwnd(), kSelectionChanged, 0);
+  }
+
+  void ExpectSelectionOnTheWord() {
+    EXPECT_TRUE(editor_.model.selection.start == kWord.start && editor_.model.selection.end == kWord.end)
+        << "selection (" << editor_.model.selection.start.x << "," << editor_.model.selection.start.y << ")-("
+        << editor_.model.selection.end.x << "," << editor_.model.selection.end.y << ")";
+  }
+
+  PluginLibrary& plugin_ = PluginLibrary::Get();
+  FrameWindow frame_;
+  MockEditor editor_{frame_.hwnd()};
+  TraceCapture trace_;
+};
+
+TEST_F(DoubleClickTest, FindsTheWordAndPutsTheSelectionBackOnIt) {
+  DoubleClick();
+
+  EXPECT_EQ(trace_.lines(), kFoundTrace);
+  EXPECT_TRUE(SequenceMatches(kFoundAndRestored, editor_.log()));
+  ExpectSelectionOnTheWord();
+}
+
+TEST_F(DoubleClickTest, HeldModifierChoosesTheSearch) {
+  struct Case {
+    const char* name;
+    int heldKey;  // 0: none
+    std::optional<std::intptr_t> findAnswer;
+    std::vector<ExpectedRow> afterRead;  // what follows the selected-text read
+    Trace afterPasses;
+  };
+  const Case cases[] = {
+      {"no modifier, not found", 0, 0, kFind, {FindTrace(L""), L"\n"}},
+      // Ctrl asks for the document's path and a find in files, here refused: nothing follows.
+      {"Ctrl",
+       VK_CONTROL,
+       std::nullopt,
+       {{host::kGetDocumentPath, host::DocumentPathParam(-1, 280), ""},
+        {host::kFindInFiles, 0, "", testing::kWithWParam}},
+       {L"other type\n", L"\n"}},
+      {"Alt",
+       VK_MENU,
+       std::nullopt,
+       Join(Join(kFindOtherModifier, kRestore), kAfterFindNext),
+       {FindTrace(L""), L"\n"}},
+      {"Alt, not found", VK_MENU, 0, Join(kFindOtherModifier, kAfterFindNext), {FindTrace(L""), L"\n"}},
+  };
+  // The find in files reads the document's folder and writes its ignore list to the current
+  // directory: both are folders of the test's own, the document's empty.
+  ScratchFolder project;
+  ScratchFolder work;
+  ASSERT_FALSE(project.path().empty());
+  ASSERT_FALSE(work.path().empty());
+  CurrentDirectoryScope inWork(work.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Begin();
+    editor_.model.path = project.path() + L"notes.txt";
+    editor_.model.findInFilesAnswer = 0;
+    editor_.model.findAnswer = c.findAnswer;
+    if (c.heldKey != 0) keys::Press(c.heldKey);
+
+    DoubleClick();
+
+    EXPECT_EQ(trace_.lines(), Join(kTwoPassTrace, c.afterPasses));
+    EXPECT_TRUE(SequenceMatches(Join(Join(kTwoPasses, kReadWord), c.afterRead), editor_.log()));
+    ExpectSelectionOnTheWord();
+  }
+}
+
+TEST_F(DoubleClickTest, ChangeDuringTheDragCancelsTheSearch) {
+  struct Case {
+    const char* name;
+    void (*atSecondQuery)(testing::EditorModel& model);
+    Trace afterPasses;
+    std::vector<ExpectedRow> afterPassRows;
+  };
+  const Trace kCancelled = {
+      L"sel(0x01)", L"[5:0]", L"\n", L"sel(0x01)", L"[5:0]", L"State Changed!!!!!!!!!!!!\n", L"\n"};
+  const Case cases[] = {
+      // A tap leaves the key up but its toggle flipped: the state read at the release differs.
+      {"Ctrl tapped",
+       [](testing::EditorModel&) {
+         keys::Press(VK_CONTROL);
+         keys::Release(VK_CONTROL);
+       },
+       kCancelled,
+       {}},
+      {"Ctrl pressed and held", [](testing::EditorModel&) { keys::Press(VK_CONTROL); }, kCancelled, {}},
+      {"selection widened",
+       [](testing::EditorModel& model) { model.selection.end.x = 10; },
+       {L"sel(0x01)", L"[5:0]", L"\n", L"sel(0x01)", L"[6:0]", L"State Changed!!!!!!!!!!!!\n", L"\n"},
+       {}},
+      // Only the find-in-files modifier is followed through the drag: an Alt tap is not a change.
+      {"Alt tapped",
+       [](testing::EditorModel&) {
+         keys::Press(VK_MENU);
+         keys::Release(VK_MENU);
+       },
+       Join(kTwoPassTrace, {FindTrace(L""), L"\n"}), Join(Join(kReadWord, kFind), kRestore)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Begin();
+    testing::EditorModel& model = editor_.model;
+    model.At(host::kGetSelectionState, 2, [&model, &c] { c.atSecondQuery(model); });
+
+    DoubleClick();
+
+    EXPECT_EQ(trace_.lines(), c.afterPasses);
+    EXPECT_TRUE(SequenceMatches(Join(kTwoPasses, c.afterPassRows), editor_.log()));
+  }
+}
+
+TEST_F(DoubleClickTest, StopsWithoutSearchingOnASelectionNotToFollow) {
+  struct Case {
+    const char* name;
+    std::intptr_t selectionType;
+    std::uint32_t state;
+    host::SelectionPoints selection;
+    Trace trace;
+    std::vector<ExpectedRow> rows;
+  };
+  const std::vector<ExpectedRow> kFirstQuery = Join(kEntry, {{host::kGetSelectionState, 0, ""}});
+  const std::vector<ExpectedRow> kOnePass = Join(kEntry, kPass);
+  const Case cases[] = {
+      {"host answers no selection to follow", 1, 1, kWord, {L"\n"}, {{host::kQuerySelectionType, 0, ""}}},
+      {"keyboard made the change",
+       2,
+       0x11,
+       kWord,
+       {L"sel(0x11)", L"KeyBoard Changed!\n", L"\n"},
+       kFirstQuery},
+      {"host no longer tracking", 2, 0, kWord, {L"sel(0x00)", L"\n"}, kFirstQuery},
+      {"selection over two lines",
+       2,
+       1,
+       {{4, 2}, {9, 3}},
+       {L"sel(0x01)", L"[5:1]", L" < 5:1 >", L"\n"},
+       kOnePass},
+      {"one character", 2, 1, {{4, 2}, {5, 2}}, {L"sel(0x01)", L"[1:0]", L" < 1:0 >", L"\n"}, kOnePass},
+      {"longer than a word",
+       2,
+       1,
+       {{0, 2}, {1025, 2}},
+       {L"sel(0x01)", L"[1025:0]", L" < 1025:0 >", L"\n"},
+       kOnePass},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Begin();
+    editor_.model.selectionType = c.selectionType;
+    editor_.model.selectionStates = {c.state};
+    editor_.model.selection = c.selection;
+
+    DoubleClick();
+
+    EXPECT_EQ(trace_.lines(), c.trace);
+    EXPECT_TRUE(SequenceMatches(c.rows, editor_.log()));
+  }
+}
+
+TEST_F(DoubleClickTest, RemembersTheLastWordUntilTheDocumentChanges) {
+  DoubleClick();
+  Restart();
+  DoubleClick();
+  EXPECT_EQ(trace_.lines(), Join(kTwoPassTrace, {FindTrace(L"hello"), L"\n"}));
+  // A word found again is still searched and put back.
+  EXPECT_TRUE(SequenceMatches(kFoundAndRestored, editor_.log()));
+
+  Restart();
+  plugin_.OnEvents(editor_.hwnd(), kDocumentChanged, 0);
+  EXPECT_EQ(trace_.lines(), Trace{L"document change(0)\n"});
+  Restart();
+  DoubleClick();
+  EXPECT_EQ(trace_.lines(), kFoundTrace);
+}
+
+TEST_F(DoubleClickTest, SelectionWithoutTheMouseMakesTheNextWordNew) {
+  DoubleClick();
+  Restart();
+
+  plugin_.OnEvents(editor_.hwnd(), kSelectionChanged, 0);  // the button never went down
+  EXPECT_EQ(trace_.lines(), (Trace{L"sel(0x01)", L"[5:0]", L"\n"}));
+  EXPECT_TRUE(SequenceMatches(Join(kEntry, kPass), editor_.log()));
+
+  Restart();
+  DoubleClick();
+  EXPECT_EQ(trace_.lines(), Join(kTwoPassTrace, {FindTrace(L"dummy"), L"\n"}));
+}
+
+TEST_F(DoubleClickTest, LeavesTheClipboardAloneByDefault) {
+  const std::wstring sentinel = L"on the clipboard before the double-click";
+  ASSERT_TRUE(PutClipboardText(sentinel));
+
+  DoubleClick();
+
+  ASSERT_TRUE(SequenceMatches(kFoundAndRestored, editor_.log()));
+  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(sentinel));
+}
+
+// The plug-in pumps the thread's messages while the button is held, inside the host's own loop.
+TEST_F(DoubleClickTest, QuitDuringTheDragIsLeftForTheHostsLoop) {
+  PostQuitMessage(42);
+  // Posted once the first pass has taken the quit: the second pass pumps again all the same.
+  const HWND editor = editor_.hwnd();
+  editor_.model.At(host::kGetSelectionState, 2, [editor] { PostMessageW(editor, kPostedByTest, 2, 0); });
+
+  DoubleClick();
+
+  EXPECT_EQ(trace_.lines(), kFoundTrace);
+  EXPECT_TRUE(SequenceMatches(
+      Join(Join(Join(Join(kTwoPasses, {{kPostedByTest, 2, ""}}), kReadWord), kFind), kRestore),
+      editor_.log()));
+  MSG msg = {};
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 42u);
+}
+
+TEST_F(DoubleClickTest, PostedMessageIsDispatchedDuringTheDrag) {
+  ASSERT_TRUE(PostMessageW(editor_.hwnd(), kPostedByTest, 7, 0));
+
+  DoubleClick();
+
+  const std::vector<ExpectedRow> expected =
+      Join(Join(Join(Join(Join(kEntry, kPass), {{kPostedByTest, 7, ""}}), kPass), Join(kReadWord, kFind)),
+           kRestore);
+  EXPECT_TRUE(SequenceMatches(expected, editor_.log()));
+  EXPECT_EQ(trace_.lines(), kFoundTrace);
+}
+
+TEST_F(DoubleClickTest, DocumentChangeArrivingDuringTheDragTakesEffect) {
+  DoubleClick();  // the DLL now remembers the word
+  Restart();
+  const HWND editor = editor_.hwnd();
+  PluginLibrary::OnEventsFn onEvents = plugin_.OnEvents;
+  editor_.model.At(kForgetDuringDrag, 1, [onEvents, editor] { onEvents(editor, kDocumentChanged, 0); });
+  ASSERT_TRUE(PostMessageW(editor, kForgetDuringDrag, 0, 0));
+
+  DoubleClick();
+
+  // Forgotten between the passes, the word counts as new at the release.
+  EXPECT_EQ(trace_.lines(), (Trace{L"sel(0x01)", L"[5:0]", L"document change(0)\n", L"\n", L"sel(0x01)",
+                                   L"[5:0]", FindTrace(L""), L"\n"}));
+  const std::vector<ExpectedRow> expected =
+      Join(Join(Join(Join(Join(kEntry, kPass), {{kForgetDuringDrag, 0, ""}}), kPass), Join(kReadWord, kFind)),
+           kRestore);
+  EXPECT_TRUE(SequenceMatches(expected, editor_.log()));
+}
+
+}  // namespace
+
+}  // namespace wordpluck::e2e

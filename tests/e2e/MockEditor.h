@@ -1,0 +1,104 @@
+// The mock editor: a real window, of a class of its own, that the real DLL sends its host messages
+// to. Its window procedure answers the host's message range through an EditorModel and records every
+// such message, in order and with what lParam carried in, in the model's log; the model's scripted
+// actions (At) therefore run inside the window procedure, on the thread the plug-in runs on. Messages
+// a test posts to itself (WM_APP to 0xBFFF) are recorded too, so the log shows where the plug-in's
+// message pump dispatched them; any other message can be watched on request. Everything else goes to
+// DefWindowProcW.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/EditorModel.h"
+#include "common/HostLog.h"
+
+namespace wordpluck::e2e {
+
+// The host's message range: answered by the model.
+constexpr UINT kFirstHostMessage = 2050;
+constexpr UINT kLastHostMessage = 2140;
+
+class MockEditor {
+ public:
+  // A hidden top-level window, or a hidden child of parent (a frame whose window tree the plug-in may
+  // walk). A popup menu the plug-in shows with this window as its owner reports to it (WM_ENTERIDLE).
+  explicit MockEditor(HWND parent = nullptr);
+  ~MockEditor();
+  MockEditor(const MockEditor&) = delete;
+  MockEditor& operator=(const MockEditor&) = delete;
+
+  HWND hwnd() const { return window_; }
+  HWND parent() const { return GetParent(window_); }
+
+  // Records message as well (running its At actions), then lets DefWindowProcW answer it.
+  void Watch(UINT message) { watched_.insert(message); }
+
+  const std::vector<testing::HostRow>& log() const { return model.log(); }
+
+  // The document, its selection and the answers; replace it whole to start afresh.
+  testing::EditorModel model;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND window_ = nullptr;
+  std::set<UINT> watched_;
+};
+
+// A plain hidden top-level window, of a class of its own, to stand as the editor's frame.
+class FrameWindow {
+ public:
+  FrameWindow();
+  ~FrameWindow();
+  FrameWindow(const FrameWindow&) = delete;
+  FrameWindow& operator=(const FrameWindow&) = delete;
+
+  HWND hwnd() const { return window_; }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+// Removes every message waiting in this thread's queue, a quit request included, without
+// dispatching any.
+void DiscardQueuedMessages();
+
+// A folder of the test's own under the temporary folder, removed with everything in it at the end.
+// The plug-in reads the document's folder and keeps its ignore list in the current directory.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  // The folder's full path, ending in a backslash.
+  const std::wstring& path() const { return path_; }
+
+ private:
+  std::wstring path_;
+};
+
+// Makes folder the current directory until the end of the scope.
+class CurrentDirectoryScope {
+ public:
+  explicit CurrentDirectoryScope(const std::wstring& folder);
+  ~CurrentDirectoryScope();
+  CurrentDirectoryScope(const CurrentDirectoryScope&) = delete;
+  CurrentDirectoryScope& operator=(const CurrentDirectoryScope&) = delete;
+
+ private:
+  std::wstring previous_;
+};
+
+// The clipboard, opened with no owner window as the plug-in opens it. Put answers false when the
+// clipboard could not be opened or did not take the text; the text is nullopt when there is none.
+bool PutClipboardText(const std::wstring& text);
+std::optional<std::wstring> ClipboardText();
+
+}  // namespace wordpluck::e2e
