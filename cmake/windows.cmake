@@ -27,3 +27,10 @@ foreach(dir IN ITEMS tests/win32 tests/e2e)
     add_subdirectory(${dir})
   endif()
 endforeach()
+
+# The find-in-files benchmark: built with the tests, run by hand (see README).
+add_executable(bench_find_in_files tests/bench/FindInFilesBench.cpp)
+target_link_libraries(bench_find_in_files PRIVATE wordpluck_testkit)
+target_compile_options(bench_find_in_files PRIVATE ${WORDPLUCK_WARNINGS})
+target_link_options(bench_find_in_files PRIVATE -municode)
+add_dependencies(bench_find_in_files Wordpluck)
