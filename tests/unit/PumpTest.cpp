@@ -1,7 +1,9 @@
 // The message pump the tracker runs while the mouse button is held: it dispatches what waits, and a
-// quit request it takes from the queue is put back for the program's own loop.
+// quit request it takes from the queue is posted again for the program's own loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,29 +14,52 @@ namespace {
 
 class PumpTest : public ::testing::Test, public PluginHarness {};
 
-TEST(PumpCases, DispatchesWhatWaitsUpToAQuitAndPostsTheQuitAgain) {
+// 'm' posts a message, a digit a quit with that exit code.
+void Queue(FakePlatform& platform, const char* queue) {
+  for (const char* c = queue; *c != '\0'; ++c) {
+    if (*c == 'm') {
+      platform.Post([] {});
+    } else {
+      platform.PostQuit(*c - '0');
+    }
+  }
+}
+
+TEST(PumpCases, DispatchesEverythingWaiting) {
+  for (const char* queue : {"", "m", "mmm"}) {
+    SCOPED_TRACE(queue);
+    PluginHarness h;
+    Queue(h.platform, queue);
+    h.app.PumpPendingMessages();
+    EXPECT_EQ(h.platform.dispatched, static_cast<int>(std::string(queue).size()));
+    EXPECT_EQ(h.platform.QueueLength(), 0u);
+    EXPECT_TRUE(h.platform.quitsPosted.empty());
+  }
+}
+
+TEST(PumpCases, QuitTakenFromTheQueueStopsThePumpAndIsPostedAgain) {
   const struct {
-    const char* queue;  // 'm' a message, a digit a quit with that exit code
-    int dispatched;
-    std::vector<int> quitsPosted;
-    std::size_t left;
-  } rows[] = {
-      {"", 0, {}, 0}, {"mmm", 3, {}, 0}, {"5", 0, {5}, 1}, {"m5m", 1, {5}, 2}, {"0m", 0, {0}, 2},
-  };
+    const char* queue;
+    int exitCode;
+  } rows[] = {{"5", 5}, {"m5", 5}, {"5m", 5}, {"m0m", 0}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.queue);
     PluginHarness h;
-    for (const char* c = row.queue; *c != '\0'; ++c) {
-      if (*c == 'm') {
-        h.platform.Post([] {});
-      } else {
-        h.platform.PostQuit(*c - '0');
-      }
-    }
+    Queue(h.platform, row.queue);
+    h.platform.calls.clear();
     h.app.PumpPendingMessages();
-    EXPECT_EQ(h.platform.dispatched, row.dispatched);
-    EXPECT_EQ(h.platform.quitsPosted, row.quitsPosted);
-    EXPECT_EQ(h.platform.QueueLength(), row.left);
+
+    EXPECT_EQ(h.platform.quitsPosted, std::vector<int>{row.exitCode});
+    const auto posted = std::find(h.platform.calls.begin(), h.platform.calls.end(), "PostQuitMessage");
+    ASSERT_NE(posted, h.platform.calls.end());
+    EXPECT_EQ(posted + 1, h.platform.calls.end()) << "nothing more is pumped once the quit is taken";
+
+    // The program's own loop still finds the quit, behind whatever is left.
+    for (int step = 0; step < 10 && h.app.PumpMessage(); ++step) {
+    }
+    EXPECT_EQ(h.platform.quitsPosted, (std::vector<int>{row.exitCode, row.exitCode}));
+    EXPECT_EQ(h.platform.dispatched,
+              static_cast<int>(std::count(row.queue, row.queue + std::strlen(row.queue), 'm')));
   }
 }
 
@@ -50,14 +75,13 @@ TEST_F(PumpTest, MessagesPostedWhileDispatchingArePumpedToo) {
   EXPECT_EQ(platform.QueueLength(), 0u);
 }
 
-TEST_F(PumpTest, QuitPostedAgainKeepsItsPlaceBehindTheMessagesAfterIt) {
-  platform.PostQuit(9);
+TEST_F(PumpTest, OneStepAnswersFalseOnlyForAQuit) {
   platform.Post([] {});
+  EXPECT_TRUE(app.PumpMessage());
+  EXPECT_TRUE(platform.quitsPosted.empty());
+  platform.PostQuit(9);
   EXPECT_FALSE(app.PumpMessage());
   EXPECT_EQ(platform.quitsPosted, std::vector<int>{9});
-  EXPECT_TRUE(app.PumpMessage()) << "the message behind the quit comes first";
-  EXPECT_FALSE(app.PumpMessage());
-  EXPECT_EQ(platform.quitsPosted, (std::vector<int>{9, 9}));
   EXPECT_EQ(platform.QueueLength(), 1u);
 }
 
