@@ -344,13 +344,10 @@ TEST_F(TrackerTest, NestedDoubleClickOnAnotherWordKeepsItsOwnSelectionAndWord) {
   });
   Events(0x10);
 
-  EXPECT_TRUE(SequenceMatches(Then(FirstPass(), Then(Then(FirstPass(), {{2094, 1024, ""},
-                                                                        {2101, 0xC00C1, "pick"},
-                                                                        {2066, 2, "(7,0)"},
-                                                                        {2118, 2, "(7,0)"},
-                                                                        {2076, 4, ""}}),
-                                                     kSearchOfWords)),
-                              platform.editor.log()));
+  const std::vector<ExpectedRow> nested = Then(
+      FirstPass(),
+      {{2094, 1024, ""}, {2101, 0xC00C1, "pick"}, {2066, 2, "(7,0)"}, {2118, 2, "(7,0)"}, {2076, 4, ""}});
+  EXPECT_TRUE(SequenceMatches(Then(Then(FirstPass(), nested), kSearchOfWords), platform.editor.log()));
   EXPECT_NE(platform.TraceText().find(L"(:pick)"), std::wstring::npos);
   EXPECT_NE(platform.TraceText().find(L"(pick:words)"), std::wstring::npos);
   EXPECT_EQ(LastWord(), L"words");
