@@ -1,0 +1,307 @@
+// The exports of the real DLL, called as the host calls them: the resource ids, QueryStatus, the
+// PlugInProc requests (texts into the host's buffer, the uninstall prompt) and OnEvents without a host.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "e2e/PluginLibrary.h"
+#include "e2e/TraceCapture.h"
+
+namespace wordpluck::e2e {
+
+namespace {
+
+// A plain top-level window of the test, standing in for the host's main window. It stays hidden: owning
+// and being disabled by a prompt needs no mapping, and under Xvfb each map and unmap waits for a window
+// manager that is not there.
+class OwnerWindow {
+ public:
+  OwnerWindow() {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kClass;
+    RegisterClassW(&wc);  // fails harmlessly when an earlier test registered it
+    window_ = CreateWindowExW(0, kClass, L"Wordpluck test host", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr,
+                              nullptr, wc.hInstance, nullptr);
+  }
+  ~OwnerWindow() {
+    if (window_ != nullptr) DestroyWindow(window_);
+  }
+  OwnerWindow(const OwnerWindow&) = delete;
+  OwnerWindow& operator=(const OwnerWindow&) = delete;
+  HWND get() const { return window_; }
+
+ private:
+  static constexpr const wchar_t* kClass = L"WordpluckEntryPointTestOwner";
+  HWND window_ = nullptr;
+};
+
+}  // namespace
+
+TEST(EntryPoints, ResourceIdsForTheHost) {
+  PluginLibrary& plugin = PluginLibrary::Get();
+  ASSERT_NE(plugin.module, nullptr);
+  struct Row {
+    const char* name;
+    PluginLibrary::GetIdFn function;
+    UINT id;
+  };
+  const Row rows[] = {
+      {"GetMenuTextID", plugin.GetMenuTextID, 1},            // string 1
+      {"GetStatusMessageID", plugin.GetStatusMessageID, 2},  // string 2
+      {"GetBitmapID", plugin.GetBitmapID, 109},              // the 16x16 24-bit toolbar picture
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.function, nullptr);
+    EXPECT_EQ(row.function(), row.id);
+    EXPECT_EQ(row.function(), row.id) << "a second call";
+  }
+}
+
+// The command is always enabled and never checked, whatever the window and however often asked.
+TEST(EntryPoints, QueryStatusEnablesAndUnchecks) {
+  PluginLibrary& plugin = PluginLibrary::Get();
+  ASSERT_NE(plugin.QueryStatus, nullptr);
+  OwnerWindow owner;
+  const HWND windows[] = {nullptr, owner.get(), reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1234))};
+  for (const HWND window : windows) {
+    SCOPED_TRACE(reinterpret_cast<std::uintptr_t>(window));
+    for (int call = 0; call < 2; ++call) {
+      BOOL checked = 1;
+      EXPECT_EQ(plugin.QueryStatus(window, &checked), 1);
+      EXPECT_EQ(checked, 0);
+    }
+  }
+  EXPECT_EQ(plugin.QueryStatus(owner.get(), nullptr), 1) << "no place for the check state";
+}
+
+// The host asks for a text's size with no buffer, then for the text with a buffer of wParam bytes. The
+// DLL writes at most wParam bytes, the last a terminator, and always answers the full size.
+TEST(EntryPoints, PlugInProcTextRequestsFillTheHostBuffer) {
+  PluginLibrary& plugin = PluginLibrary::Get();
+  ASSERT_NE(plugin.PlugInProc, nullptr);
+  constexpr UINT kName = 2306;
+  constexpr UINT kVersion = 2308;
+  constexpr unsigned char kUntouched = 0xA5;
+  struct Row {
+    UINT request;
+    WPARAM size;
+    bool buffer;
+    LRESULT result;
+    const char* written;  // what lands in the buffer before its terminator; nullptr: nothing at all
+  };
+  const Row rows[] = {
+      {kName, 0, false, 10, nullptr},
+      {kName, 80, false, 10, nullptr},  // a size but no buffer
+      {kName, 0, true, 10, nullptr},    // a buffer of no bytes
+      {kName, 1, true, 10, ""},
+      {kName, 5, true, 10, "Word"},
+      {kName, 9, true, 10, "Wordpluc"},
+      {kName, 10, true, 10, "Wordpluck"},  // exactly the size answered
+      {kName, 80, true, 10, "Wordpluck"},
+      {kVersion, 0, false, 22, nullptr},
+      {kVersion, 4, true, 22, "Ver"},
+      {kVersion, 21, true, 22, "Ver 1.000 by Quistre"},
+      {kVersion, 22, true, 22, "Ver 1.000 by Quistrel"},
+      {kVersion, 80, true, 22, "Ver 1.000 by Quistrel"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.request) + " with " + std::to_string(row.size) +
+                 (row.buffer ? " bytes of buffer" : " and no buffer"));
+    unsigned char buffer[128];
+    std::memset(buffer, kUntouched, sizeof buffer);
+    const LPARAM lParam = row.buffer ? reinterpret_cast<LPARAM>(buffer) : 0;
+    EXPECT_EQ(plugin.PlugInProc(nullptr, row.request, row.size, lParam), row.result);
+
+    std::size_t written = 0;
+    if (row.written != nullptr) {
+      written = std::strlen(row.written) + 1;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), written),
+                std::string(row.written, written));
+    }
+    std::size_t touched = written;
+    while (touched < sizeof buffer && buffer[touched] == kUntouched) ++touched;
+    EXPECT_EQ(touched, sizeof buffer) << "byte " << touched << " was overwritten";
+  }
+}
+
+// Requests answered with a number; none of them writes to a buffer the host passes along.
+TEST(EntryPoints, PlugInProcValueRequests) {
+  PluginLibrary& plugin = PluginLibrary::Get();
+  ASSERT_NE(plugin.PlugInProc, nullptr);
+  struct Row {
+    UINT request;
+    WPARAM wParam;
+    LRESULT result;
+  };
+  const Row rows[] = {
+      {2310, 0, 1},  // nothing to do: answered 1
+      // Toolbar picture: small for even wParam, large for odd.
+      {2312, 0, 109},
+      {2312, 1, 104},
+      {2312, 2, 109},
+      {2312, 3, 104},
+      // Not handled: 0, whatever the wParam.
+      {2313, 0, 0},
+      {2313, 1, 0},
+      {2313, 2, 0},
+      {2313, 0xFFFF, 0},
+      {2303, 0, 0},
+      {2304, 0, 0},
+      {2305, 0, 0},
+      {2307, 80, 0},
+      {2309, 80, 0},
+      {2314, 0, 0},
+      {0, 0, 0},
+      {0xFFFFFFFFu, 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.request) + " with wParam " + std::to_string(row.wParam));
+    char buffer[96];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(plugin.PlugInProc(nullptr, row.request, row.wParam, reinterpret_cast<LPARAM>(buffer)),
+              row.result);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'x'));
+  }
+}
+
+namespace {
+
+// Watches for the uninstall prompt from a thread timer, which the prompt's own modal loop dispatches, and
+// answers it. The timer gives up after a few seconds, so a prompt that never shows or never closes fails
+// the test rather than hanging it.
+struct PromptWatch {
+  int answer = 0;
+  DWORD started = 0;
+  bool answered = false;
+  bool gaveUp = false;
+  HWND box = nullptr;
+  std::wstring caption;
+  HWND boxOwner = nullptr;
+  bool ownerEnabledWhileShown = true;
+  std::vector<int> visibleButtons;
+};
+PromptWatch* g_watch = nullptr;
+HWND g_owner = nullptr;
+constexpr DWORD kGiveUpAfterMs = 5000;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  if (std::wcscmp(name, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void CALLBACK WatchPrompt(HWND, UINT, UINT_PTR, DWORD) {
+  PromptWatch& watch = *g_watch;
+  if (!watch.answered) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&box));
+    if (box != nullptr) {
+      watch.box = box;
+      wchar_t caption[64] = {};
+      GetWindowTextW(box, caption, 64);
+      watch.caption = caption;
+      watch.boxOwner = GetWindow(box, GW_OWNER);
+      watch.ownerEnabledWhileShown = IsWindowEnabled(g_owner) != FALSE;
+      // Every button a message box can have: OK, Cancel, Abort, Retry, Ignore, Yes, No, Close, Help,
+      // Try Again, Continue.
+      for (int id = IDOK; id <= 11; ++id) {
+        HWND button = GetDlgItem(box, id);
+        if (button != nullptr && IsWindowVisible(button)) watch.visibleButtons.push_back(id);
+      }
+      watch.answered = true;
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(watch.answer, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(box, watch.answer)));
+      return;
+    }
+  }
+  if (!watch.gaveUp && GetTickCount() - watch.started > kGiveUpAfterMs) {
+    watch.gaveUp = true;
+    PostQuitMessage(0);  // a modal loop ends on WM_QUIT
+  }
+}
+
+}  // namespace
+
+TEST(EntryPoints, UninstallAsksYesOrNoOverTheHostWindow) {
+  PluginLibrary& plugin = PluginLibrary::Get();
+  ASSERT_NE(plugin.PlugInProc, nullptr);
+  constexpr UINT kUninstall = 2311;
+  OwnerWindow owner;
+  ASSERT_NE(owner.get(), nullptr);
+  struct Row {
+    int answer;
+    LRESULT result;  // 1: go ahead and uninstall
+  };
+  const Row rows[] = {{IDNO, 0}, {IDYES, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.answer == IDYES ? "answered Yes" : "answered No");
+    PromptWatch watch;
+    watch.answer = row.answer;
+    watch.started = GetTickCount();
+    g_watch = &watch;
+    g_owner = owner.get();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &WatchPrompt);
+    ASSERT_NE(timer, 0u);
+    const LRESULT result = plugin.PlugInProc(owner.get(), kUninstall, 0, 0);
+    KillTimer(nullptr, timer);
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    }
+    while (PeekMessageW(&pending, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    g_watch = nullptr;
+
+    ASSERT_FALSE(watch.gaveUp) << (watch.answered ? "the prompt did not close on its answer"
+                                                  : "no prompt appeared within 5 seconds");
+    ASSERT_TRUE(watch.answered) << "PlugInProc returned without showing a prompt";
+    EXPECT_EQ(result, row.result);
+    EXPECT_EQ(watch.caption, L"EmEditor");
+    EXPECT_EQ(watch.boxOwner, owner.get());
+    EXPECT_FALSE(watch.ownerEnabledWhileShown) << "the prompt is modal to the host window";
+    EXPECT_EQ(watch.visibleButtons, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_FALSE(IsWindow(watch.box)) << "the prompt is gone once answered";
+    EXPECT_TRUE(IsWindowEnabled(owner.get())) << "the host window is usable again";
+  }
+}
+
+// Without a host window every message the DLL sends is answered 0: the selection tracker stops at its
+// first question and only the events that need no host leave a trace.
+TEST(EntryPoints, EventsWithoutAHostWindow) {
+  PluginLibrary& plugin = PluginLibrary::Get();
+  ASSERT_NE(plugin.OnEvents, nullptr);
+  struct Row {
+    UINT events;
+    std::vector<std::wstring> trace;
+  };
+  const Row rows[] = {
+      {0x40000, {L"document change(0)\n"}},  // the last word is forgotten
+      {0, {}},
+      {0x1, {}},
+      {0x20, {}},
+      {0x40, {}},                                          // the stored value goes to no window
+      {0x10, {L"\n"}},                                     // the tracker ends at once
+      {0x10 | 0x40000, {L"\n", L"document change(0)\n"}},  // selection first, then the document
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE("events 0x" + [&] {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "%X", row.events);
+      return std::string(hex);
+    }());
+    TraceCapture capture;
+    plugin.OnEvents(nullptr, row.events, 0);
+    EXPECT_EQ(capture.lines(), row.trace);
+  }
+}
+
+}  // namespace wordpluck::e2e
