@@ -68,28 +68,34 @@ std::intptr_t FakePlatform::SendMessageA(WindowHandle window, std::uint32_t mess
 
 bool FakePlatform::PeekMessageA() {
   if (Call("PeekMessageA")) return false;
-  return !queue_.empty();
+  return !queue_.empty() || quit_;
 }
 
 bool FakePlatform::GetAndDispatchMessage(int& exitCode) {
   Call("GetAndDispatchMessage");
-  EXPECT_FALSE(queue_.empty()) << "GetMessage would block on an empty queue";
-  if (queue_.empty()) return true;
-  QueuedMessage next = std::move(queue_.front());
-  queue_.pop_front();
-  if (!next.action) {
-    exitCode = next.exitCode;
-    return false;
+  if (!queue_.empty()) {
+    QueuedMessage next = std::move(queue_.front());
+    queue_.pop_front();
+    if (!next.action) {
+      exitCode = next.exitCode;
+      return false;
+    }
+    ++dispatched;
+    next.action();
+    return true;
   }
-  ++dispatched;
-  next.action();
-  return true;
+  // The pending quit comes only once the queue is empty.
+  EXPECT_TRUE(quit_) << "GetMessage would block on an empty queue";
+  if (!quit_) return true;
+  exitCode = *quit_;
+  quit_.reset();
+  return false;
 }
 
 void FakePlatform::PostQuitMessage(int exitCode) {
   Call("PostQuitMessage");
   quitsPosted.push_back(exitCode);
-  queue_.push_back({nullptr, exitCode});
+  quit_ = exitCode;
 }
 
 std::uint16_t FakePlatform::GetKeyState(int virtualKey) {
@@ -128,21 +134,20 @@ void FakePlatform::GlobalFree(MemoryHandle block) {
 
 bool FakePlatform::OpenClipboard() {
   if (Call("OpenClipboard")) return false;
-  EXPECT_FALSE(clipboardOpen);
   clipboardOpen = true;
   return true;
 }
 
 bool FakePlatform::EmptyClipboard() {
   if (Call("EmptyClipboard")) return false;
-  EXPECT_TRUE(clipboardOpen);
+  if (!clipboardOpen) return false;  // the system refuses a clipboard this thread has not opened
   clipboardText.reset();
   return true;
 }
 
 bool FakePlatform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
   if (Call("SetClipboardData")) return false;
-  EXPECT_TRUE(clipboardOpen);
+  if (!clipboardOpen) return false;  // refused, so the block stays the caller's to free
   EXPECT_EQ(format, 13u) << "expected CF_UNICODETEXT";
   Block& b = blocks_.at(static_cast<std::uintptr_t>(block));
   EXPECT_EQ(b.locks, 0) << "block handed over while locked";
@@ -170,10 +175,14 @@ ModuleHandle FakePlatform::ModuleInstance() {
 int FakePlatform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) {
   if (Call("LoadStringA")) return 0;
   EXPECT_EQ(module, kModule);
-  auto it = strings.find(id);
-  if (it == strings.end() || size <= 0) return 0;
-  const std::size_t n = std::min(it->second.size(), static_cast<std::size_t>(size - 1));
-  std::memcpy(buffer, it->second.data(), n);
+  if (size == 0) return -1;  // no room even for the terminator: the system writes nothing
+  if (size < 0) return 0;
+  // A missing string is copied as an empty one: the answer is 0 and the buffer is still terminated.
+  static const std::string kMissing;
+  const auto it = strings.find(id);
+  const std::string& text = it != strings.end() ? it->second : kMissing;
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
 }

@@ -54,12 +54,16 @@ class FakePlatform : public Platform, public FakeFileSystem {
   void Release(int virtualKey);
   void SetKeyState(int virtualKey, std::uint16_t state) { keys_[virtualKey] = state; }
 
-  // The thread's queue: Post a message whose dispatch runs action; PostQuitMessage queues a quit.
+  // The thread's queue: Post a message whose dispatch runs action.
   void Post(std::function<void()> action);
-  // Queues a quit as the program's own loop would see it, without counting it as posted by the plug-in.
+  // Queues a quit message (WM_QUIT posted as a message, as another part of the program may post one),
+  // without counting it as posted by the plug-in. It keeps its place among the posted messages.
   void PostQuit(int exitCode);
+  // PostQuitMessage does not queue a message: the quit it requests is pending, as the system keeps it.
+  // Requested again, only the exit code changes; GetAndDispatchMessage retrieves it once no posted
+  // message is left, those posted after it included.
   std::vector<int> quitsPosted;  // exit codes the plug-in posted back
-  std::size_t QueueLength() const { return queue_.size(); }
+  std::size_t QueueLength() const { return queue_.size() + (quit_ ? 1 : 0); }  // a pending quit counts
   int dispatched = 0;
 
   // Every GlobalAlloc request, failed ones included, in order.
@@ -71,13 +75,13 @@ class FakePlatform : public Platform, public FakeFileSystem {
 
   // The clipboard's text, once the plug-in set one.
   std::optional<std::wstring> clipboardText;
-  int LiveBlocks() const;  // global blocks neither freed nor handed to the clipboard
-  bool clipboardOpen = false;
+  int LiveBlocks() const;      // global blocks neither freed nor handed to the clipboard
+  bool clipboardOpen = false;  // not counted: a second OpenClipboard succeeds, one close closes
 
   std::vector<std::wstring> traces;  // every OutputDebugStringW, in order
   std::wstring TraceText() const;    // all of them joined
 
-  std::map<std::uint32_t, std::string> strings;  // the string table, narrow
+  std::map<std::uint32_t, std::string> strings;  // the module's string table, narrow
   int messageBoxAnswer = 7;                      // IDNO
   struct MessageBoxCall {
     WindowHandle owner;
@@ -118,7 +122,7 @@ class FakePlatform : public Platform, public FakeFileSystem {
   bool Call(const char* method);  // records the call; true when it is to fail
 
   struct QueuedMessage {
-    std::function<void()> action;  // empty for a quit
+    std::function<void()> action;  // empty for a quit message
     int exitCode;
   };
   struct Block {
@@ -129,7 +133,8 @@ class FakePlatform : public Platform, public FakeFileSystem {
   };
 
   std::map<int, std::uint16_t> keys_;
-  std::deque<QueuedMessage> queue_;
+  std::deque<QueuedMessage> queue_;  // posted messages
+  std::optional<int> quit_;          // the exit code of the quit PostQuitMessage left pending
   std::map<std::uintptr_t, Block> blocks_;
   std::uintptr_t nextBlock_ = 0x100;
 };

@@ -1,0 +1,266 @@
+#include "contract/SeamContract.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
+namespace wordpluck::testing {
+
+void PrintTo(const PlatformFactory& factory, std::ostream* out) { *out << factory.name; }
+
+std::string PlatformName(const ::testing::TestParamInfo<PlatformFactory>& info) { return info.param.name; }
+
+namespace {
+
+constexpr std::uint32_t kMoveableZeroInit = 0x42;  // GMEM_MOVEABLE | GMEM_ZEROINIT
+constexpr std::uint32_t kUnicodeText = 13;         // CF_UNICODETEXT
+
+// A block holding text and its terminator, as the plug-in fills one for the clipboard.
+MemoryHandle TextBlock(Platform& platform, const std::wstring& text) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  const MemoryHandle block = platform.GlobalAlloc(kMoveableZeroInit, bytes);
+  if (block == MemoryHandle::None) return block;
+  void* memory = platform.GlobalLock(block);
+  if (memory != nullptr) std::memcpy(memory, text.c_str(), bytes);
+  platform.GlobalUnlock(block);
+  return block;
+}
+
+// --- global memory and the clipboard -------------------------------------------------------------
+
+TEST_P(ClipboardContract, MoveableZeroInitBlockIsZeroedAndLocksToTheSameMemory) {
+  for (const std::size_t bytes : {std::size_t{1}, std::size_t{2}, std::size_t{64}, std::size_t{65536}}) {
+    SCOPED_TRACE(bytes);
+    const MemoryHandle block = platform().GlobalAlloc(kMoveableZeroInit, bytes);
+    ASSERT_NE(block, MemoryHandle::None);
+    auto* memory = static_cast<unsigned char*>(platform().GlobalLock(block));
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(memory, memory + bytes), std::vector<unsigned char>(bytes, 0));
+    memory[bytes - 1] = 0x5A;
+    EXPECT_EQ(platform().GlobalLock(block), memory);
+    platform().GlobalUnlock(block);
+    platform().GlobalUnlock(block);
+    // Locked again after unlocking, the block still holds what was written.
+    auto* again = static_cast<unsigned char*>(platform().GlobalLock(block));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again[bytes - 1], 0x5A);
+    platform().GlobalUnlock(block);
+    platform().GlobalFree(block);
+  }
+}
+
+TEST_P(ClipboardContract, TextHandedToTheClipboardReadsBack) {
+  for (const std::wstring text : {L"needle", L"", L"\u691c\u7d22 and caf\u00e9", L"two\r\nlines"}) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    const MemoryHandle block = TextBlock(platform(), text);
+    ASSERT_NE(block, MemoryHandle::None);
+    ASSERT_TRUE(platform().OpenClipboard());
+    EXPECT_TRUE(platform().EmptyClipboard());
+    EXPECT_TRUE(platform().SetClipboardData(kUnicodeText, block));
+    platform().CloseClipboard();
+    EXPECT_EQ(under().ClipboardText(), text);
+  }
+}
+
+TEST_P(ClipboardContract, EmptyingRemovesTheText) {
+  const MemoryHandle block = TextBlock(platform(), L"needle");
+  ASSERT_TRUE(platform().OpenClipboard());
+  platform().EmptyClipboard();
+  ASSERT_TRUE(platform().SetClipboardData(kUnicodeText, block));
+  platform().CloseClipboard();
+
+  ASSERT_TRUE(platform().OpenClipboard());
+  EXPECT_TRUE(platform().EmptyClipboard());
+  platform().CloseClipboard();
+  EXPECT_EQ(under().ClipboardText(), std::nullopt);
+}
+
+// The clipboard is not counted: opened twice by the same thread, one close closes it.
+TEST_P(ClipboardContract, SameThreadOpensTwiceAndOneCloseCloses) {
+  ASSERT_TRUE(platform().OpenClipboard());
+  EXPECT_TRUE(platform().OpenClipboard());
+  EXPECT_TRUE(platform().EmptyClipboard());
+  platform().CloseClipboard();
+  EXPECT_FALSE(platform().EmptyClipboard());
+}
+
+// Without OpenClipboard the clipboard refuses both calls; a block it refused stays the caller's to free.
+TEST_P(ClipboardContract, CallsOnAClosedClipboardFail) {
+  const MemoryHandle block = TextBlock(platform(), L"needle");
+  ASSERT_NE(block, MemoryHandle::None);
+  EXPECT_FALSE(platform().EmptyClipboard());
+  EXPECT_FALSE(platform().SetClipboardData(kUnicodeText, block));
+  platform().GlobalFree(block);
+}
+
+// --- the thread's message queue ------------------------------------------------------------------
+
+TEST_P(MessageQueueContract, EmptyQueueHasNothingToPeek) { EXPECT_FALSE(platform().PeekMessageA()); }
+
+TEST_P(MessageQueueContract, PostedMessageWaitsUntilDispatched) {
+  int ran = 0;
+  under().PostAction([&] { ++ran; });
+  EXPECT_TRUE(platform().PeekMessageA());
+  EXPECT_TRUE(platform().PeekMessageA()) << "peeking must leave the message in the queue";
+  EXPECT_EQ(ran, 0);
+
+  int exitCode = -1;
+  EXPECT_TRUE(platform().GetAndDispatchMessage(exitCode));
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(exitCode, -1) << "only a quit sets the exit code";
+  EXPECT_FALSE(platform().PeekMessageA());
+}
+
+TEST_P(MessageQueueContract, MessagesAreDispatchedInPostingOrder) {
+  std::vector<int> order;
+  for (int i = 1; i <= 3; ++i) under().PostAction([&order, i] { order.push_back(i); });
+  int exitCode = 0;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(platform().GetAndDispatchMessage(exitCode));
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(platform().PeekMessageA());
+}
+
+// A quit is one pending flag, not a queued message: posted again it keeps only the last exit code,
+// and it is retrieved once, dispatching nothing.
+TEST_P(MessageQueueContract, QuitIsRetrievedOnceWithTheLastExitCode) {
+  const struct {
+    std::vector<int> posted;
+    int exitCode;
+  } cases[] = {{{7}, 7}, {{0}, 0}, {{1, 2}, 2}, {{-1}, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.posted));
+    for (const int code : c.posted) platform().PostQuitMessage(code);
+    EXPECT_TRUE(platform().PeekMessageA());
+
+    int exitCode = 12345;
+    EXPECT_FALSE(platform().GetAndDispatchMessage(exitCode));
+    EXPECT_EQ(exitCode, c.exitCode);
+    EXPECT_FALSE(platform().PeekMessageA()) << "no quit is left until one is posted again";
+  }
+}
+
+// A quit posted as a message keeps its place in the queue; the quit PostQuitMessage requests waits
+// behind every posted message, those posted after it and quit messages included.
+TEST_P(MessageQueueContract, QuitMessageKeepsItsPlaceAndTheRequestedQuitComesLast) {
+  std::vector<std::string> retrieved;
+  under().PostAction([&] { retrieved.push_back("m1"); });
+  platform().PostQuitMessage(3);
+  under().PostAction([&] { retrieved.push_back("m2"); });
+  under().PostQuitAsMessage(5);
+  under().PostAction([&] { retrieved.push_back("m3"); });
+
+  for (int i = 0; i < 5; ++i) {
+    int exitCode = -1;
+    if (!platform().GetAndDispatchMessage(exitCode)) retrieved.push_back("quit " + std::to_string(exitCode));
+  }
+  EXPECT_EQ(retrieved, (std::vector<std::string>{"m1", "m2", "quit 5", "m3", "quit 3"}));
+  EXPECT_FALSE(platform().PeekMessageA());
+}
+
+// --- key states ----------------------------------------------------------------------------------
+
+constexpr int kKeys[] = {0x10 /* VK_SHIFT */, 0x11 /* VK_CONTROL */, 0x12 /* VK_MENU */, 0x72 /* VK_F3 */};
+
+// GetKeyState's SHORT read as 16 bits: a key that is down has the whole high byte set, bit 7 too.
+TEST_P(KeyStateContract, GetKeyStateAnswersDownAndToggle) {
+  const struct {
+    bool down;
+    bool toggled;
+    std::uint16_t state;
+  } cases[] = {{false, false, 0x0000}, {false, true, 0x0001}, {true, false, 0xFF80}, {true, true, 0xFF81}};
+  for (const int key : kKeys) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "key " << key << " down " << c.down << " toggled " << c.toggled);
+      under().SetKey(key, c.down, c.toggled);
+      EXPECT_EQ(platform().GetKeyState(key), c.state);
+    }
+  }
+}
+
+TEST_P(KeyStateContract, EachPressFlipsTheToggle) {
+  for (const int key : kKeys) {
+    SCOPED_TRACE(key);
+    under().SetKey(key, false, false);
+    under().PressKey(key);
+    EXPECT_EQ(platform().GetKeyState(key), 0xFF81);
+    under().ReleaseKey(key);
+    EXPECT_EQ(platform().GetKeyState(key), 0x0001);
+    under().PressKey(key);
+    EXPECT_EQ(platform().GetKeyState(key), 0xFF80);
+    under().ReleaseKey(key);
+    EXPECT_EQ(platform().GetKeyState(key), 0x0000);
+  }
+}
+
+TEST_P(KeyStateContract, KeysAreIndependent) {
+  under().SetKey(0x11, true, false);
+  under().SetKey(0x12, false, false);
+  EXPECT_EQ(platform().GetKeyState(0x11), 0xFF80);
+  EXPECT_EQ(platform().GetKeyState(0x12), 0x0000);
+}
+
+// --- debugger output -----------------------------------------------------------------------------
+
+// Text in the ANSI code page's range; see the Win32 hook for what becomes of the rest under Wine.
+TEST_P(DebugOutputContract, EachCallArrivesWholeAndInOrder) {
+  const std::vector<std::wstring> texts = {L"Wordpluck: double-click at 12,3\n", L"", L"two\r\nlines\ttab",
+                                           std::wstring(6000, L'w') + L"end"};
+  for (const auto& text : texts) platform().OutputDebugStringW(text.c_str());
+  EXPECT_EQ(under().DebugOutput(), texts);
+}
+
+// --- string resources ----------------------------------------------------------------------------
+
+constexpr std::uint32_t kMissingId = 12345;
+
+TEST_P(StringResourceContract, StringIsCutToTheBufferAndTerminated) {
+  const auto known = under().KnownString();
+  const int length = static_cast<int>(known.text.size());
+  ASSERT_GE(length, 3);
+
+  for (const int size : {length + 8, length + 1, length, 2, 1}) {
+    SCOPED_TRACE(::testing::Message() << "buffer of " << size);
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 16, 'x');
+    const int copied = platform().LoadStringA(known.module, known.id, buffer.data(), size);
+    const int expected = std::min(length, size - 1);
+    EXPECT_EQ(copied, expected);
+    EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(expected)), known.text.substr(0, expected));
+    EXPECT_EQ(buffer[static_cast<std::size_t>(expected)], '\0');
+    EXPECT_EQ(buffer[static_cast<std::size_t>(size)], 'x') << "written past the buffer";
+  }
+}
+
+// A missing string answers 0 and still terminates the buffer at [0], whether or not the module has
+// other strings.
+TEST_P(StringResourceContract, MissingStringAnswersZeroAndTerminates) {
+  const auto known = under().KnownString();
+  struct Case {
+    const char* what;
+    ModuleHandle module;
+    std::uint32_t id;
+  };
+  const Case cases[] = {{"module without strings", under().ModuleWithoutStrings(), kMissingId},
+                        {"other id of a module with strings", known.module, kMissingId}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    char buffer[16];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(platform().LoadStringA(c.module, c.id, buffer, sizeof buffer), 0);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(buffer[1], 'x');
+  }
+}
+
+// A buffer of no bytes cannot hold even the terminator: the answer is -1, found or not.
+TEST_P(StringResourceContract, ZeroSizeBufferAnswersMinusOne) {
+  const auto known = under().KnownString();
+  for (const ModuleHandle module : {known.module, under().ModuleWithoutStrings()}) {
+    char buffer[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(platform().LoadStringA(module, known.id, buffer, 0), -1);
+    EXPECT_EQ(buffer[0], 'x');
+  }
+}
+
+}  // namespace
+
+}  // namespace wordpluck::testing
