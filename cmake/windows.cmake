@@ -18,6 +18,9 @@ add_library(Wordpluck SHARED
   src/plugin/resources/Wordpluck.rc
 )
 set_target_properties(Wordpluck PROPERTIES PREFIX "" OUTPUT_NAME "Wordpluck")
+# The resource script pulls these in; a change to any of them rebuilds the resources.
+set_source_files_properties(src/plugin/resources/Wordpluck.rc PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_SOURCE_DIR}/src/plugin/resources/Wordpluck.manifest;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap103.bmp;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap104.bmp;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap109.bmp;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap110.bmp")
 target_link_libraries(Wordpluck PRIVATE wordpluck_win32 wordpluck_core)
 target_compile_options(Wordpluck PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${WORDPLUCK_WARNINGS}>)
 target_link_options(Wordpluck PRIVATE -Wl,--enable-stdcall-fixup -s)
