@@ -20,6 +20,8 @@ class MenuService {
   // InsertMenuItemA by position, with MIIM_ID | MIIM_STRING alone: the item's id and text.
   virtual bool InsertMenuItemA(MenuHandle menu, std::uint32_t position, std::uint32_t id,
                                const char* text) = 0;
+  // InsertMenuItemA by position, with MIIM_FTYPE and the type MFT_SEPARATOR alone: a separator.
+  virtual bool InsertSeparator(MenuHandle menu, std::uint32_t position) = 0;
   // CheckMenuItem with MF_BYCOMMAND and check (MF_CHECKED 0x8 or MF_UNCHECKED 0): the previous state, or
   // -1 when there is no such item.
   virtual std::int32_t CheckMenuItem(MenuHandle menu, std::uint32_t id, std::uint32_t check) = 0;

@@ -95,6 +95,8 @@ class Platform : public MessageService,
                  public ClipboardService,
                  public DebugOutputService,
                  public ModuleService,
-                 public virtual FileService {};
+                 public virtual FileService,
+                 public virtual MenuService,
+                 public virtual ConsoleService {};
 
 }  // namespace wordpluck

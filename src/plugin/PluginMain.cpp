@@ -40,12 +40,13 @@ PluginMain::PluginMain(Platform& platform)
       platform_(platform) {
   platform_.SelectUserCtypeLocale();
   std::wmemset(LastWord, L'\0', kWordLength + 1);
-  console_ = std::make_unique<DebugConsole>();
+  console_ = std::make_unique<DebugConsole>(platform_);
   strlib_ = std::make_unique<Tstrlibc>();
   probe_ = std::make_unique<FindBarProbe>();
 }
 
 PluginMain::~PluginMain() {
+  if (settingsMenu_ != MenuHandle::None) platform_.DestroyMenu(settingsMenu_);
   console_.reset();
   strlib_.reset();
   probe_.reset();
@@ -109,10 +110,6 @@ void PluginMain::DebugPrint(const wchar_t* format, ...) {
 
 void PluginMain::OnCommand(WindowHandle) {
   // The settings menu and the find-toolbar probe are not built yet: the command does nothing.
-}
-
-void PluginMain::InitSettings(WindowHandle) {
-  // The settings menu and the profile are not built yet: the defaults stay.
 }
 
 }  // namespace wordpluck

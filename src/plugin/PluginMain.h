@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Platform.h"
 #include "settings/FindBarProbe.h"
+#include "settings/SettingsTable.h"
 #include "support/DebugConsole.h"
 #include "support/Tstrlibc.h"
 
@@ -66,11 +67,19 @@ class PluginMain : public Application {
 
   // Builds the settings menu and loads the settings, once.
   void InitSettings(WindowHandle host);
+  // Shows the settings menu at the cursor and switches and saves the setting chosen.
+  void ShowSettingsMenu(WindowHandle host);
+  // Sends the host a profile write record (2133) of these fields; answers the host's result.
+  std::int32_t WriteProfileValue(WindowHandle host, std::uint32_t store, const wchar_t* section,
+                                 const wchar_t* key, std::uint32_t type, const void* data, std::uint32_t size,
+                                 std::uint32_t last);
 
   Platform& platform() { return platform_; }
   Tstrlibc& strlib() { return *strlib_; }
   DebugConsole* console() { return console_.get(); }
   ModuleHandle moduleInstance() const { return moduleInstance_; }
+  // The settings popup: None until the first event 0x400 creates it.
+  MenuHandle settingsMenu() const { return settingsMenu_; }
 
   // The last word found in the document: up to 1024 characters and the terminator.
   wchar_t LastWord[kWordLength + 1];
@@ -88,12 +97,17 @@ class PluginMain : public Application {
  private:
   std::int32_t AnswerText(std::uint32_t stringId, std::uintptr_t size, std::intptr_t buffer);
   std::int32_t ConfirmUninstall(WindowHandle host);
+  void InsertSettingsItems();
+  void LoadSettings(WindowHandle host);
+  void SwitchSetting(WindowHandle host, std::int32_t id);
 
   Platform& platform_;
   ModuleHandle moduleInstance_ = ModuleHandle::None;
   std::unique_ptr<Tstrlibc> strlib_;
   std::unique_ptr<DebugConsole> console_;
   std::unique_ptr<FindBarProbe> probe_;
+  MenuHandle settingsMenu_ = MenuHandle::None;
+  const SettingsTable settings_{*this};
 };
 
 }  // namespace wordpluck

@@ -1,19 +1,47 @@
 // The debug console: a console window of the plug-in's own that shows every trace line while it is
-// open. It starts closed, and while closed Write shows nothing.
+// open. It starts closed and, once open, stays open until it is destroyed; while open, the C
+// runtime's standard streams lead to it too.
 #pragma once
+
+#include "platform/ConsoleService.h"
 
 namespace wordpluck {
 
 class DebugConsole {
  public:
-  DebugConsole() = default;
+  explicit DebugConsole(ConsoleService& console);
+  ~DebugConsole();
   DebugConsole(const DebugConsole&) = delete;
   DebugConsole& operator=(const DebugConsole&) = delete;
 
-  bool IsOpen() const { return false; }
+  // Asks for a console for the process and, when one is granted, leads the standard streams to it,
+  // titles it (an empty title keeps the system's) and styles it. True when the console is open
+  // afterwards: a second Open changes nothing and answers true.
+  bool Open(const char* title);
 
   // Shows text while the console is open; a closed console shows nothing.
-  void Write(const wchar_t* text) { (void)text; }
+  void Write(const wchar_t* text);
+
+  // Hides the cursor and paints the whole screen buffer, and all later output, black on light grey.
+  bool ApplyStyle(ConsoleHandle output);
+
+  // Open exactly while there is an output handle.
+  bool IsOpen() const { return outputHandle_ != ConsoleHandle::None; }
+
+ private:
+  void TakeStandardHandles();
+  void ReopenStandardStreams();
+  void Close();
+  void CloseStream(StreamHandle& stream);
+
+  ConsoleService& console_;
+  StreamHandle outputStream_ = StreamHandle::None;
+  StreamHandle inputStream_ = StreamHandle::None;
+  StreamHandle errorStream_ = StreamHandle::None;
+  LockHandle lock_ = LockHandle::None;
+  ConsoleHandle outputHandle_ = ConsoleHandle::None;
+  ConsoleHandle inputHandle_ = ConsoleHandle::None;
+  ConsoleHandle errorHandle_ = ConsoleHandle::None;
 };
 
 }  // namespace wordpluck

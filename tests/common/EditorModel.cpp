@@ -1,7 +1,10 @@
 #include "common/EditorModel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
+
+#include "host/ProfileRecords.h"
 
 namespace wordpluck::testing {
 
@@ -73,6 +76,10 @@ std::intptr_t EditorModel::Answer(std::uint32_t message, std::uintptr_t wParam, 
     }
     case host::kFindInFiles:
       return findInFilesAnswer;
+    case host::kReadProfile:
+      return ReadProfile(lParam);
+    case host::kWriteProfile:
+      return WriteProfile(lParam);
     default:
       return 0;
   }
@@ -86,6 +93,25 @@ std::wstring EditorModel::SelectedText() const {
   const auto to = static_cast<std::size_t>(std::max(0, std::max(start.x, end.x)));
   if (from >= line.size()) return L"";
   return line.substr(from, to - from);
+}
+
+// Answers 1 when the value was there and copied, 0 when it was not.
+std::intptr_t EditorModel::ReadProfile(std::intptr_t lParam) const {
+  const auto& record = *reinterpret_cast<const host::ProfileReadRecord*>(lParam);
+  const auto it = profile.find({record.section, record.key});
+  if (it == profile.end()) return 0;
+  const std::vector<std::uint8_t>& bytes = it->second.bytes;
+  const std::size_t n = std::min<std::size_t>(bytes.size(), *record.bufferSize);
+  if (n > 0) std::memcpy(record.buffer, bytes.data(), n);
+  return 1;
+}
+
+std::intptr_t EditorModel::WriteProfile(std::intptr_t lParam) {
+  const auto& record = *reinterpret_cast<const host::ProfileWriteRecord*>(lParam);
+  const auto* data = static_cast<const std::uint8_t*>(record.data);
+  profile[{record.section, record.key}] = {record.type,
+                                           std::vector<std::uint8_t>(data, data + record.dataSize)};
+  return 1;
 }
 
 // Finds the word after the selection, wrapping once round the document; selects it when found.

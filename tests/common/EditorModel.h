@@ -37,6 +37,16 @@ class EditorModel {
   // Answer to 2113.
   std::intptr_t findInFilesAnswer = 1;
 
+  // The host's profile, by section and value name: the bytes of each stored value and its type.
+  // 2133 stores a value; 2134 copies a stored one into the reader's buffer, up to the buffer's size,
+  // and leaves the buffer alone when there is none.
+  struct ProfileValue {
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  using ProfileKey = std::pair<std::wstring, std::wstring>;  // section, value name
+  std::map<ProfileKey, ProfileValue> profile;
+
   // Puts text on a line and selects [from, to) on it.
   void SelectWord(int line, int from, int to);
 
@@ -54,6 +64,8 @@ class EditorModel {
   std::intptr_t Answer(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
   std::wstring SelectedText() const;
   std::intptr_t FindNext(const wchar_t* word);
+  std::intptr_t ReadProfile(std::intptr_t lParam) const;
+  std::intptr_t WriteProfile(std::intptr_t lParam);
 
   std::vector<HostRow> log_;
   std::map<std::uint32_t, int> arrivals_;

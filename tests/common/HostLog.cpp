@@ -5,6 +5,7 @@
 
 #include "host/FindInFilesRequest.h"
 #include "host/HostMessages.h"
+#include "host/ProfileRecords.h"
 
 namespace wordpluck::testing {
 
@@ -46,6 +47,40 @@ std::string Hex(std::uint32_t value) {
   std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
   return text;
 }
+
+std::string WideText(const wchar_t* text) { return text == nullptr ? "(null)" : Utf8(text); }
+
+// Bytes as two hex digits each, in memory order; at most 16 of them.
+std::string Bytes(const void* data, std::uint32_t size) {
+  if (data == nullptr) return "(null)";
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  std::string out;
+  for (std::uint32_t i = 0; i < size && i < 16; ++i) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", bytes[i]);
+    out += two;
+  }
+  return out;
+}
+
+// "32 0x7fffff30 Wordpluck CtrlorAlt type=4 size=4 buffer=01000000 last=0": the size is the count the
+// record points at, the buffer what it holds before the host answers.
+std::string DescribeProfileRead(const host::ProfileReadRecord& record) {
+  const bool counted = record.bufferSize != nullptr;
+  return std::to_string(record.size) + " " + Hex(record.store) + " " + WideText(record.section) + " " +
+         WideText(record.key) + " type=" + std::to_string(record.type) +
+         " size=" + (counted ? std::to_string(*record.bufferSize) : "(null)") +
+         " buffer=" + (counted ? Bytes(record.buffer, *record.bufferSize) : "?") +
+         " last=" + std::to_string(record.last);
+}
+
+// "32 0x7fffff30 Wordpluck CtrlorAlt type=4 size=1 data=00 last=0".
+std::string DescribeProfileWrite(const host::ProfileWriteRecord& record) {
+  return std::to_string(record.size) + " " + Hex(record.store) + " " + WideText(record.section) + " " +
+         WideText(record.key) + " type=" + std::to_string(record.type) +
+         " size=" + std::to_string(record.dataSize) + " data=" + Bytes(record.data, record.dataSize) +
+         " last=" + std::to_string(record.last);
+}
 }  // namespace
 
 // "size flags flags word|empty|masks|empty|ignore", the texts narrow as sent.
@@ -67,6 +102,10 @@ std::string DecodeArgument(std::uint32_t message, std::uintptr_t, std::intptr_t 
       return Utf8(reinterpret_cast<const wchar_t*>(lParam));
     case host::kFindInFiles:
       return DescribeRequest(*reinterpret_cast<const host::FindInFilesRequest*>(lParam));
+    case host::kReadProfile:
+      return DescribeProfileRead(*reinterpret_cast<const host::ProfileReadRecord*>(lParam));
+    case host::kWriteProfile:
+      return DescribeProfileWrite(*reinterpret_cast<const host::ProfileWriteRecord*>(lParam));
     default:
       return "";
   }

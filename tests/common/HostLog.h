@@ -29,7 +29,7 @@ struct ExpectedRow {
 };
 
 // Decodes what the plug-in hands the host in lParam, before the host answers: points as "(x,y)",
-// texts as UTF-8, records field by field.
+// texts as UTF-8, records field by field (a profile record's data as hex bytes in memory order).
 std::string DecodeArgument(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
 // A find-in-files request as "32 0x10000 0x1004440 word||masks||ignore".

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "common/EditorModel.h"
+#include "fake/FakeConsole.h"
 #include "fake/FakeFileSystem.h"
+#include "fake/FakeMenus.h"
 #include "platform/Platform.h"
 
 namespace wordpluck::testing {
@@ -35,7 +37,7 @@ class FaultPlan {
   int fired_ = 0;
 };
 
-class FakePlatform : public Platform, public FakeFileSystem {
+class FakePlatform : public Platform, public FakeFileSystem, public FakeMenus, public FakeConsole {
  public:
   static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);
   static constexpr ModuleHandle kModule = static_cast<ModuleHandle>(0x10000000);

@@ -29,7 +29,11 @@ TEST(OnEventsCases, StoredValueIsSentBackAtTheSendBit) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
     for (const auto& [bits, value] : row.events) h.Events(bits, value);
-    EXPECT_TRUE(SequenceMatches(row.sent, h.platform.editor.log()));
+    // The first 0x400 also loads the settings from the profile (2134); only the value sent back counts.
+    std::vector<HostRow> sentBack;
+    for (const HostRow& sent : h.platform.editor.log())
+      if (sent.message != 2134) sentBack.push_back(sent);
+    EXPECT_TRUE(SequenceMatches(row.sent, sentBack));
     EXPECT_TRUE(h.platform.traces.empty());
   }
 }

@@ -1,0 +1,97 @@
+// The settings popup menu and the settings' place in the host's profile: the menu is built and the
+// settings are loaded at the first event 0x400, and a setting the user switches is saved at once.
+#include <cstdint>
+
+#include "host/HostWindow.h"
+#include "host/ProfileRecords.h"
+#include "plugin/PluginMain.h"
+
+namespace wordpluck {
+
+namespace {
+constexpr wchar_t kProfileSection[] = L"Wordpluck";
+constexpr char kConsoleTitle[] = "Wordpluck DebugWindow";
+constexpr std::uint32_t kChecked = 0x8;    // MF_CHECKED
+constexpr std::uint32_t kUnchecked = 0x0;  // MF_UNCHECKED
+constexpr std::uint32_t kFlagBytes = 1;    // a setting is stored as its flag's one byte
+}  // namespace
+
+void PluginMain::InitSettings(WindowHandle host) {
+  // A menu that exists means the settings were loaded: later events change nothing. A menu that
+  // could not be made leaves the handle empty, and the next event tries again.
+  if (settingsMenu_ != MenuHandle::None) return;
+  settingsMenu_ = platform_.CreatePopupMenu();
+  if (settingsMenu_ != MenuHandle::None) InsertSettingsItems();
+  LoadSettings(host);
+}
+
+// One item per setting, in table order, with only its id and text; a separator sets the debug
+// console's item apart from the five settings that are saved.
+void PluginMain::InsertSettingsItems() {
+  std::uint32_t position = 0;
+  for (const SettingRow* row = settings_.rows(); row->id != kEndOfSettings; ++row) {
+    if (row->id == kDebugDisplaySetting) platform_.InsertSeparator(settingsMenu_, position++);
+    platform_.InsertMenuItemA(settingsMenu_, position++, static_cast<std::uint32_t>(row->id), row->label);
+  }
+}
+
+// The host writes a stored value into the buffer, up to its size; an absent value leaves the buffer
+// as it was, holding the flag, so the flag keeps its default. The flag takes the buffer's first byte.
+void PluginMain::LoadSettings(WindowHandle window) {
+  const host::HostWindow host(platform_, window);
+  for (const SettingRow* row = settings_.rows(); row->id != kEndOfSettings; ++row) {
+    std::uint8_t buffer[4] = {*row->flag, 0, 0, 0};
+    std::uint32_t bufferSize = sizeof buffer;
+    host::ProfileReadRecord record;
+    record.section = kProfileSection;
+    record.key = row->key;
+    record.buffer = buffer;
+    record.bufferSize = &bufferSize;
+    host.SendAddress(host::kReadProfile, 0, &record);
+    *row->flag = buffer[0];
+  }
+}
+
+void PluginMain::ShowSettingsMenu(WindowHandle host) {
+  if (settingsMenu_ == MenuHandle::None) return;  // no event 0x400 yet, or no menu could be made
+  ScreenPoint cursor;
+  if (!platform_.GetCursorPos(cursor)) return;
+  for (const SettingRow* row = settings_.rows(); row->id != kEndOfSettings; ++row) {
+    const bool on = *row->flag != 0;
+    platform_.CheckMenuItem(settingsMenu_, static_cast<std::uint32_t>(row->id), on ? kChecked : kUnchecked);
+    DebugPrint(L"%d:%s:%s\n", row->id, row->key, on ? L"CHECKED" : L"UNCHECKED");
+  }
+  SwitchSetting(host, platform_.TrackPopupMenuEx(settingsMenu_, cursor, host));
+}
+
+// id is the menu's answer: 0 when the menu was dismissed, which switches nothing.
+void PluginMain::SwitchSetting(WindowHandle host, std::int32_t id) {
+  const SettingRow* row = settings_.Find(id);
+  if (row == nullptr) return;
+  *row->flag = *row->flag == 0 ? 1 : 0;
+  if (row->id == kDebugDisplaySetting) {
+    // Switching it off does not close an open console; the console stays until unload.
+    if (DebugDisplay != 0) console_->Open(kConsoleTitle);
+    return;
+  }
+  WriteProfileValue(host, host::kProfileStore, kProfileSection, row->key, host::kProfileTypeDword, row->flag,
+                    kFlagBytes, 0);
+}
+
+std::int32_t PluginMain::WriteProfileValue(WindowHandle window, std::uint32_t store, const wchar_t* section,
+                                           const wchar_t* key, std::uint32_t type, const void* data,
+                                           std::uint32_t size, std::uint32_t last) {
+  host::ProfileWriteRecord record;
+  record.size = host::kProfileRecordSize;
+  record.store = store;
+  record.section = section;
+  record.key = key;
+  record.type = type;
+  record.data = data;
+  record.dataSize = size;
+  record.last = last;
+  const host::HostWindow host(platform_, window);
+  return static_cast<std::int32_t>(host.SendAddress(host::kWriteProfile, 0, &record));
+}
+
+}  // namespace wordpluck

@@ -1,0 +1,76 @@
+#include "support/DebugConsole.h"
+
+#include <cwchar>
+
+namespace wordpluck {
+
+namespace {
+constexpr std::uint32_t kWholeCellCursor = 100;
+// BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_BLUE and no foreground: black on light grey.
+constexpr std::uint16_t kBlackOnLightGrey = 0x70;
+}  // namespace
+
+// A stream that could not be reopened is null, and closing a null stream is an error of its own.
+void DebugConsole::CloseStream(StreamHandle& stream) {
+  if (stream != StreamHandle::None) console_.CloseStandardStream(stream);
+  stream = StreamHandle::None;
+}
+
+DebugConsole::DebugConsole(ConsoleService& console) : console_(console), lock_(console.CreateLock()) {}
+
+DebugConsole::~DebugConsole() {
+  if (IsOpen()) Close();
+  console_.DeleteLock(lock_);
+}
+
+bool DebugConsole::Open(const char* title) {
+  // Refused when the process has a console already, whether this object opened it or not.
+  if (!console_.AllocConsole()) return IsOpen();
+  TakeStandardHandles();
+  ReopenStandardStreams();
+  if (title != nullptr && title[0] != '\0') console_.SetConsoleTitleA(title);
+  // Closing a console window ends its process by default, and the process here is the editor.
+  console_.RemoveConsoleCloseCommand();
+  console_.IgnoreConsoleBreaks();
+  ApplyStyle(outputHandle_);
+  return IsOpen();
+}
+
+void DebugConsole::Write(const wchar_t* text) {
+  console_.EnterLock(lock_);
+  if (IsOpen()) console_.WriteConsoleW(outputHandle_, text, static_cast<std::uint32_t>(std::wcslen(text)));
+  console_.LeaveLock(lock_);
+}
+
+bool DebugConsole::ApplyStyle(ConsoleHandle output) {
+  console_.SetConsoleCursorInfo(output, kWholeCellCursor, false);
+  ConsoleSize size;  // stays 0 x 0, so nothing is painted, when the size cannot be read
+  console_.GetConsoleScreenBufferSize(output, size);
+  const auto cells = static_cast<std::uint32_t>(size.width) * static_cast<std::uint32_t>(size.height);
+  console_.FillConsoleOutputAttribute(output, kBlackOnLightGrey, cells);
+  console_.SetConsoleTextAttribute(output, kBlackOnLightGrey);
+  return true;
+}
+
+void DebugConsole::TakeStandardHandles() {
+  outputHandle_ = console_.GetStdHandle(StandardStream::Output);
+  inputHandle_ = console_.GetStdHandle(StandardStream::Input);
+  errorHandle_ = console_.GetStdHandle(StandardStream::Error);
+}
+
+// So that what other parts print with the C runtime shows in the console too.
+void DebugConsole::ReopenStandardStreams() {
+  outputStream_ = console_.ReopenStandardStream(StandardStream::Output, "CONOUT$", "a");
+  inputStream_ = console_.ReopenStandardStream(StandardStream::Input, "CONIN$", "r");
+  errorStream_ = console_.ReopenStandardStream(StandardStream::Error, "CONOUT$", "a");
+}
+
+void DebugConsole::Close() {
+  console_.FreeConsole();
+  CloseStream(outputStream_);
+  CloseStream(inputStream_);
+  CloseStream(errorStream_);
+  outputHandle_ = inputHandle_ = errorHandle_ = ConsoleHandle::None;
+}
+
+}  // namespace wordpluck

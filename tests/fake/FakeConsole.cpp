@@ -1,0 +1,165 @@
+#include "fake/FakeConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fake/FakePlatform.h"
+
+namespace wordpluck::testing {
+
+FakeConsole::FakeConsole(FaultPlan& faults, std::vector<std::string>& calls)
+    : faults_(faults), calls_(calls) {}
+
+FakeConsole::~FakeConsole() {
+  EXPECT_FALSE(allocated) << "console never freed";
+  for (const Reopened& stream : reopened)
+    EXPECT_TRUE(stream.closed) << "stream reopened on " << stream.device << " left open";
+  for (const auto& [handle, lock] : locks) {
+    EXPECT_TRUE(lock.deleted) << "lock never deleted";
+    EXPECT_EQ(lock.entered, lock.left) << "lock left held";
+  }
+}
+
+bool FakeConsole::Fails(const char* method) {
+  calls_.emplace_back(method);
+  return faults_.Fire(method);
+}
+
+bool FakeConsole::IsOutput(ConsoleHandle handle) const { return allocated && handle == kOutputHandle; }
+
+// A process has one console at most: a second AllocConsole is refused like one made elsewhere.
+bool FakeConsole::AllocConsole() {
+  if (Fails("AllocConsole") || heldElsewhere || allocated) return false;
+  allocated = true;
+  ++consolesMade;
+  title = kDefaultTitle;
+  cursorSize = 25;
+  cursorVisible = true;
+  cells.assign(static_cast<std::size_t>(bufferSize.width) * static_cast<std::size_t>(bufferSize.height),
+               kDefaultAttribute);
+  textAttribute = kDefaultAttribute;
+  return true;
+}
+
+void FakeConsole::FreeConsole() {
+  Fails("FreeConsole");
+  EXPECT_TRUE(allocated) << "freed a console the process did not take";
+  allocated = false;
+}
+
+ConsoleHandle FakeConsole::GetStdHandle(StandardStream which) {
+  if (Fails("GetStdHandle") || !allocated) return ConsoleHandle::None;
+  switch (which) {
+    case StandardStream::Output:
+      return kOutputHandle;
+    case StandardStream::Input:
+      return kInputHandle;
+    case StandardStream::Error:
+      return kErrorHandle;
+  }
+  return ConsoleHandle::None;
+}
+
+StreamHandle FakeConsole::ReopenStandardStream(StandardStream which, const char* device, const char* mode) {
+  if (Fails("ReopenStandardStream")) return StreamHandle::None;
+  reopened.push_back({which, device, mode});
+  return static_cast<StreamHandle>(reopened.size());
+}
+
+void FakeConsole::CloseStandardStream(StreamHandle stream) {
+  Fails("CloseStandardStream");
+  const auto n = static_cast<std::size_t>(stream);
+  ASSERT_TRUE(n >= 1 && n <= reopened.size()) << "closed a stream that was not reopened";
+  EXPECT_FALSE(reopened[n - 1].closed) << "stream closed twice";
+  reopened[n - 1].closed = true;
+  closes.push_back(reopened[n - 1].which);
+}
+
+bool FakeConsole::SetConsoleTitleA(const char* text) {
+  if (Fails("SetConsoleTitleA") || !allocated) return false;
+  title = text;
+  return true;
+}
+
+bool FakeConsole::SetConsoleCursorInfo(ConsoleHandle output, std::uint32_t size, bool visible) {
+  if (Fails("SetConsoleCursorInfo") || !IsOutput(output) || size < 1 || size > 100) return false;
+  cursorSize = size;
+  cursorVisible = visible;
+  return true;
+}
+
+bool FakeConsole::GetConsoleScreenBufferSize(ConsoleHandle output, ConsoleSize& size) {
+  if (Fails("GetConsoleScreenBufferSize") || !IsOutput(output)) return false;
+  size = bufferSize;
+  return true;
+}
+
+// Like the system, the fill stops at the buffer's last cell.
+bool FakeConsole::FillConsoleOutputAttribute(ConsoleHandle output, std::uint16_t attribute,
+                                             std::uint32_t count) {
+  if (Fails("FillConsoleOutputAttribute") || !IsOutput(output)) return false;
+  const std::size_t n = std::min<std::size_t>(count, cells.size());
+  std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n), attribute);
+  return true;
+}
+
+bool FakeConsole::SetConsoleTextAttribute(ConsoleHandle output, std::uint16_t attribute) {
+  if (Fails("SetConsoleTextAttribute") || !IsOutput(output)) return false;
+  textAttribute = attribute;
+  return true;
+}
+
+bool FakeConsole::WriteConsoleW(ConsoleHandle output, const wchar_t* text, std::uint32_t length) {
+  if (Fails("WriteConsoleW") || !IsOutput(output)) return false;
+  written.push_back({std::wstring(text, length), textAttribute});
+  return true;
+}
+
+void FakeConsole::RemoveConsoleCloseCommand() {
+  Fails("RemoveConsoleCloseCommand");
+  if (allocated) closeCommandRemoved = true;
+}
+
+void FakeConsole::IgnoreConsoleBreaks() {
+  Fails("IgnoreConsoleBreaks");
+  breaksIgnored = true;
+}
+
+// InitializeCriticalSection cannot fail.
+LockHandle FakeConsole::CreateLock() {
+  calls_.emplace_back("CreateLock");
+  const std::uintptr_t handle = nextLock_++;
+  locks[handle] = Lock{};
+  return static_cast<LockHandle>(handle);
+}
+
+FakeConsole::Lock* FakeConsole::LiveLock(LockHandle lock) {
+  const auto it = locks.find(static_cast<std::uintptr_t>(lock));
+  const bool live = it != locks.end() && !it->second.deleted;
+  EXPECT_TRUE(live) << "lock used that does not exist";
+  return live ? &it->second : nullptr;
+}
+
+void FakeConsole::EnterLock(LockHandle lock) {
+  calls_.emplace_back("EnterLock");
+  if (Lock* held = LiveLock(lock)) ++held->entered;
+}
+
+void FakeConsole::LeaveLock(LockHandle lock) {
+  calls_.emplace_back("LeaveLock");
+  Lock* held = LiveLock(lock);
+  if (held == nullptr) return;
+  EXPECT_LT(held->left, held->entered) << "lock left that is not held";
+  ++held->left;
+}
+
+void FakeConsole::DeleteLock(LockHandle lock) {
+  calls_.emplace_back("DeleteLock");
+  Lock* held = LiveLock(lock);
+  if (held == nullptr) return;
+  EXPECT_EQ(held->entered, held->left) << "lock deleted while held";
+  held->deleted = true;
+}
+
+}  // namespace wordpluck::testing

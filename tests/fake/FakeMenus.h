@@ -1,0 +1,68 @@
+// Popup menus and the cursor for the unit tests: each menu's items with their ids, texts, positions
+// and check marks, which menus were made and destroyed, the choice TrackPopupMenuEx answers (with a
+// record of what it was asked to show, check marks as they were then) and the cursor position. Any
+// call can be made to fail through the shared FaultPlan; every call is recorded by name.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/MenuService.h"
+
+namespace wordpluck::testing {
+
+class FaultPlan;
+
+class FakeMenus : public virtual MenuService {
+ public:
+  struct Item {
+    std::uint32_t id = 0;
+    std::string text;
+    bool separator = false;
+    bool checked = false;
+  };
+  struct Menu {
+    std::vector<Item> items;  // by position
+    bool destroyed = false;
+  };
+  struct Track {
+    MenuHandle menu;
+    ScreenPoint at;
+    WindowHandle owner;
+    std::vector<Item> shown;  // the menu's items when it opened
+  };
+
+  FakeMenus(FaultPlan& faults, std::vector<std::string>& calls);
+  ~FakeMenus() override;  // every menu made must have been destroyed
+
+  ScreenPoint cursor{320, 240};  // where GetCursorPos says the cursor is
+  std::int32_t choice = 0;       // TrackPopupMenuEx's answer: a command id, 0 for a dismissed menu
+  std::vector<Track> tracks;     // every TrackPopupMenuEx, in order
+
+  // The menu of a handle CreatePopupMenu gave; null for any other.
+  const Menu* MenuOf(MenuHandle menu) const;
+  int LiveMenus() const;
+
+  // The seam.
+  MenuHandle CreatePopupMenu() override;
+  bool InsertMenuItemA(MenuHandle menu, std::uint32_t position, std::uint32_t id, const char* text) override;
+  bool InsertSeparator(MenuHandle menu, std::uint32_t position) override;
+  std::int32_t CheckMenuItem(MenuHandle menu, std::uint32_t id, std::uint32_t check) override;
+  std::int32_t TrackPopupMenuEx(MenuHandle menu, ScreenPoint at, WindowHandle owner) override;
+  void DestroyMenu(MenuHandle menu) override;
+  bool GetCursorPos(ScreenPoint& at) override;
+
+ private:
+  bool Fails(const char* method);
+  Menu* Live(MenuHandle menu);  // null for an unknown or destroyed menu
+  bool Insert(MenuHandle menu, std::uint32_t position, Item item);
+
+  FaultPlan& faults_;
+  std::vector<std::string>& calls_;
+  std::map<std::uintptr_t, Menu> menus_;
+  std::uintptr_t nextMenu_ = 0x3000;
+};
+
+}  // namespace wordpluck::testing
