@@ -1,0 +1,415 @@
+// Find in files through the real DLL: a double-click with Ctrl held in the mock editor, over a real
+// folder tree made for the test (small files, sparse large ones, folders four levels deep), with the
+// process's current directory another folder of the test's own, where the plug-in keeps
+// "ignoreext.txt". The request arriving at 2113 is read back field by field, the whole sequence of
+// host messages and the trace are compared.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winioctl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/EditorModel.h"
+#include "common/HostLog.h"
+#include "e2e/KeyState.h"
+#include "e2e/MockEditor.h"
+#include "e2e/PluginLibrary.h"
+#include "e2e/TraceCapture.h"
+#include "host/HostMessages.h"
+
+namespace wordpluck::e2e {
+
+namespace {
+
+using testing::ExpectedRow;
+using testing::SequenceMatches;
+using testing::Utf8;
+using Trace = std::vector<std::wstring>;
+
+constexpr LONGLONG kMiB = 1LL << 20;
+constexpr LONGLONG kGiB = 1LL << 30;
+
+// Line 1 holds the double-clicked word at 4..11.
+const std::vector<std::wstring> kLines = {L"", L"int counter = 0;"};
+constexpr host::SelectionPoints kWord = {{4, 1}, {11, 1}};
+const char kWordText[] = "counter";
+
+const char kDefaultIgnoreList[] =
+    "*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;"
+    "*.bmp;*.ico;*.lzh;*.zip";
+static_assert(sizeof kDefaultIgnoreList - 1 == 118, "the default list is 118 characters");
+const char kCppMasks[] = "*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
+const wchar_t kIgnoreFile[] = L"ignoreext.txt";
+
+// The tree below the document's folder. The walk goes three levels below the folder: "four" is
+// searched for but nothing in it is measured.
+const wchar_t* const kFolders[] = {L"one", L"one\\two", L"one\\two\\three", L"one\\two\\three\\four"};
+struct TextFile {
+  const wchar_t* path;
+  const char* content;
+};
+const TextFile kTextFiles[] = {
+    {L"document.cpp", "int counter = 0;\r\n"},  // 18 bytes
+    {L"notes.txt", "counter\r\n"},              // 9 bytes
+    {L"one\\readme.txt", "read\r\n"},           // 6 bytes
+    {L"one\\two\\three\\four\\deep.txt", "deep\r\n"},
+};
+struct SparseFile {
+  const wchar_t* path;
+  LONGLONG size;
+};
+const SparseFile kSparseFiles[] = {
+    {L"big.bin", kMiB + 1},
+    {L"exact.bin", kMiB},
+    {L"one\\two\\huge.bin", 3 * kGiB},
+    {L"one\\two\\three\\level3.bin", kMiB + 1},
+    {L"one\\two\\three\\four\\level4.bin", kMiB + 1},
+};
+// The large files the walk reaches, in its order (names in order within each folder, as Wine and
+// NTFS list them; a folder's files and subfolders by name alike).
+const char kLargeFilesIgnored[] = ";big.bin;huge.bin;level3.bin";
+
+std::vector<ExpectedRow> Join(std::vector<ExpectedRow> head, const std::vector<ExpectedRow>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+Trace Join(Trace head, const Trace& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+// The button held through the first pass and released at the second state query, then the word read.
+const std::vector<ExpectedRow> kDoubleClickRows = {
+    {host::kQuerySelectionType, 0, ""}, {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
+    {host::kGetSelectionState, 0, ""},  {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
+    {host::kGetSelectionState, 0, ""},  {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
+    {host::kGetSelectedText, 1024, ""},
+};
+const Trace kDoubleClickTrace = {L"sel(0x01)", L"[7:0]", L"\n", L"sel(0x01)", L"[7:0]"};
+// What follows an accepted request: the selection put back on the word, then set again from its
+// start two characters wide.
+const std::vector<ExpectedRow> kAcceptedRows = {
+    {host::kSetCaret, 2, "(4,1)"}, {host::kSetSelectionAnchor, 2, "(4,1)"}, {host::kExtendSelection, 7, ""},
+    {host::kSetCaret, 2, "(4,1)"}, {host::kExtendSelection, 2, ""},
+};
+
+// Writes bytes as the whole of a new file.
+bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+  const HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool whole =
+      bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                        written == bytes.size());
+  CloseHandle(file);
+  return whole;
+}
+
+// Makes a file of size bytes without writing any: marked sparse, its end moved out to size.
+bool MakeSparse(const std::wstring& path, LONGLONG size) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD returned = 0;
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  const bool made = DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr) &&
+                    SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  return made;
+}
+
+// The whole of a file's bytes; nullopt when it cannot be opened.
+std::optional<std::string> ReadBytes(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  char chunk[4096];
+  DWORD read = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0) bytes.append(chunk, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+// Reads the find-in-files record as the host does: 8 little-endian 32-bit fields, the last five the
+// addresses of terminated narrow texts.
+struct RawRequest {
+  int arrivals = 0;
+  std::uint32_t fields[8] = {};
+  std::string texts[5];
+};
+
+class RequestReader {
+ public:
+  // Puts a window procedure in front of the mock editor's that reads 2113's lParam before the
+  // editor answers it.
+  explicit RequestReader(HWND editor) : editor_(editor) {
+    active_ = this;
+    next_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
+  }
+  ~RequestReader() {
+    SetWindowLongPtrW(editor_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_));
+    active_ = nullptr;
+  }
+  RequestReader(const RequestReader&) = delete;
+  RequestReader& operator=(const RequestReader&) = delete;
+
+  bool installed() const { return next_ != nullptr; }
+  const RawRequest& request() const { return request_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == host::kFindInFiles && lParam != 0) active_->Read(reinterpret_cast<const BYTE*>(lParam));
+    return CallWindowProcW(active_->next_, window, message, wParam, lParam);
+  }
+
+  void Read(const BYTE* bytes) {
+    ++request_.arrivals;
+    for (int i = 0; i < 8; ++i) {
+      const BYTE* field = bytes + 4 * i;
+      request_.fields[i] = static_cast<std::uint32_t>(field[0]) | static_cast<std::uint32_t>(field[1]) << 8 |
+                           static_cast<std::uint32_t>(field[2]) << 16 |
+                           static_cast<std::uint32_t>(field[3]) << 24;
+    }
+    for (int i = 0; i < 5; ++i) {
+      const auto* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(request_.fields[3 + i]));
+      request_.texts[i] = text != nullptr ? text : "(null)";
+    }
+  }
+
+  static RequestReader* active_;  // one at a time, on the test's one thread
+  HWND editor_;
+  WNDPROC next_ = nullptr;
+  RawRequest request_;
+};
+
+RequestReader* RequestReader::active_ = nullptr;
+
+class FindInFilesE2ETest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(plugin_.OnEvents, nullptr);
+    ASSERT_NE(editor_.hwnd(), nullptr);
+    ASSERT_FALSE(project_.path().empty());
+    ASSERT_FALSE(work_.path().empty());
+    for (const wchar_t* folder : kFolders) {
+      ASSERT_TRUE(CreateDirectoryW((project_.path() + folder).c_str(), nullptr)) << Utf8(folder);
+    }
+    for (const TextFile& file : kTextFiles) {
+      ASSERT_TRUE(WriteBytes(project_.path() + file.path, file.content)) << Utf8(file.path);
+    }
+    for (const SparseFile& file : kSparseFiles) {
+      ASSERT_TRUE(MakeSparse(project_.path() + file.path, file.size))
+          << Utf8(file.path) << ": error " << GetLastError();
+    }
+    Begin(L"document.cpp");
+  }
+
+  void TearDown() override {
+    keys::ReleaseAll();
+    DiscardQueuedMessages();
+  }
+
+  // A fresh start: keys up, the queue empty, the DLL's last word forgotten, the named document of the
+  // project folder open with the word selected, no trace.
+  void Begin(const wchar_t* document) {
+    keys::ReleaseAll();
+    DiscardQueuedMessages();
+    plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);
+    editor_.model = testing::EditorModel{};
+    editor_.model.lines = kLines;
+    editor_.model.selection = kWord;
+    editor_.model.path = project_.path() + document;
+    trace_.Clear();
+  }
+
+  // Presses Ctrl and the left button, lets go of the button at the second selection-state query and
+  // reports the selection change.
+  void CtrlDoubleClick() {
+    keys::Press(VK_CONTROL);
+    keys::Press(VK_LBUTTON);
+    editor_.model.At(host::kGetSelectionState, 2, [] { keys::Release(VK_LBUTTON); });
+    plugin_.OnEvents(editor_.hwnd(), host::kEventSelectionChanged, 0);
+    keys::Release(VK_CONTROL);
+  }
+
+  std::string Folder() const { return Utf8(project_.path()); }
+  std::wstring IgnoreFilePath() const { return work_.path() + kIgnoreFile; }
+
+  // The request as DescribeRequest gives it, for a search with masks after the folder's doubled
+  // backslash, and an ignore list that begins with ignoreLine.
+  std::string Request(const std::string& masks, const std::string& ignoreLine,
+                      const std::string& document) const {
+    return "32 0x10000 0x1004440 " + std::string(kWordText) + "||" + Folder() + "\\" + masks + "||" +
+           ignoreLine + ";" + document + kLargeFilesIgnored;
+  }
+
+  std::vector<ExpectedRow> RequestRows(const std::string& request) const {
+    return Join(kDoubleClickRows, {{host::kGetDocumentPath, host::DocumentPathParam(-1, 280), ""},
+                                   {host::kFindInFiles, 0, request}});
+  }
+
+  // One line per file the walk measures, in its order; paths after the folder's doubled backslash.
+  Trace WalkTrace() const {
+    const std::wstring top = project_.path() + L"\\";
+    return {
+        top + L"big.bin:1048577bytes\n",
+        top + L"document.cpp:18bytes\n",
+        top + L"exact.bin:1048576bytes\n",
+        top + L"notes.txt:9bytes\n",
+        top + L"one\\readme.txt:6bytes\n",
+        top + L"one\\two\\huge.bin:-1073741824bytes\n",  // 3 GiB, printed as a signed 32-bit value
+        top + L"one\\two\\three\\level3.bin:1048577bytes\n",
+    };
+  }
+
+  PluginLibrary& plugin_ = PluginLibrary::Get();
+  FrameWindow frame_;
+  MockEditor editor_{frame_.hwnd()};
+  TraceCapture trace_;
+  ScratchFolder project_;  // the document's folder
+  ScratchFolder work_;     // the current directory, where "ignoreext.txt" lives
+  CurrentDirectoryScope inWork_{work_.path()};
+};
+
+TEST_F(FindInFilesE2ETest, AsksForTheWordOverTheDocumentsFolderAndPutsTheSelectionBack) {
+  struct Case {
+    const char* name;
+    const wchar_t* document;
+    std::intptr_t answer;  // to 2113
+    const char* masks;
+    const wchar_t* typeTrace;
+    std::vector<ExpectedRow> afterRequest;
+  };
+  const Case cases[] = {
+      {"C/C++ source, accepted", L"document.cpp", 1, kCppMasks, L"cpp type\n", kAcceptedRows},
+      {"text, accepted", L"notes.txt", 1, "*.*", L"other type\n", kAcceptedRows},
+      {"C/C++ source, refused: nothing follows", L"document.cpp", 0, kCppMasks, L"cpp type\n", {}},
+      {"text, refused: nothing follows", L"notes.txt", 0, "*.*", L"other type\n", {}},
+  };
+  const std::wstring sentinel = L"on the clipboard before the double-click";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Begin(c.document);
+    editor_.model.findInFilesAnswer = c.answer;
+    ASSERT_TRUE(PutClipboardText(sentinel));
+
+    CtrlDoubleClick();
+
+    const std::string request = Request(c.masks, kDefaultIgnoreList, Utf8(c.document));
+    EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), c.afterRequest), editor_.log()));
+    EXPECT_EQ(trace_.lines(), Join(Join(kDoubleClickTrace, {c.typeTrace}), Join(WalkTrace(), {L"\n"})));
+    // "ToClipboard" is off by default.
+    EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(sentinel));
+  }
+}
+
+TEST_F(FindInFilesE2ETest, IgnoreListBeginsWithTheFirstLineOfIgnoreext) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;  // nullopt: there is none
+    std::string ignoreLine;
+    std::string fileAfterwards;
+    bool heldOpen;  // by another program, for reading, sharing reading only
+  };
+  const Case cases[] = {
+      {"missing: created holding the default list", std::nullopt, kDefaultIgnoreList, kDefaultIgnoreList,
+       false},
+      // Read in text mode: the CR LF becomes a line feed, which stays in the list.
+      {"the user's, two lines", "*.log;*.tmp\r\nsecond line\r\n", "*.log;*.tmp\n",
+       "*.log;*.tmp\r\nsecond line\r\n", false},
+      {"the user's, one line with no line break", "*.log", "*.log", "*.log", false},
+      {"empty: the default list, the file left empty", "", kDefaultIgnoreList, "", false},
+      // Opened for reading alone, the list is still read while another program denies writing.
+      {"the user's, held open by another program", "*.log;*.tmp\r\n", "*.log;*.tmp\n", "*.log;*.tmp\r\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileW(IgnoreFilePath().c_str());
+    if (c.file) {
+      ASSERT_TRUE(WriteBytes(IgnoreFilePath(), *c.file));
+    }
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.heldOpen) {
+      held = CreateFileW(IgnoreFilePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    }
+    Begin(L"document.cpp");
+
+    CtrlDoubleClick();
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+
+    EXPECT_TRUE(SequenceMatches(
+        Join(RequestRows(Request(kCppMasks, c.ignoreLine, "document.cpp")), kAcceptedRows), editor_.log()));
+    EXPECT_EQ(ReadBytes(IgnoreFilePath()), std::optional<std::string>(c.fileAfterwards));
+  }
+}
+
+TEST_F(FindInFilesE2ETest, RequestIsThe32ByteRecordTheHostReads) {
+  RequestReader reader(editor_.hwnd());
+  ASSERT_TRUE(reader.installed());
+
+  CtrlDoubleClick();
+
+  const RawRequest& raw = reader.request();
+  ASSERT_EQ(raw.arrivals, 1);
+  EXPECT_EQ(raw.fields[0], 32u);
+  EXPECT_EQ(raw.fields[1], 0x00010000u);
+  EXPECT_EQ(raw.fields[2], 0x01004440u);
+  for (int i = 3; i < 8; ++i) EXPECT_NE(raw.fields[i], 0u) << "field " << i;
+  EXPECT_EQ(raw.texts[0], kWordText);
+  EXPECT_EQ(raw.texts[1], "");
+  EXPECT_EQ(raw.texts[2], Folder() + "\\" + kCppMasks);
+  EXPECT_EQ(raw.texts[3], "");
+  EXPECT_EQ(raw.texts[4], std::string(kDefaultIgnoreList) + ";document.cpp" + kLargeFilesIgnored);
+  // The mock editor behind the reader still answered and logged it.
+  EXPECT_EQ(editor_.model.Count(host::kFindInFiles), 1);
+}
+
+TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgram) {
+  struct Case {
+    const char* name;
+    DWORD access;
+    DWORD share;
+    const wchar_t* traced;  // its size as traced
+    const char* ignored;    // what it adds to the ignore list
+  };
+  const Case cases[] = {
+      // Cannot be opened at all: measured as 1 byte and searched.
+      {"no sharing", GENERIC_READ, 0, L":1bytes\n", ""},
+      // Another program writing it, sharing it for reading: still measured.
+      {"written, shared for reading", GENERIC_WRITE, FILE_SHARE_READ, L":1048577bytes\n", ";writing.log"},
+  };
+  // Last in the walk: the last name in the last folder it reaches.
+  const std::wstring held = project_.path() + L"one\\two\\three\\writing.log";
+  ASSERT_TRUE(MakeSparse(held, kMiB + 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HANDLE file =
+        CreateFileW(held.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    Begin(L"document.cpp");
+
+    CtrlDoubleClick();
+    CloseHandle(file);
+
+    const std::string request = Request(kCppMasks, kDefaultIgnoreList, "document.cpp") + c.ignored;
+    EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), kAcceptedRows), editor_.log()));
+    const Trace walk = Join(WalkTrace(), {project_.path() + L"\\one\\two\\three\\writing.log" + c.traced});
+    EXPECT_EQ(trace_.lines(), Join(Join(kDoubleClickTrace, {L"cpp type\n"}), Join(walk, {L"\n"})));
+  }
+}
+
+}  // namespace
+
+}  // namespace wordpluck::e2e
