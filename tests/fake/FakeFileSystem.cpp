@@ -159,7 +159,9 @@ StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t*
   Node* node = Find(name);
   if (m[0] == L'r') {
     if (node == nullptr || node->folder || node->heldWithoutSharing) return StreamHandle::None;
-    if (writes && (node->readOnly || node->heldForWriting)) return StreamHandle::None;
+    // The C runtime opens every stream sharing read and write, so another program's handle that
+    // shares both (heldForWriting) does not stand in the way; only the read-only attribute does.
+    if (writes && node->readOnly) return StreamHandle::None;
   } else {
     const std::wstring key = Key(name);
     const std::size_t cut = key.find_last_of(L'\\');
