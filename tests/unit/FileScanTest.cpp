@@ -1,0 +1,181 @@
+// CollectFiles (every file of a folder tree down to three levels below its top, depth first) and
+// FileSizeOf (a file's size, all ones when it needs more than 32 bits, 1 when it cannot be opened).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/HostLog.h"
+#include "fake/FakePlatform.h"
+#include "search/FileScan.h"
+
+namespace wordpluck::testing {
+namespace {
+
+using Paths = std::vector<std::wstring>;
+
+struct Files {
+  FaultPlan faults;
+  std::vector<std::string> calls;
+  FakeFileSystem fs{faults, calls};
+
+  int Calls(const std::string& method) const {
+    int n = 0;
+    for (const auto& call : calls) n += call == method ? 1 : 0;
+    return n;
+  }
+};
+
+std::string Describe(const Paths& paths) {
+  std::string out;
+  for (const auto& path : paths) out += "  " + Utf8(path) + "\n";
+  return out;
+}
+
+// C:\top: files at every depth down to five levels below, a folder whose name begins with a dot, and
+// a file after a subfolder (the fake lists a folder's entries by name, "." and ".." first). C:\only:
+// subfolders and no file of its own.
+void AddTree(FakeFileSystem& fs) {
+  fs.AddFile(L"C:\\top\\a.txt");
+  fs.AddFile(L"C:\\top\\.dot\\hidden.txt");
+  fs.AddFile(L"C:\\top\\l1\\b.txt");
+  fs.AddFile(L"C:\\top\\l1\\l2\\c.txt");
+  fs.AddFile(L"C:\\top\\l1\\l2\\l3\\d.txt");
+  fs.AddFile(L"C:\\top\\l1\\l2\\l3\\l4\\e.txt");
+  fs.AddFile(L"C:\\top\\l1\\l2\\l3\\l4\\l5\\f.txt");
+  fs.AddFolder(L"C:\\top\\l1\\l2\\l3\\empty");
+  fs.AddFile(L"C:\\top\\z.txt");
+  fs.AddFile(L"C:\\only\\x\\1.txt");
+  fs.AddFile(L"C:\\only\\y\\z\\w\\2.txt");
+  fs.AddFile(L"C:\\only\\y\\z\\w\\v\\3.txt");
+}
+
+TEST(CollectFiles, ListsTheTopFolderAndThreeLevelsBelowDepthFirst) {
+  const struct {
+    const char* name;
+    std::wstring top;
+    Paths expected;
+    std::int32_t baseDepth;
+  } rows[] = {
+      {"top with a trailing backslash: two backslashes after it",
+       L"C:\\top\\",
+       {L"C:\\top\\\\.dot\\hidden.txt", L"C:\\top\\\\a.txt", L"C:\\top\\\\l1\\b.txt",
+        L"C:\\top\\\\l1\\l2\\c.txt", L"C:\\top\\\\l1\\l2\\l3\\d.txt", L"C:\\top\\\\z.txt"},
+       2},
+      {"top without one",
+       L"C:\\top",
+       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt",
+        L"C:\\top\\l1\\l2\\l3\\d.txt", L"C:\\top\\z.txt"},
+       1},
+      {"top one level down",
+       L"C:\\top\\l1\\",
+       {L"C:\\top\\l1\\\\b.txt", L"C:\\top\\l1\\\\l2\\c.txt", L"C:\\top\\l1\\\\l2\\l3\\d.txt",
+        L"C:\\top\\l1\\\\l2\\l3\\l4\\e.txt"},
+       3},
+      {"top of only subfolders", L"C:\\only\\", {L"C:\\only\\\\x\\1.txt", L"C:\\only\\\\y\\z\\w\\2.txt"}, 2},
+      {"missing top", L"C:\\none\\", {}, 2},
+      {"empty top", L"C:\\top\\l1\\l2\\l3\\empty", {}, 5},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Files files;
+    AddTree(files.fs);
+    BaseDepth = 99;  // whatever an earlier walk left
+
+    const Paths listed = CollectFiles(files.fs, 0, row.top);
+    EXPECT_EQ(listed, row.expected) << Describe(listed);
+    EXPECT_EQ(BaseDepth, row.baseDepth);
+  }
+}
+
+TEST(CollectFiles, TwoWalksInARowGiveTheSameList) {
+  Files files;
+  AddTree(files.fs);
+  const Paths first = CollectFiles(files.fs, 0, L"C:\\top\\");
+  // A deeper walk in between leaves its own BaseDepth behind.
+  CollectFiles(files.fs, 0, L"C:\\top\\l1\\l2\\");
+  const Paths second = CollectFiles(files.fs, 0, L"C:\\top\\");
+  EXPECT_EQ(second, first) << Describe(second);
+  EXPECT_EQ(first.size(), 6u);
+}
+
+TEST(CollectFiles, NestedCallMeasuresItsDepthAgainstTheTopsBaseDepth) {
+  Files files;
+  AddTree(files.fs);
+  BaseDepth = 1;  // as the walk of C:\top set it
+  const Paths listed = CollectFiles(files.fs, 2, L"C:\\top\\l1\\l2");
+  EXPECT_EQ(listed, (Paths{L"C:\\top\\l1\\l2\\c.txt", L"C:\\top\\l1\\l2\\l3\\d.txt"})) << Describe(listed);
+  EXPECT_EQ(BaseDepth, 1) << "only the top-level call sets it";
+}
+
+TEST(CollectFiles, FolderWhoseSearchCannotStartAddsNothingAndTheWalkGoesOn) {
+  Files files;
+  files.fs.AddFile(L"C:\\top\\a\\1.txt");
+  files.fs.AddFile(L"C:\\top\\b\\2.txt");
+  files.fs.AddFile(L"C:\\top\\c.txt");
+  files.faults.Fail("FindFirstFileW", 1);  // the search of C:\top\a
+
+  const Paths listed = CollectFiles(files.fs, 0, L"C:\\top");
+  EXPECT_EQ(listed, (Paths{L"C:\\top\\b\\2.txt", L"C:\\top\\c.txt"})) << Describe(listed);
+  EXPECT_EQ(files.Calls("FindFirstFileW"), 3);
+  EXPECT_EQ(files.Calls("FindClose"), 2);
+}
+
+TEST(CollectFiles, FolderFourLevelsDownIsClosedUnreadAndNothingBelowItIsSearched) {
+  Files files;
+  AddTree(files.fs);
+  CollectFiles(files.fs, 0, L"C:\\top\\");
+  // C:\top, .dot, l1, l2, l3, and l3's empty and l4, which lie four levels down; never l5.
+  EXPECT_EQ(files.Calls("FindFirstFileW"), 7);
+  EXPECT_EQ(files.Calls("FindClose"), 7);
+  EXPECT_EQ(files.fs.OpenHandles(), 0);
+}
+
+TEST(FileSizeOf, LowBitsOfTheSizeAllOnesBeyond32BitsAnd1WhenItCannotBeOpened) {
+  const std::uint64_t kGiB = std::uint64_t{1} << 30;
+  const struct {
+    const char* name;
+    std::function<void(FakeFileSystem&)> setUp;
+    std::uint32_t size;
+    std::vector<std::string> printed;
+  } rows[] = {
+      {"empty", [](FakeFileSystem& fs) { fs.AddFile(L"C:\\d\\f"); }, 0, {}},
+      {"1 MiB", [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 1048576); }, 1048576, {}},
+      {"3 GiB", [kGiB](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 3 * kGiB); }, 3221225472u, {}},
+      {"largest 32-bit size",
+       [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 0xFFFFFFFFu); },
+       0xFFFFFFFFu,
+       {}},
+      {"exactly 4 GiB",
+       [kGiB](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 4 * kGiB); },
+       0xFFFFFFFFu,
+       {}},
+      {"4 GiB and 5 bytes",
+       [kGiB](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 4 * kGiB + 5); },
+       0xFFFFFFFFu,
+       {}},
+      {"held open for writing with sharing: measured",
+       [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 5000).heldForWriting = true; },
+       5000,
+       {}},
+      {"held open without sharing",
+       [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 5000).heldWithoutSharing = true; },
+       1,
+       {"CreateFile failed\n"}},
+      {"missing", [](FakeFileSystem& fs) { fs.AddFolder(L"C:\\d"); }, 1, {"CreateFile failed\n"}},
+      {"a folder", [](FakeFileSystem& fs) { fs.AddFolder(L"C:\\d\\f"); }, 1, {"CreateFile failed\n"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Files files;
+    row.setUp(files.fs);
+
+    EXPECT_EQ(FileSizeOf(files.fs, L"C:\\d\\\\f"), row.size);
+    EXPECT_EQ(files.fs.standardOutput, row.printed);
+  }
+}
+
+}  // namespace
+}  // namespace wordpluck::testing
