@@ -1,0 +1,315 @@
+// FindInFiles: the request of host message 2113 built from the document's path, the ignore file, the
+// settings and the large files under the document's folder, and what follows when the host accepts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "common/HostLog.h"
+#include "common/PluginHarness.h"
+#include "host/FindInFilesRequest.h"
+#include "search/FindInFiles.h"
+
+namespace wordpluck::testing {
+namespace {
+
+const std::string kCppMasks = "*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
+const std::string kDefault =
+    "*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;*.bmp;"
+    "*.ico;*.lzh;*.zip";
+constexpr std::uint64_t kMiB = 1048576;
+constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+
+// The request as DescribeRequest gives it: its size (32 in the 32-bit DLL), the two host-defined
+// values, then the texts.
+std::string Request(const std::string& word, const std::string& masks, const std::string& ignore) {
+  return std::to_string(sizeof(host::FindInFilesRequest)) + " 0x10000 0x1004440 " + word + "||" + masks +
+         "||" + ignore;
+}
+
+// What follows an accepted request for "words" selected at (4,2)-(9,2).
+const std::vector<ExpectedRow> kAfterAccepted = {
+    {2066, 2, "(4,2)"}, {2118, 2, "(4,2)"}, {2076, 5, ""}, {2066, 2, "(4,2)"}, {2076, 2, ""}};
+
+std::vector<ExpectedRow> Then(std::vector<ExpectedRow> rows, const std::vector<ExpectedRow>& more) {
+  rows.insert(rows.end(), more.begin(), more.end());
+  return rows;
+}
+
+// The document C:\src\proj\main.cpp, and an ignore file in the current directory holding "*.obj".
+struct FindInFilesHarness : PluginHarness {
+  FindInFilesHarness() {
+    files.AddFile(L"C:\\work\\ignoreext.txt", L"*.obj");
+    files.AddFileOfSize(L"C:\\src\\proj\\main.cpp", 100);
+    platform.editor.path = L"C:\\src\\proj\\main.cpp";
+  }
+
+  void Find(const wchar_t* word = L"words") {
+    host::SelectionPoints points = {{4, 2}, {9, 2}};
+    FindInFiles(app, host::HostWindow(platform, FakePlatform::kHostWindow), word, points);
+  }
+
+  FakeFileSystem& files = platform;
+
+  std::string Sent2113() const { return DetailOf(2113); }
+
+  // The traces and the lines on standard output, in the order they were written.
+  std::vector<std::string> Output() const {
+    std::vector<std::string> out;
+    std::size_t trace = 0;
+    std::size_t printed = 0;
+    for (const auto& call : platform.calls) {
+      if (call == "OutputDebugStringW") out.push_back(Utf8(platform.traces.at(trace++)));
+      if (call == "PrintStandardOutput") out.push_back("stdout: " + platform.standardOutput.at(printed++));
+    }
+    return out;
+  }
+};
+
+TEST(FindInFilesCases, MasksFollowTheDocumentsExtension) {
+  const struct {
+    std::wstring extension;
+    bool cpp;
+  } rows[] = {
+      {L".cpp", true}, {L".CPP", true},  {L".Hpp", true}, {L".cxx", true}, {L".c", true},   {L".H", true},
+      {L".cc", false}, {L".inl", false}, {L".rc", false}, {L"", false},    {L".cp", false}, {L".cppx", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf8(row.extension));
+    FindInFilesHarness h;
+    h.app.IgnoreLarge = 0;
+    h.platform.editor.path = L"C:\\src\\proj\\main" + row.extension;
+    h.Find();
+
+    const std::string masks = row.cpp ? "C:\\src\\proj\\\\" + kCppMasks : "C:\\src\\proj\\\\*.*";
+    EXPECT_EQ(h.Sent2113(), Request("words", masks, "*.obj;main" + Utf8(row.extension)));
+    EXPECT_EQ(h.Output(), std::vector<std::string>{row.cpp ? "cpp type\n" : "other type\n"});
+    EXPECT_EQ(IsCppSource(row.extension.c_str()), row.cpp);
+  }
+}
+
+TEST(FindInFilesCases, IgnoreListIsTheIgnoreLineThenTheDocumentsNameWhenIgnoreSelfIsOn) {
+  const struct {
+    const char* name;
+    const wchar_t* ignoreFile;  // null: no ignore file
+    std::wstring path;
+    bool ignoreSelf;
+    std::string ignore;
+  } rows[] = {
+      {"on", L"*.obj", L"C:\\src\\proj\\main.cpp", true, "*.obj;main.cpp"},
+      {"off", L"*.obj", L"C:\\src\\proj\\main.cpp", false, "*.obj"},
+      {"line feed kept, on", L"*.obj;*.a\r\n*.b", L"C:\\src\\proj\\main.cpp", true, "*.obj;*.a\n;main.cpp"},
+      {"line feed kept, off", L"*.obj;*.a\r\n*.b", L"C:\\src\\proj\\main.cpp", false, "*.obj;*.a\n"},
+      {"no extension", L"*.obj", L"C:\\src\\proj\\Makefile", true, "*.obj;Makefile"},
+      {"only an extension", L"*.obj", L"C:\\src\\proj\\.bashrc", true, "*.obj;.bashrc"},
+      {"forward slashes", L"*.obj", L"C:/src/proj/a.b.txt", true, "*.obj;a.b.txt"},
+      {"no ignore file: the default list", nullptr, L"C:\\src\\proj\\main.cpp", true, kDefault + ";main.cpp"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FindInFilesHarness h;
+    h.app.IgnoreLarge = 0;
+    h.app.IgnoreSelf = row.ignoreSelf ? 1 : 0;
+    if (row.ignoreFile == nullptr) {
+      h.files.currentDirectory = L"C:\\src";  // a folder without one
+    } else {
+      h.files.Find(L"C:\\work\\ignoreext.txt")->text = row.ignoreFile;
+    }
+    h.platform.editor.path = row.path;
+    h.Find();
+
+    ASSERT_EQ(h.Sent(2113), 1);
+    const std::string sent = h.Sent2113();
+    EXPECT_EQ(sent.substr(sent.rfind("||") + 2), row.ignore);
+  }
+}
+
+TEST(FindInFilesCases, EachListedFileIsMeasuredAndTracedAndTheLargeOnesAreAddedByName) {
+  FindInFilesHarness h;
+  h.files.AddFileOfSize(L"C:\\src\\proj\\a\\big.dat", 2 * kMiB);
+  h.files.AddFileOfSize(L"C:\\src\\proj\\a\\b\\c\\big.dat", 2 * kMiB);      // three levels down
+  h.files.AddFileOfSize(L"C:\\src\\proj\\a\\b\\c\\d\\deep.dat", 9 * kMiB);  // four: not listed
+  h.files.AddFileOfSize(L"C:\\src\\proj\\exact.bin", kMiB);                 // not large
+  h.files.AddFileOfSize(L"C:\\src\\proj\\growing.log", 2000000).heldForWriting = true;
+  h.files.AddFileOfSize(L"C:\\src\\proj\\huge.iso", 3 * kGiB);  // negative in the trace
+  h.files.AddFileOfSize(L"C:\\src\\proj\\locked.db", 9 * kMiB).heldWithoutSharing = true;
+  h.files.AddFileOfSize(L"C:\\src\\proj\\over.bin", kMiB + 1);
+  h.files.AddFileOfSize(L"C:\\src\\proj\\vast.img", 4 * kGiB + 5);  // beyond 32 bits
+  h.Find();
+
+  EXPECT_EQ(h.Output(), (std::vector<std::string>{
+                            "cpp type\n",
+                            "C:\\src\\proj\\\\a\\b\\c\\big.dat:2097152bytes\n",
+                            "C:\\src\\proj\\\\a\\big.dat:2097152bytes\n",
+                            "C:\\src\\proj\\\\exact.bin:1048576bytes\n",
+                            "C:\\src\\proj\\\\growing.log:2000000bytes\n",
+                            "C:\\src\\proj\\\\huge.iso:-1073741824bytes\n",
+                            "stdout: CreateFile failed\n",
+                            "C:\\src\\proj\\\\locked.db:1bytes\n",
+                            "C:\\src\\proj\\\\main.cpp:100bytes\n",
+                            "C:\\src\\proj\\\\over.bin:1048577bytes\n",
+                            "C:\\src\\proj\\\\vast.img:-1bytes\n",
+                        }));
+  EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks,
+                                  "*.obj;main.cpp;big.dat;big.dat;growing.log;huge.iso;over.bin;vast.img"));
+}
+
+TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGoOn) {
+  FindInFilesHarness h;
+  // The directory part of "C:\src\proj\\<sub>\name" is "\src\proj\\" (11), <sub> and a backslash.
+  const std::wstring fits(243, L'f');
+  const std::wstring tooDeep(244, L'g');
+  h.files.AddFileOfSize(L"C:\\src\\proj\\" + fits + L"\\in.bin", 2 * kMiB);
+  h.files.AddFileOfSize(L"C:\\src\\proj\\" + tooDeep + L"\\out.bin", 2 * kMiB);
+  h.files.AddFileOfSize(L"C:\\src\\proj\\" + std::wstring(255, L'm') + L".bin", 2 * kMiB);
+  h.files.AddFileOfSize(L"C:\\src\\proj\\" + std::wstring(256, L'n') + L".bin", 2 * kMiB);
+  h.files.AddFileOfSize(L"C:\\src\\proj\\z.bin", 2 * kMiB);
+  h.Find();
+
+  EXPECT_EQ(h.platform.traces.size(), 7u) << "the type and every file, the skipped ones included";
+  EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks,
+                                  "*.obj;main.cpp;in.bin;" + std::string(255, 'm') + ".bin;z.bin"));
+}
+
+TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
+  FindInFilesHarness h;
+  h.app.IgnoreLarge = 0;
+  h.files.AddFileOfSize(L"C:\\src\\proj\\huge.iso", 3 * kGiB);
+  h.Find();
+
+  EXPECT_EQ(h.Calls("FindFirstFileW"), 0);
+  EXPECT_EQ(h.Calls("OpenForReading"), 0);
+  EXPECT_EQ(h.Output(), std::vector<std::string>{"cpp type\n"});
+  EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
+}
+
+TEST(FindInFilesCases, EmptyPathFromTheHostLeavesEveryPartEmpty) {
+  FindInFilesHarness h;
+  h.platform.editor.path = L"";
+  h.files.AddFolder(L"C:\\");
+  h.files.AddFileOfSize(L"C:\\big.bin", 2 * kMiB);
+  h.Find();
+
+  // The walk starts from "\*.*", the root of the current drive, so its paths begin with one backslash.
+  EXPECT_EQ(h.Output(),
+            (std::vector<std::string>{"other type\n", "\\big.bin:2097152bytes\n",
+                                      "\\src\\proj\\main.cpp:100bytes\n", "\\work\\ignoreext.txt:5bytes\n"}));
+  EXPECT_EQ(h.Sent2113(), Request("words", "\\*.*", "*.obj;;big.bin"));
+}
+
+TEST(FindInFilesCases, DocumentPathThatDoesNotFitTheSplitGivesUpWithATrace) {
+  const std::wstring dir253(253, L'd');
+  const struct {
+    const char* name;
+    std::wstring path;
+    bool sent;
+  } rows[] = {
+      {"directory part of 255", L"C:\\" + dir253 + L"\\x.c", true},
+      {"directory part of 256", L"C:\\" + dir253 + L"d\\x.c", false},
+      {"name of 255", L"C:\\" + std::wstring(255, L'n') + L".c", true},
+      {"name of 256", L"C:\\" + std::wstring(256, L'n') + L".c", false},
+      {"extension of 255", L"C:\\x." + std::wstring(254, L'e'), true},
+      {"extension of 256", L"C:\\x." + std::wstring(255, L'e'), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FindInFilesHarness h;
+    h.app.IgnoreLarge = 0;
+    h.platform.editor.path = row.path;
+    h.Find();
+
+    EXPECT_EQ(h.Sent(2113), row.sent ? 1 : 0);
+    if (!row.sent) {
+      EXPECT_TRUE(SequenceMatches({{2106, 280, ""}}, h.platform.editor.log()));
+      EXPECT_EQ(h.Output(), std::vector<std::string>{"path too long for find in files\n"});
+    }
+  }
+}
+
+TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
+  FindInFilesHarness h;
+  h.app.IgnoreLarge = 0;
+  // 254 characters up to the name, then more than the buffer holds: the host writes no terminator.
+  h.platform.editor.path = L"C:\\" + std::wstring(250, L'd') + L"\\main.cpp" + std::wstring(100, L'x');
+  h.Find();
+
+  const std::string sent = h.Sent2113();
+  EXPECT_EQ(sent.substr(sent.rfind("||") + 2), "*.obj;main.cpp" + std::string(17, 'x'));
+}
+
+TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone) {
+  FindInFilesHarness h;
+  h.app.IgnoreLarge = 0;
+  h.app.ToClipboard = 1;
+  h.platform.clipboardText = L"before";
+  h.platform.editor.findInFilesAnswer = 0;
+  h.Find();
+
+  EXPECT_TRUE(SequenceMatches(
+      {{2106, 280, ""}, {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
+      h.platform.editor.log()));
+  EXPECT_EQ(h.platform.clipboardText, L"before");
+  EXPECT_TRUE(h.platform.allocations.empty());
+}
+
+TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhateverTheLastWord) {
+  const struct {
+    const char* name;
+    bool toClipboard;
+    const wchar_t* lastWord;
+    const wchar_t* clipboard;
+  } rows[] = {
+      {"clipboard on", true, L"old", L"words"},
+      {"clipboard on, word equal to the last word", true, L"words", L"words"},
+      {"clipboard off", false, L"old", L"before"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FindInFilesHarness h;
+    h.app.IgnoreLarge = 0;
+    h.app.ToClipboard = row.toClipboard ? 1 : 0;
+    h.platform.clipboardText = L"before";
+    std::wcscpy(h.app.LastWord, row.lastWord);
+    h.Find();
+
+    EXPECT_TRUE(SequenceMatches(
+        Then(
+            {{2106, 280, ""}, {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
+            kAfterAccepted),
+        h.platform.editor.log()));
+    EXPECT_EQ(h.platform.clipboardText, row.clipboard);
+    EXPECT_EQ(h.LastWord(), row.lastWord);
+  }
+}
+
+TEST(FindInFilesCases, ControlDoubleClickSendsTheRequestAndALaterFindInTheDocumentKeepsItsLastWord) {
+  FindInFilesHarness h;
+  std::wcscpy(h.app.LastWord, L"old");
+  h.platform.Press(kControlKey);
+  h.DoubleClick();
+
+  const std::vector<ExpectedRow> firstPass = {{2052, 0, ""}, {2074, 2, ""}, {2075, 2, ""},
+                                              {2093, 0, ""}, {2074, 2, ""}, {2075, 2, ""}};
+  EXPECT_TRUE(SequenceMatches(
+      Then(Then(firstPass, {{2094, 1024, ""},
+                            {2106, 280, ""},
+                            {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}}),
+           kAfterAccepted),
+      h.platform.editor.log()));
+  EXPECT_EQ(h.platform.traces.back(), L"\n") << "the event ends as usual";
+  EXPECT_EQ(h.LastWord(), L"old");
+
+  // The accepted request leaves two characters selected (2076 with 2): select the word again.
+  h.platform.Release(kControlKey);
+  h.platform.editor.SelectWord(2, 4, 9);
+  h.platform.editor.ClearLog();
+  h.DoubleClick();
+  EXPECT_EQ(h.Sent(2101), 1);
+  EXPECT_NE(h.platform.TraceText().find(L"(old:words)"), std::wstring::npos) << Utf8(h.platform.TraceText());
+  EXPECT_EQ(h.LastWord(), L"words");
+}
+
+}  // namespace
+}  // namespace wordpluck::testing
