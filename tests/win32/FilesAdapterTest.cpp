@@ -1,0 +1,385 @@
+// The file services of the find in files over the Win32 adapter, on real folders under the system's
+// temporary folder: sizes of large sparse files, files other handles hold open, the ignore file read
+// in the C runtime's text mode, a real walk, and the path splitter held against the C runtime's.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/HostLog.h"
+#include "platform/win32/Win32Files.h"
+#include "search/FileScan.h"
+#include "search/IgnoreList.h"
+#include "support/PathSplit.h"
+#include "win32/TempFolder.h"
+
+namespace wordpluck::testing {
+namespace {
+
+constexpr std::uint64_t kMiB = 1048576;
+constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+const std::wstring kDefault =
+    L"*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;*.bmp;"
+    L"*.ico;*.lzh;*.zip";
+
+// Sends the C runtime's standard output to a file of the folder while it lives; Text() ends that.
+class CapturedStandardOutput {
+ public:
+  explicit CapturedStandardOutput(const TempFolder& folder) : path_(folder / L"stdout.txt") {
+    std::fflush(stdout);
+    saved_ = _dup(1);
+    const int file = _wopen(path_.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, 0600);
+    EXPECT_GE(file, 0);
+    _dup2(file, 1);
+    _close(file);
+  }
+  ~CapturedStandardOutput() { Text(); }
+
+  std::string Text() {
+    if (saved_ >= 0) {
+      std::fflush(stdout);
+      _dup2(saved_, 1);
+      _close(saved_);
+      saved_ = -1;
+      FILE* file = _wfopen(path_.c_str(), L"rb");
+      if (file != nullptr) {
+        char chunk[256];
+        std::size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text_.append(chunk, n);
+        std::fclose(file);
+      }
+    }
+    return text_;
+  }
+
+ private:
+  std::wstring path_;
+  int saved_ = -1;
+  std::string text_;
+};
+
+// Another program's handle on a file, closed when it goes.
+class Holder {
+ public:
+  Holder(const std::wstring& path, DWORD access, DWORD share)
+      : handle_(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr)) {
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << "CreateFileW: " << GetLastError();
+  }
+  ~Holder() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+  HANDLE handle() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// The runtime's splitter does not end the process for a part that does not fit while this is set.
+class QuietInvalidParameters {
+ public:
+  QuietInvalidParameters() : saved_(_set_invalid_parameter_handler(&Ignore)) {}
+  ~QuietInvalidParameters() { _set_invalid_parameter_handler(saved_); }
+
+ private:
+  static void Ignore(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t) {}
+  _invalid_parameter_handler saved_;
+};
+
+std::string Parts(const wchar_t* drive, const wchar_t* directory, const wchar_t* name,
+                  const wchar_t* extension) {
+  return Utf8(drive) + "|" + Utf8(directory) + "|" + Utf8(name) + "|" + Utf8(extension);
+}
+
+// The runtime's split into the buffers of the find in files: its parts, or "error <n>".
+std::string RuntimeSplit(const std::wstring& path) {
+  wchar_t drive[3], directory[256], name[256], extension[256];
+  QuietInvalidParameters quiet;
+  const errno_t error = _wsplitpath_s(path.c_str(), drive, 3, directory, 256, name, 256, extension, 256);
+  if (error != 0) return "error " + std::to_string(error);
+  return Parts(drive, directory, name, extension);
+}
+
+std::string OurSplit(const std::wstring& path) {
+  PathParts parts;
+  if (!SplitPath(path.c_str(), parts)) return "error " + std::to_string(ERANGE);
+  return Parts(parts.drive, parts.directory, parts.name, parts.extension);
+}
+
+TEST(FilesAdapter, SizeOfASparseFileIsItsLowBitsOrAllOnesBeyond32Bits) {
+  TempFolder folder;
+  const struct {
+    const char* name;
+    std::uint64_t size;
+    std::uint32_t measured;
+  } rows[] = {
+      {"empty", 0, 0},
+      {"1 MiB and a byte", kMiB + 1, 1048577u},
+      {"3 GiB", 3 * kGiB, 3221225472u},
+      {"exactly 4 GiB", 4 * kGiB, 0xFFFFFFFFu},
+      {"4 GiB and 5 bytes", 4 * kGiB + 5, 0xFFFFFFFFu},
+  };
+  win32::Win32Files files;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    folder.MakeSparseFile(L"large.bin", row.size);
+    const std::wstring path = folder / L"large.bin";
+
+    // What the adapter hands on: the system's two halves of the size.
+    const FileHandle file = files.OpenForReading(path, kShareRead);
+    ASSERT_NE(file, FileHandle::Invalid);
+    std::uint32_t high = 0;
+    EXPECT_EQ(files.GetFileSize(file, high), static_cast<std::uint32_t>(row.size));
+    EXPECT_EQ(high, static_cast<std::uint32_t>(row.size >> 32));
+    files.CloseHandle(file);
+
+    EXPECT_EQ(FileSizeOf(files, path), row.measured);
+  }
+}
+
+TEST(FilesAdapter, FileHeldOpenWithoutSharingMeasures1AndSaysCreateFileFailed) {
+  TempFolder folder;
+  folder.MakeFile(L"locked.db", std::string(5000, 'x'));
+  const std::wstring path = folder / L"locked.db";
+  Holder holder(path, GENERIC_READ, 0);
+
+  HANDLE direct =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_EQ(direct, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+
+  win32::Win32Files files;
+  CapturedStandardOutput out(folder);
+  const std::uint32_t size = FileSizeOf(files, path);
+  EXPECT_EQ(out.Text(), "CreateFile failed\n");
+  EXPECT_EQ(size, 1u);
+}
+
+TEST(FilesAdapter, FileAnotherHandleIsWritingWithSharingIsMeasured) {
+  const struct {
+    const char* name;
+    DWORD access;
+    DWORD share;
+  } rows[] = {
+      {"writing, sharing read and write", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
+      {"writing and deleting, sharing all", GENERIC_WRITE | DELETE,
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    folder.MakeFile(L"growing.log", "start\n");
+    const std::wstring path = folder / L"growing.log";
+    Holder holder(path, row.access, row.share);
+    DWORD written = 0;
+    SetFilePointer(holder.handle(), 0, nullptr, FILE_END);
+    ASSERT_TRUE(WriteFile(holder.handle(), std::string(3000, 'y').data(), 3000, &written, nullptr));
+
+    win32::Win32Files files;
+    CapturedStandardOutput out(folder);
+    const std::uint32_t size = FileSizeOf(files, path);
+    EXPECT_EQ(out.Text(), "");
+    EXPECT_EQ(size, 3006u);
+  }
+}
+
+TEST(FilesAdapter, IgnoreFileIsReadInTextModeAndOnlyFailsWhenItCannotBeOpened) {
+  const struct {
+    const char* name;
+    std::function<void(TempFolder&)> setUp;
+    DWORD holdAccess;  // 0: nobody holds it
+    DWORD holdShare;
+    std::wstring buffer;
+    int result;
+    std::string printed;
+    std::string bytesAfter;
+  } rows[] = {
+      {"missing: created with the default list and no line break", [](TempFolder&) {}, 0, 0, kDefault, 0, "",
+       Utf8(kDefault)},
+      {"CR LF and more lines: one LF",
+       [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.log;*.tmp\r\n*.a\r\n"); }, 0, 0, L"*.log;*.tmp\n",
+       0, "", "*.log;*.tmp\r\n*.a\r\n"},
+      {"no line break", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.log"); }, 0, 0, L"*.log", 0, "",
+       "*.log"},
+      {"empty", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt"); }, 0, 0, kDefault, 0, "", ""},
+      {"read-only",
+       [](TempFolder& f) {
+         f.MakeFile(L"ignoreext.txt", "*.mine\r\n");
+         SetFileAttributesW((f / L"ignoreext.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+       },
+       0, 0, L"*.mine\n", 0, "", "*.mine\r\n"},
+      // A handle that does not share writing lets only a reader in: the proof that it is opened for reading.
+      {"held open by another handle sharing reading only",
+       [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.mine"); }, GENERIC_READ, FILE_SHARE_READ,
+       L"*.mine", 0, "", "*.mine"},
+      {"held open without sharing", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.mine"); },
+       GENERIC_READ, 0, kDefault, -1, "file open error!!\n", "*.mine"},
+      {"a folder of that name", [](TempFolder& f) { f.MakeFolder(L"ignoreext.txt"); }, 0, 0, kDefault, -1,
+       "file open error!!\n", "(cannot open)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    row.setUp(folder);
+    std::wstring buffer(1025, L'\0');
+    int result = 0;
+    std::string printed;
+    {
+      CurrentDirectoryIn inFolder(folder.path());
+      std::unique_ptr<Holder> holder;
+      if (row.holdAccess != 0)
+        holder = std::make_unique<Holder>(folder / L"ignoreext.txt", row.holdAccess, row.holdShare);
+      win32::Win32Files files;
+      CapturedStandardOutput out(folder);
+      result = ReadIgnoreList(files, &buffer[0]);
+      printed = out.Text();
+    }
+    EXPECT_EQ(result, row.result);
+    EXPECT_EQ(Utf8(buffer.c_str()), Utf8(row.buffer));
+    EXPECT_EQ(printed, row.printed);
+    EXPECT_EQ(folder.Bytes(L"ignoreext.txt"), row.bytesAfter);
+  }
+}
+
+TEST(FilesAdapter, ReadLineInTextModeTurnsCrLfIntoLf) {
+  TempFolder folder;
+  folder.MakeFile(L"lines.txt", "first\r\nsecond\r\nlone\rcr\nlast");
+  win32::Win32Files files;
+  const StreamHandle stream = files.OpenStream(folder / L"lines.txt", L"r");
+  ASSERT_NE(stream, StreamHandle::None);
+  std::vector<std::string> lines;
+  wchar_t line[64];
+  while (files.ReadLine(stream, line, 64)) lines.push_back(Utf8(line));
+  files.CloseStream(stream);
+  EXPECT_EQ(lines, (std::vector<std::string>{"first\n", "second\n", "lone\rcr\n", "last"}));
+}
+
+TEST(FilesAdapter, ReadLineDecodesTheLocalesDoubleByteCodePage) {
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  if (std::setlocale(LC_CTYPE, "Japanese_Japan.932") == nullptr &&
+      std::setlocale(LC_CTYPE, ".932") == nullptr)
+    GTEST_SKIP() << "no double-byte code page";
+  TempFolder folder;
+  folder.MakeFile(L"ignoreext.txt", "\x93\xfa\x96\x7b.txt;*.a\r\n");
+  std::wstring buffer(1025, L'\0');
+  int result = 0;
+  {
+    CurrentDirectoryIn inFolder(folder.path());
+    win32::Win32Files files;
+    result = ReadIgnoreList(files, &buffer[0]);
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Utf8(buffer.c_str()), Utf8(L"\u65e5\u672c.txt;*.a\n"));
+}
+
+TEST(FilesAdapter, WalkOfARealTreeListsThreeLevelsBelowItsTopWithTheDoubledBackslash) {
+  TempFolder folder;
+  for (const wchar_t* sub : {L"top", L"top\\.dot", L"top\\l1", L"top\\l1\\l2", L"top\\l1\\l2\\l3",
+                             L"top\\l1\\l2\\l3\\l4", L"top\\only", L"top\\only\\sub"})
+    folder.MakeFolder(sub);
+  for (const wchar_t* file :
+       {L"top\\a.txt", L"top\\.dot\\b.txt", L"top\\l1\\c.txt", L"top\\l1\\l2\\l3\\d.txt",
+        L"top\\l1\\l2\\l3\\l4\\e.txt", L"top\\only\\sub\\f.txt", L"top\\hidden.txt"})
+    folder.MakeFile(file, "x");
+  SetFileAttributesW((folder / L"top\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+
+  const std::wstring top = folder / L"top\\";
+  std::vector<std::wstring> expected;
+  for (const wchar_t* file :
+       {L"a.txt", L".dot\\b.txt", L"l1\\c.txt", L"l1\\l2\\l3\\d.txt", L"only\\sub\\f.txt", L"hidden.txt"})
+    expected.push_back(top + L"\\" + file);
+  std::sort(expected.begin(), expected.end());
+
+  win32::Win32Files files;
+  const std::vector<std::wstring> first = CollectFiles(files, 0, top);
+  EXPECT_EQ(BaseDepth, static_cast<std::int32_t>(std::count(top.begin(), top.end(), L'\\')));
+  std::vector<std::wstring> sorted = first;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, expected);
+  EXPECT_EQ(CollectFiles(files, 0, top), first) << "a second walk gives the same list";
+  EXPECT_TRUE(CollectFiles(files, 0, folder / L"missing\\").empty());
+}
+
+TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheSplitLimitsAreListedMeasuredAndSplitOrRefused) {
+  TempFolder folder;
+  // The walk's top ends in a backslash, as the document's folder does; a listed path then has a
+  // directory part of (top without "C:") + one more backslash + the subfolder + a backslash.
+  const std::wstring top = folder.path() + L"\\";
+  const std::size_t around = top.size() - 2 + 1 + 1;
+  const std::wstring at(255 - around, L'a');
+  const std::wstring beyond(256 - around, L'b');
+  folder.MakeFolder(at);
+  folder.MakeFolder(beyond);
+  folder.MakeSparseFile(at + L"\\fit.bin", 2 * kMiB);
+  folder.MakeSparseFile(beyond + L"\\over.bin", 2 * kMiB);
+  const std::wstring longName = std::wstring(251, L'n') + L".bin";  // 255 characters: the system's limit
+  folder.MakeSparseFile(longName, 2 * kMiB);
+
+  win32::Win32Files files;
+  std::vector<std::wstring> listed = CollectFiles(files, 0, top);
+  std::sort(listed.begin(), listed.end());
+  const std::vector<std::wstring> expected = {top + L"\\" + at + L"\\fit.bin",
+                                              top + L"\\" + beyond + L"\\over.bin", top + L"\\" + longName};
+  ASSERT_EQ(listed, expected);
+
+  const struct {
+    std::wstring path;
+    std::size_t directoryLength;  // 0: does not fit
+  } rows[] = {{expected[0], 255}, {expected[1], 0}, {expected[2], top.size() - 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf8(row.path));
+    EXPECT_EQ(FileSizeOf(files, row.path), 2 * kMiB);
+    PathParts parts;
+    EXPECT_EQ(SplitPath(row.path.c_str(), parts), row.directoryLength != 0);
+    EXPECT_EQ(std::wstring(parts.directory).size(), row.directoryLength);
+    EXPECT_EQ(OurSplit(row.path), RuntimeSplit(row.path));
+  }
+}
+
+TEST(FilesAdapter, SplitPathAgreesWithTheRuntimesSplitter) {
+  const std::wstring paths[] = {
+      L"C:\\src\\proj\\main.cpp",
+      L"",
+      L"C:",
+      L"C:main.cpp",
+      L"main.cpp",
+      L"\\\\server\\share\\dir\\file.txt",
+      L"C:/src/proj/main.cpp",
+      L"C:\\a/b\\c.d",
+      L"C:\\a.b\\c.d\\file",
+      L"C:\\dir\\.bashrc",
+      L"C:\\dir\\archive.tar.gz",
+      L"C:\\dir\\name.",
+      L"C:\\dir\\",
+      L"C:\\dir/",
+      L"C:\\dir\\..",
+      L"ab:c.d",
+      L"\\\\?\\C:\\x\\y.z",
+      L"C:\\" + std::wstring(253, L'd') + L"\\n.e",
+      L"C:\\" + std::wstring(255, L'n') + L".e",
+      L"C:\\n." + std::wstring(254, L'e'),
+      L"C:\\" + std::wstring(254, L'd') + L"\\n.e",
+      L"C:\\" + std::wstring(256, L'n') + L".e",
+      L"C:\\n." + std::wstring(255, L'e'),
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(Utf8(path));
+    EXPECT_EQ(OurSplit(path), RuntimeSplit(path));
+  }
+}
+
+}  // namespace
+}  // namespace wordpluck::testing
