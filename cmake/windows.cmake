@@ -8,6 +8,7 @@ add_library(wordpluck_win32 STATIC
   src/platform/win32/Win32Console.cpp
   src/platform/win32/Win32Files.cpp
   src/platform/win32/Win32Menus.cpp
+  src/platform/win32/Win32Windows.cpp
   src/platform/win32/Win32Platform.cpp
 )
 target_link_libraries(wordpluck_win32 PUBLIC wordpluck_core)

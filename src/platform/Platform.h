@@ -96,6 +96,7 @@ class Platform : public MessageService,
                  public DebugOutputService,
                  public ModuleService,
                  public virtual FileService,
+                 public virtual WindowService,
                  public virtual MenuService,
                  public virtual ConsoleService {};
 

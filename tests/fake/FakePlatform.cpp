@@ -20,9 +20,13 @@ bool FaultPlan::Fire(const std::string& method) {
   return true;
 }
 
-// The file system, the menus and the console record into and fail through the same log and plan as
-// every other call.
-FakePlatform::FakePlatform() : FakeFileSystem(faults, calls), FakeMenus(faults, calls), FakeConsole(faults, calls) {}
+// The file system, the window tree, the menus and the console record into and fail through the same
+// log and plan as every other call.
+FakePlatform::FakePlatform()
+    : FakeFileSystem(faults, calls),
+      FakeWindows(faults, calls),
+      FakeMenus(faults, calls),
+      FakeConsole(faults, calls) {}
 
 FakePlatform::~FakePlatform() {
   // Whatever the plug-in did, it must leave no block behind and the clipboard closed.

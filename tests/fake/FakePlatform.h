@@ -1,7 +1,8 @@
 // A scriptable fake of the operating system and the host, for the unit tests. It records every call
 // by method name, can make any faultable call fail (a countdown per method), and keeps small models
 // of what the plug-in touches: the host window (an EditorModel), the key states, the thread's message
-// queue, global memory and the clipboard, the debugger output and the string resources.
+// queue, global memory and the clipboard, the debugger output, the string resources and (through
+// FakeWindows) the window tree.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "fake/FakeConsole.h"
 #include "fake/FakeFileSystem.h"
 #include "fake/FakeMenus.h"
+#include "fake/FakeWindows.h"
 #include "platform/Platform.h"
 
 namespace wordpluck::testing {
@@ -37,7 +39,11 @@ class FaultPlan {
   int fired_ = 0;
 };
 
-class FakePlatform : public Platform, public FakeFileSystem, public FakeMenus, public FakeConsole {
+class FakePlatform : public Platform,
+                     public FakeFileSystem,
+                     public FakeWindows,
+                     public FakeMenus,
+                     public FakeConsole {
  public:
   static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);
   static constexpr ModuleHandle kModule = static_cast<ModuleHandle>(0x10000000);

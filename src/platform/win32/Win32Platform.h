@@ -5,10 +5,15 @@
 #include "platform/win32/Win32Console.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Menus.h"
+#include "platform/win32/Win32Windows.h"
 
 namespace wordpluck::win32 {
 
-class Win32Platform final : public Platform, public Win32Files, public Win32Menus, public Win32Console {
+class Win32Platform final : public Platform,
+                            public Win32Files,
+                            public Win32Windows,
+                            public Win32Menus,
+                            public Win32Console {
  public:
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;

@@ -1,0 +1,72 @@
+// A window tree for the unit tests: windows with a class, a text, an owner, the state flags the
+// system reports and a screen rectangle, each below its parent in creation order. Any call can be
+// made to fail through the shared FaultPlan, and one window's GetWindowRect can fail on its own;
+// every call is recorded by name.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/WindowService.h"
+
+namespace wordpluck::testing {
+
+class FaultPlan;
+
+class FakeWindows : public virtual WindowService {
+ public:
+  struct Window {
+    WindowHandle handle = WindowHandle::None;
+    WindowHandle parent = WindowHandle::None;  // None: a top-level window
+    WindowHandle owner = WindowHandle::None;
+    std::wstring className;
+    std::wstring text;
+    bool unicode = true;
+    bool visible = true;  // the window's own visible style; IsWindowVisible asks its ancestors too
+    bool enabled = true;
+    bool iconic = false;
+    bool zoomed = false;
+    ScreenRect rect;  // in screen coordinates, as given
+    bool rectFails = false;
+  };
+
+  FakeWindows(FaultPlan& faults, std::vector<std::string>& calls);
+
+  // Adds a window as the last child of parent (None: a new top-level window).
+  Window& AddWindow(WindowHandle parent, const std::wstring& className, const std::wstring& text = L"");
+  // The same with a handle of the test's choosing (the host window's, say).
+  Window& AddWindowAs(WindowHandle handle, WindowHandle parent, const std::wstring& className,
+                      const std::wstring& text = L"");
+  Window& window(WindowHandle handle) { return windows_.at(handle); }
+
+  // The seam.
+  WindowHandle GetParent(WindowHandle window) override;
+  // Depth-first, each window before its children, siblings in creation order. None visits nothing,
+  // as under Wine.
+  void EnumChildWindows(WindowHandle parent, const std::function<bool(WindowHandle)>& visit) override;
+  int GetWindowTextW(WindowHandle window, wchar_t* text, int count) override;
+  int GetClassNameW(WindowHandle window, wchar_t* name, int count) override;
+  WindowHandle GetOwner(WindowHandle window) override;
+  bool IsWindowUnicode(WindowHandle window) override;
+  bool IsWindowVisible(WindowHandle window) override;
+  bool IsWindowEnabled(WindowHandle window) override;
+  bool IsIconic(WindowHandle window) override;
+  bool IsZoomed(WindowHandle window) override;
+  bool IsWindow(WindowHandle window) override;
+  bool GetWindowRect(WindowHandle window, ScreenRect& rect) override;
+
+ private:
+  bool Fails(const char* method);
+  const Window* Find(WindowHandle window) const;
+  // Visits the windows below parent; false once visit has stopped the walk.
+  bool Walk(WindowHandle parent, const std::function<bool(WindowHandle)>& visit);
+
+  FaultPlan& faults_;
+  std::vector<std::string>& calls_;
+  std::map<WindowHandle, Window> windows_;
+  std::map<WindowHandle, std::vector<WindowHandle>> children_;  // None's are the top-level windows
+  std::uintptr_t nextHandle_ = 0x20010;
+};
+
+}  // namespace wordpluck::testing
