@@ -108,8 +108,4 @@ void PluginMain::DebugPrint(const wchar_t* format, ...) {
   if (console_) console_->Write(line);
 }
 
-void PluginMain::OnCommand(WindowHandle) {
-  // The settings menu and the find-toolbar probe are not built yet: the command does nothing.
-}
-
 }  // namespace wordpluck

@@ -77,6 +77,7 @@ class PluginMain : public Application {
   Platform& platform() { return platform_; }
   Tstrlibc& strlib() { return *strlib_; }
   DebugConsole* console() { return console_.get(); }
+  FindBarProbe& findBarProbe() { return *probe_; }
   ModuleHandle moduleInstance() const { return moduleInstance_; }
   // The settings popup: None until the first event 0x400 creates it.
   MenuHandle settingsMenu() const { return settingsMenu_; }

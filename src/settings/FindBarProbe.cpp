@@ -1,0 +1,132 @@
+#include "settings/FindBarProbe.h"
+
+#include <cwchar>
+
+#include "plugin/PluginMain.h"
+
+namespace wordpluck {
+
+namespace {
+
+constexpr wchar_t kRebarClass[] = L"ReBarWindow32";
+constexpr wchar_t kComboBoxClass[] = L"ComboBox";
+// The find toolbar's combo box sits a little to the right of its bar's left edge; a gap of this much
+// or more belongs to some other combo box.
+constexpr std::int32_t kLeftEdgeGapLimit = 60;
+
+wchar_t FoldAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+// The class names sought are ASCII, so folding ASCII letters is enough, whatever the locale.
+bool SameClassName(const wchar_t* name, const wchar_t* wanted) {
+  for (; *name != L'\0' && *wanted != L'\0'; ++name, ++wanted) {
+    if (FoldAscii(*name) != FoldAscii(*wanted)) return false;
+  }
+  return *name == *wanted;
+}
+
+// |x| of a 32-bit value, taken unsigned: INT32_MIN has no signed magnitude and keeps its bit pattern,
+// as two's-complement arithmetic leaves it.
+std::uint32_t Magnitude(std::int32_t x) {
+  const auto bits = static_cast<std::uint32_t>(x);
+  return x < 0 ? 0u - bits : bits;
+}
+
+// d = |grandparent's left edge| - |parent's left edge|, wrapping as 32-bit values do.
+std::int32_t LeftEdgeGap(std::int32_t grandparentLeft, std::int32_t parentLeft) {
+  return static_cast<std::int32_t>(Magnitude(grandparentLeft) - Magnitude(parentLeft));
+}
+
+struct WindowState {
+  bool owned;
+  bool unicode;
+  bool visible;
+  bool enabled;
+  bool iconic;
+  bool zoomed;
+  bool exists;
+};
+
+// Asked one after the other, in the order the trace shows them.
+WindowState ReadState(WindowService& windows, WindowHandle window) {
+  WindowState state{};
+  state.owned = windows.GetOwner(window) != WindowHandle::None;
+  state.unicode = windows.IsWindowUnicode(window);
+  state.visible = windows.IsWindowVisible(window);
+  state.enabled = windows.IsWindowEnabled(window);
+  state.iconic = windows.IsIconic(window);
+  state.zoomed = windows.IsZoomed(window);
+  state.exists = windows.IsWindow(window);
+  return state;
+}
+
+wchar_t Letter(bool holds, wchar_t letter) { return holds ? letter : L'_'; }
+
+void TraceWindow(PluginMain& app, std::int32_t number, WindowHandle window, const WindowState& state,
+                 const wchar_t* name, const wchar_t* text) {
+  // The owner's letter runs the other way: "O" marks a window without an owner.
+  app.DebugPrint(L"%4d: 0x%08X %c %c %c %c %c %c %c [%s] [%-50s]\n", number, HandleValue(window),
+                 state.owned ? L'_' : L'O', Letter(state.unicode, L'U'), Letter(state.visible, L'V'),
+                 Letter(state.enabled, L'E'), Letter(state.iconic, L'I'), Letter(state.zoomed, L'Z'),
+                 Letter(state.exists, L'W'), name, text);
+}
+
+void Accept(FindBarProbe& probe, WindowHandle comboBox, const wchar_t* name, const wchar_t* text) {
+  probe.comboBox = comboBox;
+  std::wcsncpy(probe.comboText, text, FindBarProbe::kTextLength - 1);
+  probe.comboText[FindBarProbe::kTextLength - 1] = L'\0';
+  std::wcsncpy(probe.comboClass, name, FindBarProbe::kTextLength - 1);
+  probe.comboClass[FindBarProbe::kTextLength - 1] = L'\0';
+}
+
+// Compares the left edges of the combo box's parent and grandparent. A combo box without a
+// grandparent, or whose rectangles cannot be read, leaves nothing to compare: it is passed over and
+// the walk goes on, since the find toolbar's combo box always sits two levels inside the frame, and
+// edges made up for a missing window would accept or reject it by chance.
+void TestComboBox(PluginMain& app, WindowHandle comboBox, const wchar_t* name, const wchar_t* text) {
+  WindowService& windows = app.platform();
+  const WindowHandle parent = windows.GetParent(comboBox);
+  if (parent == WindowHandle::None) return;
+  const WindowHandle grandparent = windows.GetParent(parent);
+  if (grandparent == WindowHandle::None) return;
+  ScreenRect parentRect;
+  ScreenRect grandparentRect;
+  if (!windows.GetWindowRect(parent, parentRect) || !windows.GetWindowRect(grandparent, grandparentRect))
+    return;
+
+  const std::int32_t gap = LeftEdgeGap(grandparentRect.left, parentRect.left);
+  app.DebugPrint(L"0x%x 0x%x X:%d:%d %d\n", HandleValue(parent), HandleValue(comboBox), parentRect.left,
+                 grandparentRect.left, gap);
+  if (gap < kLeftEdgeGapLimit && gap != 0) Accept(app.findBarProbe(), comboBox, name, text);
+}
+
+}  // namespace
+
+void FindBarProbe::Clear() {
+  rebar = WindowHandle::None;
+  comboBox = WindowHandle::None;
+  std::wmemset(comboText, L'\0', kTextLength);
+  std::wmemset(comboClass, L'\0', kTextLength);
+}
+
+bool ProbeChildWindow(PluginMain& app, WindowHandle window, std::int32_t* counter) {
+  ++*counter;
+  WindowService& windows = app.platform();
+  wchar_t text[FindBarProbe::kTextLength] = {};
+  wchar_t name[FindBarProbe::kTextLength] = {};
+  windows.GetWindowTextW(window, text, FindBarProbe::kTextLength);
+  windows.GetClassNameW(window, name, FindBarProbe::kTextLength);
+  const WindowState state = ReadState(windows, window);
+  TraceWindow(app, *counter, window, state, name, text);
+  if (!state.visible) return true;
+
+  // The test of a combo box uses the rebar remembered when the combo box comes: one met before any
+  // visible rebar is not looked at again.
+  FindBarProbe& probe = app.findBarProbe();
+  if (SameClassName(name, kRebarClass)) probe.rebar = window;
+  if (SameClassName(name, kComboBoxClass) && probe.rebar != WindowHandle::None) {
+    TestComboBox(app, window, name, text);
+  }
+  return true;
+}
+
+}  // namespace wordpluck
