@@ -80,7 +80,8 @@ class ModuleService {
   // The module instance handle of the library the plug-in is running in.
   virtual ModuleHandle ModuleInstance() = 0;
   // LoadStringA: copies the string resource, cut to size - 1 bytes and terminated; answers the
-  // number of bytes copied, 0 when there is no such string.
+  // number of bytes copied, 0 when there is no such string (the buffer then holds an empty text),
+  // -1 for a size of 0 (nothing written).
   virtual int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) = 0;
   // MessageBoxA: the button chosen (IDYES 6, IDNO 7, ...), 0 when the box could not be shown.
   virtual int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) = 0;
