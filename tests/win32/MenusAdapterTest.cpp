@@ -1,0 +1,168 @@
+// The menu calls of the Win32 adapter against real popup menus: what the insertions make, read back
+// with GetMenuItemInfoA; the check marks; the menu's loop returning the chosen id; the cursor.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/PopupMenuDriver.h"
+#include "platform/win32/Win32Menus.h"
+
+namespace wordpluck::win32 {
+namespace {
+
+using e2e::PopupMenuDriver;
+
+HMENU ToMenu(MenuHandle menu) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(menu)); }
+WindowHandle H(HWND window) { return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window)); }
+
+struct ReadBack {
+  UINT id;
+  std::string text;
+  UINT type;
+  UINT state;
+  HMENU submenu;
+  HBITMAP bitmap;
+};
+
+ReadBack ItemAt(HMENU menu, UINT position) {
+  char text[64] = {};
+  MENUITEMINFOA info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_BITMAP;
+  info.dwTypeData = text;
+  info.cch = sizeof text;
+  EXPECT_TRUE(GetMenuItemInfoA(menu, position, TRUE, &info)) << "position " << position;
+  return {info.wID, text, info.fType, info.fState, info.hSubMenu, info.hbmpItem};
+}
+
+class MenusAdapter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    menu = adapter.CreatePopupMenu();
+    ASSERT_NE(menu, MenuHandle::None);
+  }
+  void TearDown() override {
+    adapter.DestroyMenu(menu);
+    EXPECT_FALSE(IsMenu(ToMenu(menu)));
+  }
+
+  Win32Menus adapter;
+  MenuHandle menu = MenuHandle::None;
+};
+
+TEST_F(MenusAdapter, InsertionsByPositionMakePlainTextItemsAndSeparators) {
+  ASSERT_TRUE(adapter.InsertMenuItemA(menu, 0, 1, "first"));
+  ASSERT_TRUE(adapter.InsertMenuItemA(menu, 1, 3, "third"));
+  ASSERT_TRUE(adapter.InsertMenuItemA(menu, 1, 2, "second"));  // between the two
+  ASSERT_TRUE(adapter.InsertSeparator(menu, 3));
+  ASSERT_TRUE(adapter.InsertMenuItemA(menu, 99, 6, "last"));  // past the end: appended
+
+  const struct {
+    UINT id;
+    const char* text;
+    UINT type;
+  } expected[] = {
+      {1, "first", MFT_STRING}, {2, "second", MFT_STRING}, {3, "third", MFT_STRING},
+      {0, "", MFT_SEPARATOR},   {6, "last", MFT_STRING},
+  };
+  ASSERT_EQ(GetMenuItemCount(ToMenu(menu)), static_cast<int>(std::size(expected)));
+  for (UINT i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const ReadBack item = ItemAt(ToMenu(menu), i);
+    EXPECT_EQ(item.type, expected[i].type);
+    EXPECT_EQ(item.state, 0u) << "no state: enabled, unchecked, not the default";
+    EXPECT_EQ(item.submenu, nullptr);
+    EXPECT_EQ(item.bitmap, nullptr);
+    if (expected[i].type == MFT_STRING) {
+      EXPECT_EQ(item.id, expected[i].id);
+      EXPECT_EQ(item.text, expected[i].text);
+    }
+  }
+}
+
+TEST_F(MenusAdapter, InsertionIntoNoMenuFails) {
+  EXPECT_FALSE(adapter.InsertMenuItemA(MenuHandle::None, 0, 1, "lost"));
+  EXPECT_FALSE(adapter.InsertSeparator(MenuHandle::None, 0));
+}
+
+TEST_F(MenusAdapter, CheckMarksAnswerThePreviousState) {
+  ASSERT_TRUE(adapter.InsertMenuItemA(menu, 0, 1, "one"));
+  ASSERT_TRUE(adapter.InsertMenuItemA(menu, 1, 2, "two"));
+  const struct {
+    std::uint32_t id;
+    std::uint32_t check;
+    std::int32_t previous;
+  } steps[] = {
+      {1, MF_CHECKED, MF_UNCHECKED}, {1, MF_CHECKED, MF_CHECKED}, {1, MF_UNCHECKED, MF_CHECKED},
+      {2, MF_CHECKED, MF_UNCHECKED}, {7, MF_CHECKED, -1},  // no such item
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.id);
+    EXPECT_EQ(adapter.CheckMenuItem(menu, step.id, step.check), step.previous);
+  }
+  EXPECT_EQ(GetMenuState(ToMenu(menu), 1, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(GetMenuState(ToMenu(menu), 2, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+}
+
+TEST_F(MenusAdapter, CursorPositionIsReadInScreenCoordinates) {
+  ASSERT_TRUE(SetCursorPos(211, 157));
+  ScreenPoint at;
+  ASSERT_TRUE(adapter.GetCursorPos(at));
+  EXPECT_EQ(at.x, 211);
+  EXPECT_EQ(at.y, 157);
+}
+
+class TrackedMenu : public MenusAdapter {
+ protected:
+  void SetUp() override {
+    MenusAdapter::SetUp();
+    WNDCLASSW ownerClass{};
+    ownerClass.lpfnWndProc = &DefWindowProcW;
+    ownerClass.hInstance = GetModuleHandleW(nullptr);
+    ownerClass.lpszClassName = L"WordpluckMenuOwner";
+    RegisterClassW(&ownerClass);
+    owner = CreateWindowExW(0, L"WordpluckMenuOwner", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_TRUE(adapter.InsertMenuItemA(menu, 0, 11, "eleven"));
+    ASSERT_TRUE(adapter.InsertSeparator(menu, 1));
+    ASSERT_TRUE(adapter.InsertMenuItemA(menu, 2, 12, "twelve"));
+  }
+  void TearDown() override {
+    DestroyWindow(owner);
+    MenusAdapter::TearDown();
+  }
+
+  HWND owner = nullptr;
+};
+
+TEST_F(TrackedMenu, ReturnsTheChosenIdInsteadOfPostingIt) {
+  const struct {
+    const char* name;
+    std::vector<WPARAM> keys;
+    std::int32_t answer;
+  } cases[] = {
+      {"the first item", PopupMenuDriver::Choose(1), 11},
+      {"the second, past the separator", PopupMenuDriver::Choose(2), 12},
+      {"dismissed", PopupMenuDriver::Dismiss(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PopupMenuDriver driver(owner, c.keys);
+
+    EXPECT_EQ(adapter.TrackPopupMenuEx(menu, {120, 90}, H(owner)), c.answer);
+
+    ASSERT_EQ(driver.menusSeen(), 1);
+    EXPECT_EQ(driver.menu(), ToMenu(menu));
+    // The menu's top-left corner at the point given.
+    EXPECT_EQ(driver.menuRect().left, 120);
+    EXPECT_EQ(driver.menuRect().top, 90);
+    MSG posted;
+    EXPECT_FALSE(PeekMessageW(&posted, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "the choice was posted";
+  }
+}
+
+}  // namespace
+}  // namespace wordpluck::win32
