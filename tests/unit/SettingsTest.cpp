@@ -19,6 +19,10 @@ namespace {
 using Flags = std::array<int, 6>;
 constexpr Flags kDefaults = {0, 1, 1, 1, 1, 0};
 
+Flags FlagsOf(const PluginMain& app) {
+  return {app.ToClipboard, app.CtrlorAlt, app.SaveHistory, app.IgnoreSelf, app.IgnoreLarge, app.DebugDisplay};
+}
+
 struct StoredValue {
   const wchar_t* key;
   std::vector<std::uint8_t> bytes;
@@ -43,10 +47,7 @@ class SettingsTest : public ::testing::Test, public PluginHarness {
     return text;
   }
 
-  Flags Current() const {
-    return {app.ToClipboard, app.CtrlorAlt,   app.SaveHistory,
-            app.IgnoreSelf,  app.IgnoreLarge, app.DebugDisplay};
-  }
+  Flags Current() const { return FlagsOf(app); }
   void Set(const Flags& flags) {
     app.ToClipboard = static_cast<std::uint8_t>(flags[0]);
     app.CtrlorAlt = static_cast<std::uint8_t>(flags[1]);
@@ -126,10 +127,7 @@ TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
 
     fresh.Events(host::kEventStoreValue);
 
-    const PluginMain& loaded = fresh.app;
-    EXPECT_EQ((Flags{loaded.ToClipboard, loaded.CtrlorAlt, loaded.SaveHistory, loaded.IgnoreSelf,
-                     loaded.IgnoreLarge, loaded.DebugDisplay}),
-              c.expected);
+    EXPECT_EQ(FlagsOf(fresh.app), c.expected);
     EXPECT_EQ(fresh.Calls("AllocConsole"), 0) << "a stored DebugDisplay opens no console";
   }
 }
