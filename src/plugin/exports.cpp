@@ -4,8 +4,6 @@
 // its neutral result.
 #include <windows.h>
 
-#include <exception>
-
 #include "platform/win32/Framework.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugin/PluginMain.h"
@@ -20,22 +18,10 @@ wordpluck::WindowHandle ToHandle(HWND window) {
   return static_cast<wordpluck::WindowHandle>(reinterpret_cast<std::uintptr_t>(window));
 }
 
-void TraceException(const wchar_t* entry) noexcept {
-  try {
-    theApp.DebugPrint(L"%s: exception caught, call abandoned\n", entry);
-  } catch (...) {
-  }
-}
-
 template <typename Result, typename Call>
 Result Guarded(const wchar_t* entry, Result neutral, Call call) noexcept {
-  wordpluck::win32::ModuleStateGuard guard;
-  try {
-    return call();
-  } catch (...) {
-    TraceException(entry);
-    return neutral;
-  }
+  return wordpluck::win32::CallEntryPoint(
+      neutral, call, [entry] { theApp.DebugPrint(L"%s: exception caught, call abandoned\n", entry); });
 }
 
 }  // namespace

@@ -29,6 +29,23 @@ class ModuleStateGuard {
   ModuleState* previous_;
 };
 
+// Runs one entry point's call with the library's module state current. No C++ exception may cross
+// into the host, which would end the editor: one that reaches here is handed to report (which must
+// not throw either; what it throws is dropped) and the entry point answers neutral.
+template <typename Result, typename Call, typename Report>
+Result CallEntryPoint(Result neutral, Call call, Report report) noexcept {
+  ModuleStateGuard guard;
+  try {
+    return call();
+  } catch (...) {
+    try {
+      report();
+    } catch (...) {
+    }
+    return neutral;
+  }
+}
+
 }  // namespace wordpluck::win32
 
 namespace wordpluck::win32 {
