@@ -20,7 +20,7 @@
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"
 #include "support/PathSplit.h"
-#include "win32/TempFolder.h"
+#include "winkit/TempFolder.h"
 
 namespace wordpluck::testing {
 namespace {
