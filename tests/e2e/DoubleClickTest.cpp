@@ -14,6 +14,7 @@
 #include "e2e/PluginLibrary.h"
 #include "e2e/TraceCapture.h"
 #include "host/HostMessages.h"
+#include "winkit/TempFolder.h"
 
 namespace wordpluck::e2e {
 
@@ -161,15 +162,15 @@ TEST_F(DoubleClickTest, HeldModifierChoosesTheSearch) {
   };
   // The find in files reads the document's folder and writes its ignore list to the current
   // directory: both are folders of the test's own, the document's empty.
-  ScratchFolder project;
-  ScratchFolder work;
-  ASSERT_FALSE(project.path().empty());
-  ASSERT_FALSE(work.path().empty());
-  CurrentDirectoryScope inWork(work.path());
+  testing::TempFolder project;
+  testing::TempFolder work;
+  ASSERT_TRUE(project.made());
+  ASSERT_TRUE(work.made());
+  testing::CurrentDirectoryIn inWork(work.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Begin();
-    editor_.model.path = project.path() + L"notes.txt";
+    editor_.model.path = project / L"notes.txt";
     editor_.model.findInFilesAnswer = 0;
     editor_.model.findAnswer = c.findAnswer;
     if (c.heldKey != 0) keys::Press(c.heldKey);

@@ -5,7 +5,6 @@
 // host messages and the trace are compared.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <winioctl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +19,7 @@
 #include "e2e/PluginLibrary.h"
 #include "e2e/TraceCapture.h"
 #include "host/HostMessages.h"
+#include "winkit/TempFolder.h"
 
 namespace wordpluck::e2e {
 
@@ -98,46 +98,6 @@ const std::vector<ExpectedRow> kAcceptedRows = {
     {host::kSetCaret, 2, "(4,1)"}, {host::kExtendSelection, 2, ""},
 };
 
-// Writes bytes as the whole of a new file.
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-  const HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool whole =
-      bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                        written == bytes.size());
-  CloseHandle(file);
-  return whole;
-}
-
-// Makes a file of size bytes without writing any: marked sparse, its end moved out to size.
-bool MakeSparse(const std::wstring& path, LONGLONG size) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD returned = 0;
-  LARGE_INTEGER end;
-  end.QuadPart = size;
-  const bool made = DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr) &&
-                    SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-  CloseHandle(file);
-  return made;
-}
-
-// The whole of a file's bytes; nullopt when it cannot be opened.
-std::optional<std::string> ReadBytes(const std::wstring& path) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::string bytes;
-  char chunk[4096];
-  DWORD read = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0) bytes.append(chunk, read);
-  CloseHandle(file);
-  return bytes;
-}
-
 // Reads the find-in-files record as the host does: 8 little-endian 32-bit fields, the last five the
 // addresses of terminated narrow texts.
 struct RawRequest {
@@ -198,16 +158,16 @@ class FindInFilesE2ETest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(plugin_.OnEvents, nullptr);
     ASSERT_NE(editor_.hwnd(), nullptr);
-    ASSERT_FALSE(project_.path().empty());
-    ASSERT_FALSE(work_.path().empty());
+    ASSERT_TRUE(project_.made());
+    ASSERT_TRUE(work_.made());
     for (const wchar_t* folder : kFolders) {
-      ASSERT_TRUE(CreateDirectoryW((project_.path() + folder).c_str(), nullptr)) << Utf8(folder);
+      ASSERT_TRUE(project_.MakeFolder(folder)) << Utf8(folder);
     }
     for (const TextFile& file : kTextFiles) {
-      ASSERT_TRUE(WriteBytes(project_.path() + file.path, file.content)) << Utf8(file.path);
+      ASSERT_TRUE(project_.MakeFile(file.path, file.content)) << Utf8(file.path);
     }
     for (const SparseFile& file : kSparseFiles) {
-      ASSERT_TRUE(MakeSparse(project_.path() + file.path, file.size))
+      ASSERT_TRUE(project_.MakeSparseFile(file.path, file.size))
           << Utf8(file.path) << ": error " << GetLastError();
     }
     Begin(L"document.cpp");
@@ -227,7 +187,7 @@ class FindInFilesE2ETest : public ::testing::Test {
     editor_.model = testing::EditorModel{};
     editor_.model.lines = kLines;
     editor_.model.selection = kWord;
-    editor_.model.path = project_.path() + document;
+    editor_.model.path = project_ / document;
     trace_.Clear();
   }
 
@@ -241,8 +201,10 @@ class FindInFilesE2ETest : public ::testing::Test {
     keys::Release(VK_CONTROL);
   }
 
-  std::string Folder() const { return Utf8(project_.path()); }
-  std::wstring IgnoreFilePath() const { return work_.path() + kIgnoreFile; }
+  // The document's folder as the plug-in takes it from the document's path: with its backslash.
+  std::wstring DocumentFolder() const { return project_.path() + L"\\"; }
+  std::string Folder() const { return Utf8(DocumentFolder()); }
+  std::wstring IgnoreFilePath() const { return work_ / kIgnoreFile; }
 
   // The request as DescribeRequest gives it, for a search with masks after the folder's doubled
   // backslash, and an ignore list that begins with ignoreLine.
@@ -259,7 +221,7 @@ class FindInFilesE2ETest : public ::testing::Test {
 
   // One line per file the walk measures, in its order; paths after the folder's doubled backslash.
   Trace WalkTrace() const {
-    const std::wstring top = project_.path() + L"\\";
+    const std::wstring top = DocumentFolder() + L"\\";
     return {
         top + L"big.bin:1048577bytes\n",
         top + L"document.cpp:18bytes\n",
@@ -275,9 +237,9 @@ class FindInFilesE2ETest : public ::testing::Test {
   FrameWindow frame_;
   MockEditor editor_{frame_.hwnd()};
   TraceCapture trace_;
-  ScratchFolder project_;  // the document's folder
-  ScratchFolder work_;     // the current directory, where "ignoreext.txt" lives
-  CurrentDirectoryScope inWork_{work_.path()};
+  testing::TempFolder project_;  // the document's folder
+  testing::TempFolder work_;     // the current directory, where "ignoreext.txt" lives
+  testing::CurrentDirectoryIn inWork_{work_.path()};
 };
 
 TEST_F(FindInFilesE2ETest, AsksForTheWordOverTheDocumentsFolderAndPutsTheSelectionBack) {
@@ -336,7 +298,7 @@ TEST_F(FindInFilesE2ETest, IgnoreListBeginsWithTheFirstLineOfIgnoreext) {
     SCOPED_TRACE(c.name);
     DeleteFileW(IgnoreFilePath().c_str());
     if (c.file) {
-      ASSERT_TRUE(WriteBytes(IgnoreFilePath(), *c.file));
+      ASSERT_TRUE(testing::WriteFileBytes(IgnoreFilePath(), *c.file));
     }
     HANDLE held = INVALID_HANDLE_VALUE;
     if (c.heldOpen) {
@@ -351,7 +313,7 @@ TEST_F(FindInFilesE2ETest, IgnoreListBeginsWithTheFirstLineOfIgnoreext) {
 
     EXPECT_TRUE(SequenceMatches(
         Join(RequestRows(Request(kCppMasks, c.ignoreLine, "document.cpp")), kAcceptedRows), editor_.log()));
-    EXPECT_EQ(ReadBytes(IgnoreFilePath()), std::optional<std::string>(c.fileAfterwards));
+    EXPECT_EQ(testing::ReadFileBytes(IgnoreFilePath()), std::optional<std::string>(c.fileAfterwards));
   }
 }
 
@@ -391,8 +353,8 @@ TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgram) {
       {"written, shared for reading", GENERIC_WRITE, FILE_SHARE_READ, L":1048577bytes\n", ";writing.log"},
   };
   // Last in the walk: the last name in the last folder it reaches.
-  const std::wstring held = project_.path() + L"one\\two\\three\\writing.log";
-  ASSERT_TRUE(MakeSparse(held, kMiB + 1));
+  const std::wstring held = project_ / L"one\\two\\three\\writing.log";
+  ASSERT_TRUE(testing::MakeSparseFile(held, kMiB + 1));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const HANDLE file =
@@ -405,7 +367,7 @@ TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgram) {
 
     const std::string request = Request(kCppMasks, kDefaultIgnoreList, "document.cpp") + c.ignored;
     EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), kAcceptedRows), editor_.log()));
-    const Trace walk = Join(WalkTrace(), {project_.path() + L"\\one\\two\\three\\writing.log" + c.traced});
+    const Trace walk = Join(WalkTrace(), {DocumentFolder() + L"\\one\\two\\three\\writing.log" + c.traced});
     EXPECT_EQ(trace_.lines(), Join(Join(kDoubleClickTrace, {L"cpp type\n"}), Join(walk, {L"\n"})));
   }
 }

@@ -76,56 +76,6 @@ void DiscardQueuedMessages() {
   }
 }
 
-namespace {
-// Removes folder (ending in a backslash) and everything below it.
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..") continue;
-      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        RemoveTree(folder + name + L"\\");
-      } else {
-        DeleteFileW((folder + name).c_str());
-      }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
-}  // namespace
-
-ScratchFolder::ScratchFolder() {
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  // The process id and a count keep folders of concurrent runs and of one run apart.
-  static unsigned count = 0;
-  for (;;) {
-    path_ = std::wstring(temp) + L"wordpluck-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::to_wstring(++count) + L"\\";
-    if (CreateDirectoryW(path_.c_str(), nullptr)) return;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) {
-      path_.clear();
-      return;
-    }
-  }
-}
-
-ScratchFolder::~ScratchFolder() {
-  if (!path_.empty()) RemoveTree(path_);
-}
-
-CurrentDirectoryScope::CurrentDirectoryScope(const std::wstring& folder) {
-  wchar_t current[MAX_PATH] = {};
-  GetCurrentDirectoryW(MAX_PATH, current);
-  previous_ = current;
-  SetCurrentDirectoryW(folder.c_str());
-}
-
-CurrentDirectoryScope::~CurrentDirectoryScope() { SetCurrentDirectoryW(previous_.c_str()); }
-
 bool PutClipboardText(const std::wstring& text) {
   const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);

@@ -68,34 +68,6 @@ class FrameWindow {
 // dispatching any.
 void DiscardQueuedMessages();
 
-// A folder of the test's own under the temporary folder, removed with everything in it at the end.
-// The plug-in reads the document's folder and keeps its ignore list in the current directory.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  // The folder's full path, ending in a backslash.
-  const std::wstring& path() const { return path_; }
-
- private:
-  std::wstring path_;
-};
-
-// Makes folder the current directory until the end of the scope.
-class CurrentDirectoryScope {
- public:
-  explicit CurrentDirectoryScope(const std::wstring& folder);
-  ~CurrentDirectoryScope();
-  CurrentDirectoryScope(const CurrentDirectoryScope&) = delete;
-  CurrentDirectoryScope& operator=(const CurrentDirectoryScope&) = delete;
-
- private:
-  std::wstring previous_;
-};
-
 // The clipboard, opened with no owner window as the plug-in opens it. Put answers false when the
 // clipboard could not be opened or did not take the text; the text is nullopt when there is none.
 bool PutClipboardText(const std::wstring& text);

@@ -22,6 +22,7 @@
 #include "e2e/PopupMenuDriver.h"
 #include "e2e/TraceCapture.h"
 #include "host/HostMessages.h"
+#include "winkit/TempFolder.h"
 
 namespace wordpluck::e2e {
 namespace {
@@ -33,7 +34,7 @@ using testing::SequenceMatches;
 class FreshPlugin {
  public:
   FreshPlugin() {
-    path_ = folder_.path() + L"WordpluckFresh.dll";
+    path_ = folder_ / L"WordpluckFresh.dll";
     if (!CopyFileW(PluginLibrary::Path(), path_.c_str(), FALSE)) return;
     module_ = LoadLibraryW(path_.c_str());
     if (module_ == nullptr) return;
@@ -57,7 +58,7 @@ class FreshPlugin {
   PluginLibrary::OnCommandFn OnCommand = nullptr;
 
  private:
-  ScratchFolder folder_;  // declared first: the file goes after the library is unloaded
+  testing::TempFolder folder_;  // declared first: the file goes after the library is unloaded
   std::wstring path_;
   HMODULE module_ = nullptr;
 };
