@@ -43,7 +43,7 @@ endforeach()
 
 # The find-in-files benchmark: built with the tests, run by hand (see README).
 add_executable(bench_find_in_files tests/bench/FindInFilesBench.cpp)
-target_link_libraries(bench_find_in_files PRIVATE wordpluck_testkit)
+target_link_libraries(bench_find_in_files PRIVATE wordpluck_testkit wordpluck_winkit)
 target_compile_options(bench_find_in_files PRIVATE ${WORDPLUCK_WARNINGS})
 target_link_options(bench_find_in_files PRIVATE -municode)
 add_dependencies(bench_find_in_files Wordpluck)

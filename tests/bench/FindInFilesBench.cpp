@@ -5,9 +5,9 @@
 //
 //   tools/wine-run.sh build/windows/bin/bench_find_in_files.exe [files...]
 #include <windows.h>
-#include <winioctl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -16,6 +16,7 @@
 
 #include "common/EditorModel.h"
 #include "host/HostMessages.h"
+#include "winkit/TempFolder.h"
 
 namespace {
 
@@ -46,22 +47,14 @@ double Seconds() {
   return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-void MakeFile(const std::wstring& path, LONGLONG size) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    std::fprintf(stderr, "cannot create a file (error %lu)\n", GetLastError());
+// An empty file, or a sparse one of size bytes; the benchmark stops when one cannot be made.
+void MakeFile(const std::wstring& path, std::uint64_t size) {
+  const bool made = size > 0 ? wordpluck::testing::MakeSparseFile(path, size)
+                             : wordpluck::testing::WriteFileBytes(path, "");
+  if (!made) {
+    std::fprintf(stderr, "cannot make a file (error %lu)\n", GetLastError());
     std::exit(1);
   }
-  if (size > 0) {
-    DWORD ignored = 0;
-    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
-    LARGE_INTEGER at;
-    at.QuadPart = size;
-    SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
-    SetEndOfFile(file);
-  }
-  CloseHandle(file);
 }
 
 // The folders of the tree: the top and three levels below it.
@@ -88,27 +81,8 @@ void MakeTree(const std::wstring& top, int files) {
   for (int i = 1; i < files; ++i) {
     const std::wstring& folder = folders[static_cast<std::size_t>(i) % folders.size()];
     const bool large = i % (files / kLargeFiles) == 0;
-    MakeFile(folder + L"\\f" + std::to_wstring(i) + L".txt", large ? (LONGLONG{3} << 20) : 0);
+    MakeFile(folder + L"\\f" + std::to_wstring(i) + L".txt", large ? (std::uint64_t{3} << 20) : 0);
   }
-}
-
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = data.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring path = folder + L"\\" + name;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
-      } else {
-        DeleteFileW(path.c_str());
-      }
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
 }
 
 // The same system calls as the scan, and nothing else.
@@ -219,17 +193,20 @@ int wmain(int argc, wchar_t** argv) {
   }
   AddVectoredExceptionHandler(1, &CountDebugLine);
 
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring work = std::wstring(temp) + L"wordpluck-bench";
-  CreateDirectoryW(work.c_str(), nullptr);
-  SetCurrentDirectoryW(work.c_str());  // the plug-in reads, or creates, ignoreext.txt here
+  // The trees go in a folder of the benchmark's own, which is the current directory too, where the
+  // plug-in reads, or creates, ignoreext.txt; at the end the folder goes with everything in it.
+  const wordpluck::testing::TempFolder work;
+  if (!work.made()) {
+    std::fprintf(stderr, "cannot make a temporary folder (error %lu)\n", GetLastError());
+    return 1;
+  }
+  const wordpluck::testing::CurrentDirectoryIn inWork(work.path());
 
   std::printf("%9s %12s %12s %8s\n", "files", "plug-in s", "bare walk s", "ratio");
   double firstPlugin = 0;
   int firstFiles = 0;
   for (int files : sizes) {
-    const std::wstring top = work + L"\\tree" + std::to_wstring(files);
+    const std::wstring top = work / (L"tree" + std::to_wstring(files));
     MakeTree(top, files);
     double pluginBest = 1e9;
     double bareBest = 1e9;
@@ -247,10 +224,7 @@ int wmain(int argc, wchar_t** argv) {
       std::printf("growth: %.2fx the time for %.2fx the files\n", pluginBest / firstPlugin,
                   static_cast<double>(files) / firstFiles);
     }
-    RemoveTree(top);
+    wordpluck::testing::RemoveTree(top);
   }
-  SetCurrentDirectoryW(temp);
-  DeleteFileW((work + L"\\ignoreext.txt").c_str());
-  RemoveDirectoryW(work.c_str());
   return 0;
 }
