@@ -28,9 +28,11 @@ target_link_libraries(Wordpluck PRIVATE wordpluck_win32 wordpluck_core)
 target_compile_options(Wordpluck PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${WORDPLUCK_WARNINGS}>)
 target_link_options(Wordpluck PRIVATE -Wl,--enable-stdcall-fixup -s)
 
-# What the Windows test programs alone share: their temporary folders and files.
+# What the Windows test programs alone share: their temporary folders and files, and the capture of
+# debugger output.
 add_library(wordpluck_winkit STATIC
   tests/winkit/TempFolder.cpp
+  tests/winkit/TraceCapture.cpp
 )
 target_include_directories(wordpluck_winkit PUBLIC tests)
 target_compile_options(wordpluck_winkit PRIVATE ${WORDPLUCK_WARNINGS})

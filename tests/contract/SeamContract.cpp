@@ -201,7 +201,7 @@ TEST_P(KeyStateContract, KeysAreIndependent) {
 
 // --- debugger output -----------------------------------------------------------------------------
 
-// Text in the ANSI code page's range; see the Win32 hook for what becomes of the rest under Wine.
+// Text in the ANSI code page's range; see TraceCapture for what becomes of the rest under Wine.
 TEST_P(DebugOutputContract, EachCallArrivesWholeAndInOrder) {
   const std::vector<std::wstring> texts = {L"Wordpluck: double-click at 12,3\n", L"", L"two\r\nlines\ttab",
                                            std::wstring(6000, L'w') + L"end"};

@@ -17,8 +17,8 @@
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
-#include "e2e/TraceCapture.h"
 #include "host/HostMessages.h"
+#include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {
 
@@ -176,7 +176,7 @@ class CommandE2ETest : public ::testing::Test {
   PluginLibrary& plugin_ = PluginLibrary::Get();
   PopupFrame frame_;
   MockEditor editor_{frame_.hwnd()};
-  TraceCapture trace_;
+  testing::TraceCapture trace_;
 };
 
 TEST_F(CommandE2ETest, TheComboBoxsEdgesAndTheLastWordChooseTheFindCommand) {

@@ -12,9 +12,9 @@
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
-#include "e2e/TraceCapture.h"
 #include "host/HostMessages.h"
 #include "winkit/TempFolder.h"
+#include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {
 
@@ -125,7 +125,7 @@ class DoubleClickTest : public ::testing::Test {
   PluginLibrary& plugin_ = PluginLibrary::Get();
   FrameWindow frame_;
   MockEditor editor_{frame_.hwnd()};
-  TraceCapture trace_;
+  testing::TraceCapture trace_;
 };
 
 TEST_F(DoubleClickTest, FindsTheWordAndPutsTheSelectionBackOnIt) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "e2e/PluginLibrary.h"
-#include "e2e/TraceCapture.h"
+#include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {
 
@@ -298,7 +298,7 @@ TEST(EntryPoints, EventsWithoutAHostWindow) {
       std::snprintf(hex, sizeof hex, "%X", row.events);
       return std::string(hex);
     }());
-    TraceCapture capture;
+    testing::TraceCapture capture;
     plugin.OnEvents(nullptr, row.events, 0);
     EXPECT_EQ(capture.lines(), row.trace);
   }

@@ -17,9 +17,9 @@
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
-#include "e2e/TraceCapture.h"
 #include "host/HostMessages.h"
 #include "winkit/TempFolder.h"
+#include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {
 
@@ -236,7 +236,7 @@ class FindInFilesE2ETest : public ::testing::Test {
   PluginLibrary& plugin_ = PluginLibrary::Get();
   FrameWindow frame_;
   MockEditor editor_{frame_.hwnd()};
-  TraceCapture trace_;
+  testing::TraceCapture trace_;
   testing::TempFolder project_;  // the document's folder
   testing::TempFolder work_;     // the current directory, where "ignoreext.txt" lives
   testing::CurrentDirectoryIn inWork_{work_.path()};

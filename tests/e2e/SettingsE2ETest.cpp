@@ -20,9 +20,9 @@
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
 #include "e2e/PopupMenuDriver.h"
-#include "e2e/TraceCapture.h"
 #include "host/HostMessages.h"
 #include "winkit/TempFolder.h"
+#include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {
 namespace {
@@ -119,7 +119,7 @@ class SettingsE2ETest : public ::testing::Test {
   FreshPlugin plugin_;
   FrameWindow frame_;
   MockEditor editor_{frame_.hwnd()};
-  TraceCapture trace_;
+  testing::TraceCapture trace_;
   PopupMenuDriver driver_{editor_.hwnd(), {}};
 };
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "e2e/PluginLibrary.h"
-#include "e2e/TraceCapture.h"
+#include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {
 TEST(Smoke, LoadsAndTraces) {
   PluginLibrary& plugin = PluginLibrary::Get();
   ASSERT_NE(plugin.module, nullptr);
-  TraceCapture capture;
+  testing::TraceCapture capture;
   plugin.OnEvents(nullptr, 0x40000, 0);
   EXPECT_EQ(capture.Text(), L"document change(0)\n");
 }

@@ -5,21 +5,12 @@
 
 #include "contract/SeamContract.h"
 #include "platform/win32/Win32Platform.h"
+#include "winkit/TraceCapture.h"
 
 namespace wordpluck::testing {
 namespace {
 
-constexpr UINT kRunAction = WM_APP + 1;     // lParam: a std::function<void()>* the window runs and deletes
-constexpr DWORD kPrintWide = 0x4001000A;    // DBG_PRINTEXCEPTION_WIDE_C
-constexpr DWORD kPrintNarrow = 0x40010006;  // DBG_PRINTEXCEPTION_C
-
-std::wstring Widen(const char* text, std::size_t length) {
-  if (length == 0) return L"";
-  const int n = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), &out[0], n);
-  return out;
-}
+constexpr UINT kRunAction = WM_APP + 1;  // lParam: a std::function<void()>* the window runs and deletes
 
 class Win32UnderTest final : public PlatformUnderTest {
  public:
@@ -37,14 +28,9 @@ class Win32UnderTest final : public PlatformUnderTest {
     Drain();
 
     GetKeyboardState(savedKeys_);
-
-    active_ = this;
-    handler_ = AddVectoredExceptionHandler(1, &CaptureDebugOutput);
   }
 
   ~Win32UnderTest() override {
-    RemoveVectoredExceptionHandler(handler_);
-    active_ = nullptr;
     SetKeyboardState(savedKeys_);
     // A test that failed half-way may have left the clipboard open for this thread.
     CloseClipboard();
@@ -94,7 +80,7 @@ class Win32UnderTest final : public PlatformUnderTest {
     return text;
   }
 
-  std::vector<std::wstring> DebugOutput() override { return debugOutput_; }
+  std::vector<std::wstring> DebugOutput() override { return trace_.lines(); }
 
   // USER32 carries a string table wherever the tests run; its first ASCII string of three characters
   // or more serves, whatever its text.
@@ -169,35 +155,10 @@ class Win32UnderTest final : public PlatformUnderTest {
     EXPECT_TRUE(SetKeyboardState(keys)) << "SetKeyboardState failed: " << GetLastError();
   }
 
-  // With no debugger attached, OutputDebugString raises one of these for a vectored handler to read:
-  // the wide one first where the system has it (the handler continuing stops the narrow one); Wine
-  // raises only the narrow one, with the text in the ANSI code page, so that under Wine a character
-  // outside that code page arrives as '?'.
-  static LONG CALLBACK CaptureDebugOutput(EXCEPTION_POINTERS* pointers) {
-    const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
-    if (active_ == nullptr || record->NumberParameters < 2) return EXCEPTION_CONTINUE_SEARCH;
-    // Parameters: the length with the terminator, then the text's address.
-    const auto length = static_cast<std::size_t>(record->ExceptionInformation[0]);
-    const auto address = record->ExceptionInformation[1];
-    const std::size_t chars = length > 0 ? length - 1 : 0;
-    if (record->ExceptionCode == kPrintWide) {
-      active_->debugOutput_.emplace_back(reinterpret_cast<const wchar_t*>(address), chars);
-      return EXCEPTION_CONTINUE_EXECUTION;
-    }
-    if (record->ExceptionCode == kPrintNarrow) {
-      active_->debugOutput_.push_back(Widen(reinterpret_cast<const char*>(address), chars));
-      return EXCEPTION_CONTINUE_EXECUTION;
-    }
-    return EXCEPTION_CONTINUE_SEARCH;
-  }
-
-  static inline Win32UnderTest* active_ = nullptr;  // the one capturing, on the test's one thread
-
   win32::Win32Platform platform_;
   HWND window_ = nullptr;
   BYTE savedKeys_[256] = {};
-  PVOID handler_ = nullptr;
-  std::vector<std::wstring> debugOutput_;
+  TraceCapture trace_;  // what the platform's OutputDebugStringW sends
 };
 
 const PlatformFactory kWin32[] = {{"Win32", [] { return std::make_unique<Win32UnderTest>(); }}};

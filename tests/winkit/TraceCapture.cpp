@@ -1,8 +1,8 @@
-#include "e2e/TraceCapture.h"
+#include "winkit/TraceCapture.h"
 
 #include <windows.h>
 
-namespace wordpluck::e2e {
+namespace wordpluck::testing {
 
 namespace {
 constexpr DWORD kPrintWide = 0x4001000A;    // DBG_PRINTEXCEPTION_WIDE_C
@@ -51,4 +51,4 @@ long __stdcall TraceCapture::Handler(void* pointers) {
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::testing

@@ -1,0 +1,32 @@
+// Captures the debugger output of the program and the libraries it loaded. With no debugger attached,
+// OutputDebugString raises an exception for a vectored handler to read: DBG_PRINTEXCEPTION_WIDE_C
+// first where the system has it (the handler continuing stops the narrow one), else
+// DBG_PRINTEXCEPTION_C with the text in the ANSI code page. Wine raises only the narrow one, so under
+// Wine a character outside that code page arrives as '?'. The handler keeps the text and lets the
+// program continue. One capture at a time, on the thread that made it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wordpluck::testing {
+
+class TraceCapture {
+ public:
+  TraceCapture();   // starts capturing
+  ~TraceCapture();  // stops
+  TraceCapture(const TraceCapture&) = delete;
+  TraceCapture& operator=(const TraceCapture&) = delete;
+
+  // Every line captured so far, as wide text (narrow lines widened from the ANSI code page).
+  const std::vector<std::wstring>& lines() const { return lines_; }
+  std::wstring Text() const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  static long __stdcall Handler(void* exceptionPointers);
+  void* handle_ = nullptr;
+  std::vector<std::wstring> lines_;
+};
+
+}  // namespace wordpluck::testing
