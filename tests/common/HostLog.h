@@ -45,4 +45,11 @@ std::string DescribeSequence(const std::vector<HostRow>& rows);
 // UTF-8 of a wide text (UTF-16 or UTF-32, as wchar_t is on the platform).
 std::string Utf8(const std::wstring& text);
 
+// head, then tail: an expected table (host rows, trace lines) put together from its parts.
+template <typename T>
+std::vector<T> Join(std::vector<T> head, const std::vector<T>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
 }  // namespace wordpluck::testing

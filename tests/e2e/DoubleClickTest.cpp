@@ -21,6 +21,7 @@ namespace wordpluck::e2e {
 namespace {
 
 using testing::ExpectedRow;
+using testing::Join;
 using testing::SequenceMatches;
 using Trace = std::vector<std::wstring>;
 
@@ -32,16 +33,6 @@ constexpr UINT kForgetDuringDrag = WM_APP + 1;
 // Line 2 holds the double-clicked word at 4..9 and the same word again at 16, where find next goes.
 const std::vector<std::wstring> kLines = {L"", L"", L"abcdhello world hello"};
 constexpr host::SelectionPoints kWord = {{4, 2}, {9, 2}};
-
-std::vector<ExpectedRow> Join(std::vector<ExpectedRow> head, const std::vector<ExpectedRow>& tail) {
-  head.insert(head.end(), tail.begin(), tail.end());
-  return head;
-}
-
-Trace Join(Trace head, const Trace& tail) {
-  head.insert(head.end(), tail.begin(), tail.end());
-  return head;
-}
 
 // The entry's questions, then one pass of the drag: the state, then the points again.
 const std::vector<ExpectedRow> kEntry = {

@@ -26,6 +26,7 @@ namespace wordpluck::e2e {
 namespace {
 
 using testing::ExpectedRow;
+using testing::Join;
 using testing::SequenceMatches;
 using testing::Utf8;
 using Trace = std::vector<std::wstring>;
@@ -72,16 +73,6 @@ const SparseFile kSparseFiles[] = {
 // The large files the walk reaches, in its order (names in order within each folder, as Wine and
 // NTFS list them; a folder's files and subfolders by name alike).
 const char kLargeFilesIgnored[] = ";big.bin;huge.bin;level3.bin";
-
-std::vector<ExpectedRow> Join(std::vector<ExpectedRow> head, const std::vector<ExpectedRow>& tail) {
-  head.insert(head.end(), tail.begin(), tail.end());
-  return head;
-}
-
-Trace Join(Trace head, const Trace& tail) {
-  head.insert(head.end(), tail.begin(), tail.end());
-  return head;
-}
 
 // The button held through the first pass and released at the second state query, then the word read.
 const std::vector<ExpectedRow> kDoubleClickRows = {
