@@ -150,9 +150,7 @@ class CommandE2ETest : public ::testing::Test {
     editor_.model = testing::EditorModel{};
     editor_.model.lines = {L"", L"", L"abcdhello world hello"};
     editor_.model.selection = {{4, 2}, {9, 2}};
-    keys::Press(VK_LBUTTON);
-    editor_.model.At(host::kGetSelectionState, 2, [] { keys::Release(VK_LBUTTON); });
-    plugin_.OnEvents(editor_.hwnd(), host::kEventSelectionChanged, 0);
+    DoubleClickIn(editor_, plugin_.OnEvents);
     ASSERT_EQ(editor_.model.Count(host::kFindText), 1);
   }
 

@@ -101,11 +101,7 @@ class DoubleClickTest : public ::testing::Test {
 
   // Presses the left button, lets go of it at the second selection-state query, and reports the
   // selection change: the plug-in sees the button up after the second pass.
-  void DoubleClick() {
-    keys::Press(VK_LBUTTON);
-    editor_.model.At(host::kGetSelectionState, 2, [] { keys::Release(VK_LBUTTON); });
-    plugin_.OnEvents(editor_.hwnd(), kSelectionChanged, 0);
-  }
+  void DoubleClick() { DoubleClickIn(editor_, plugin_.OnEvents); }
 
   void ExpectSelectionOnTheWord() {
     EXPECT_TRUE(editor_.model.selection.start == kWord.start && editor_.model.selection.end == kWord.end)

@@ -186,9 +186,7 @@ class FindInFilesE2ETest : public ::testing::Test {
   // reports the selection change.
   void CtrlDoubleClick() {
     keys::Press(VK_CONTROL);
-    keys::Press(VK_LBUTTON);
-    editor_.model.At(host::kGetSelectionState, 2, [] { keys::Release(VK_LBUTTON); });
-    plugin_.OnEvents(editor_.hwnd(), host::kEventSelectionChanged, 0);
+    DoubleClickIn(editor_, plugin_.OnEvents);
     keys::Release(VK_CONTROL);
   }
 

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "e2e/KeyState.h"
+#include "host/HostMessages.h"
+
 namespace wordpluck::e2e {
 
 namespace {
@@ -74,6 +77,12 @@ void DiscardQueuedMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
+}
+
+void DoubleClickIn(MockEditor& editor, PluginLibrary::OnEventsFn onEvents) {
+  keys::Press(VK_LBUTTON);
+  editor.model.At(host::kGetSelectionState, 2, [] { keys::Release(VK_LBUTTON); });
+  onEvents(editor.hwnd(), host::kEventSelectionChanged, 0);
 }
 
 bool PutClipboardText(const std::wstring& text) {

@@ -16,6 +16,7 @@
 
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
+#include "e2e/PluginLibrary.h"
 
 namespace wordpluck::e2e {
 
@@ -67,6 +68,12 @@ class FrameWindow {
 // Removes every message waiting in this thread's queue, a quit request included, without
 // dispatching any.
 void DiscardQueuedMessages();
+
+// A double-click on the editor's selection as the plug-in sees it: the left button goes down, the
+// selection change goes to onEvents, and the button comes up at the second selection-state query, so
+// that the plug-in's drag loop ends after its second pass. The document and the selection, and any
+// other key held, are the test's.
+void DoubleClickIn(MockEditor& editor, PluginLibrary::OnEventsFn onEvents);
 
 // The clipboard, opened with no owner window as the plug-in opens it. Put answers false when the
 // clipboard could not be opened or did not take the text; the text is nullopt when there is none.
