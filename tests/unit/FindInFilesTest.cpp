@@ -33,11 +33,6 @@ std::string Request(const std::string& word, const std::string& masks, const std
 const std::vector<ExpectedRow> kAfterAccepted = {
     {2066, 2, "(4,2)"}, {2118, 2, "(4,2)"}, {2076, 5, ""}, {2066, 2, "(4,2)"}, {2076, 2, ""}};
 
-std::vector<ExpectedRow> Then(std::vector<ExpectedRow> rows, const std::vector<ExpectedRow>& more) {
-  rows.insert(rows.end(), more.begin(), more.end());
-  return rows;
-}
-
 // The document C:\src\proj\main.cpp, and an ignore file in the current directory holding "*.obj".
 struct FindInFilesHarness : PluginHarness {
   FindInFilesHarness() {
@@ -275,7 +270,7 @@ TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhatev
     h.Find();
 
     EXPECT_TRUE(SequenceMatches(
-        Then(
+        Join(
             {{2106, 280, ""}, {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
             kAfterAccepted),
         h.platform.editor.log()));
@@ -293,7 +288,7 @@ TEST(FindInFilesCases, ControlDoubleClickSendsTheRequestAndALaterFindInTheDocume
   const std::vector<ExpectedRow> firstPass = {{2052, 0, ""}, {2074, 2, ""}, {2075, 2, ""},
                                               {2093, 0, ""}, {2074, 2, ""}, {2075, 2, ""}};
   EXPECT_TRUE(SequenceMatches(
-      Then(Then(firstPass, {{2094, 1024, ""},
+      Join(Join(firstPass, {{2094, 1024, ""},
                             {2106, 280, ""},
                             {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}}),
            kAfterAccepted),

@@ -23,11 +23,6 @@ std::vector<ExpectedRow> FirstPass() {
   return {{2052, 0, ""}, {2074, 2, ""}, {2075, 2, ""}, {2093, 0, ""}, {2074, 2, ""}, {2075, 2, ""}};
 }
 
-std::vector<ExpectedRow> Then(std::vector<ExpectedRow> rows, const std::vector<ExpectedRow>& more) {
-  rows.insert(rows.end(), more.begin(), more.end());
-  return rows;
-}
-
 // The search of "words" selected at (4,2)-(9,2), after the first pass.
 const std::vector<ExpectedRow> kSearchOfWords = {
     {2094, 1024, ""}, {2101, 0xC00C1, "words"}, {2066, 2, "(4,2)"}, {2118, 2, "(4,2)"}, {2076, 5, ""}};
@@ -126,7 +121,7 @@ TEST(TrackerCases, OnlyOneLineSelectionsOfTwoTo1024CharactersAreSearched) {
     h.DoubleClick();
 
     EXPECT_NE(h.platform.TraceText().find(row.trace), std::wstring::npos) << Utf8(h.platform.TraceText());
-    EXPECT_TRUE(SequenceMatches(Then(FirstPass(), row.after), h.platform.editor.log()));
+    EXPECT_TRUE(SequenceMatches(Join(FirstPass(), row.after), h.platform.editor.log()));
   }
 }
 
@@ -322,7 +317,7 @@ TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
 
     // What the find in files asks of the host afterwards is its own business: no find in the document.
     const auto& log = h.platform.editor.log();
-    const std::vector<ExpectedRow> decided = Then(FirstPass(), {{2094, 1024, ""}});
+    const std::vector<ExpectedRow> decided = Join(FirstPass(), {{2094, 1024, ""}});
     ASSERT_GE(log.size(), decided.size());
     EXPECT_TRUE(SequenceMatches(decided, {log.begin(), log.begin() + decided.size()}));
     EXPECT_EQ(h.Sent(2101), 0);
@@ -344,10 +339,10 @@ TEST_F(TrackerTest, NestedDoubleClickOnAnotherWordKeepsItsOwnSelectionAndWord) {
   });
   Events(0x10);
 
-  const std::vector<ExpectedRow> nested = Then(
+  const std::vector<ExpectedRow> nested = Join(
       FirstPass(),
       {{2094, 1024, ""}, {2101, 0xC00C1, "pick"}, {2066, 2, "(7,0)"}, {2118, 2, "(7,0)"}, {2076, 4, ""}});
-  EXPECT_TRUE(SequenceMatches(Then(Then(FirstPass(), nested), kSearchOfWords), platform.editor.log()));
+  EXPECT_TRUE(SequenceMatches(Join(Join(FirstPass(), nested), kSearchOfWords), platform.editor.log()));
   EXPECT_NE(platform.TraceText().find(L"(:pick)"), std::wstring::npos);
   EXPECT_NE(platform.TraceText().find(L"(pick:words)"), std::wstring::npos);
   EXPECT_EQ(LastWord(), L"words");
