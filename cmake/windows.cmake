@@ -1,8 +1,5 @@
 # The Windows side: the Win32 adapter, the DLL, and the Windows test programs run under Wine.
 
-# The DLL and every test program side by side, so a test loads the DLL that was just built.
-set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-
 add_library(wordpluck_win32 STATIC
   src/platform/win32/Framework.cpp
   src/platform/win32/Win32Console.cpp
