@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/win32/Framework.h"
+#include "platform/win32/HandleCast.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugin/PluginMain.h"
 
@@ -15,7 +16,7 @@ wordpluck::win32::Win32Platform g_platform;
 wordpluck::PluginMain theApp(g_platform);
 
 wordpluck::WindowHandle ToHandle(HWND window) {
-  return static_cast<wordpluck::WindowHandle>(reinterpret_cast<std::uintptr_t>(window));
+  return wordpluck::win32::FromNative<wordpluck::WindowHandle>(window);
 }
 
 template <typename Result, typename Call>

@@ -5,16 +5,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/win32/HandleCast.h"
+
 namespace wordpluck::win32 {
 
 namespace {
-HANDLE ToHandle(ConsoleHandle handle) {
-  return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(handle));
-}
-FILE* ToStream(StreamHandle stream) { return reinterpret_cast<FILE*>(static_cast<std::uintptr_t>(stream)); }
-CRITICAL_SECTION* ToSection(LockHandle lock) {
-  return reinterpret_cast<CRITICAL_SECTION*>(static_cast<std::uintptr_t>(lock));
-}
+CRITICAL_SECTION* ToSection(LockHandle lock) { return ToNative<CRITICAL_SECTION*>(lock); }
 
 DWORD StandardHandleId(StandardStream which) {
   switch (which) {
@@ -54,27 +50,25 @@ bool Win32Console::AllocConsole() { return ::AllocConsole() != FALSE; }
 void Win32Console::FreeConsole() { ::FreeConsole(); }
 
 ConsoleHandle Win32Console::GetStdHandle(StandardStream which) {
-  return static_cast<ConsoleHandle>(
-      reinterpret_cast<std::uintptr_t>(::GetStdHandle(StandardHandleId(which))));
+  return FromNative<ConsoleHandle>(::GetStdHandle(StandardHandleId(which)));
 }
 
 StreamHandle Win32Console::ReopenStandardStream(StandardStream which, const char* device, const char* mode) {
-  return static_cast<StreamHandle>(
-      reinterpret_cast<std::uintptr_t>(std::freopen(device, mode, RuntimeStream(which))));
+  return FromNative<StreamHandle>(std::freopen(device, mode, RuntimeStream(which)));
 }
 
-void Win32Console::CloseStandardStream(StreamHandle stream) { std::fclose(ToStream(stream)); }
+void Win32Console::CloseStandardStream(StreamHandle stream) { std::fclose(ToNative<FILE*>(stream)); }
 
 bool Win32Console::SetConsoleTitleA(const char* title) { return ::SetConsoleTitleA(title) != FALSE; }
 
 bool Win32Console::SetConsoleCursorInfo(ConsoleHandle output, std::uint32_t size, bool visible) {
   const CONSOLE_CURSOR_INFO info = {size, visible ? TRUE : FALSE};
-  return ::SetConsoleCursorInfo(ToHandle(output), &info) != FALSE;
+  return ::SetConsoleCursorInfo(ToNative<HANDLE>(output), &info) != FALSE;
 }
 
 bool Win32Console::GetConsoleScreenBufferSize(ConsoleHandle output, ConsoleSize& size) {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!::GetConsoleScreenBufferInfo(ToHandle(output), &info)) return false;
+  if (!::GetConsoleScreenBufferInfo(ToNative<HANDLE>(output), &info)) return false;
   size = {info.dwSize.X, info.dwSize.Y};
   return true;
 }
@@ -82,16 +76,17 @@ bool Win32Console::GetConsoleScreenBufferSize(ConsoleHandle output, ConsoleSize&
 bool Win32Console::FillConsoleOutputAttribute(ConsoleHandle output, std::uint16_t attribute,
                                               std::uint32_t count) {
   DWORD filled = 0;
-  return ::FillConsoleOutputAttribute(ToHandle(output), attribute, count, COORD{0, 0}, &filled) != FALSE;
+  return ::FillConsoleOutputAttribute(ToNative<HANDLE>(output), attribute, count, COORD{0, 0}, &filled) !=
+         FALSE;
 }
 
 bool Win32Console::SetConsoleTextAttribute(ConsoleHandle output, std::uint16_t attribute) {
-  return ::SetConsoleTextAttribute(ToHandle(output), attribute) != FALSE;
+  return ::SetConsoleTextAttribute(ToNative<HANDLE>(output), attribute) != FALSE;
 }
 
 bool Win32Console::WriteConsoleW(ConsoleHandle output, const wchar_t* text, std::uint32_t length) {
   DWORD written = 0;
-  return ::WriteConsoleW(ToHandle(output), text, length, &written, nullptr) != FALSE;
+  return ::WriteConsoleW(ToNative<HANDLE>(output), text, length, &written, nullptr) != FALSE;
 }
 
 void Win32Console::RemoveConsoleCloseCommand() {
@@ -108,7 +103,7 @@ void Win32Console::IgnoreConsoleBreaks() {
 LockHandle Win32Console::CreateLock() {
   auto section = std::make_unique<CRITICAL_SECTION>();
   ::InitializeCriticalSection(section.get());
-  return static_cast<LockHandle>(reinterpret_cast<std::uintptr_t>(section.release()));
+  return FromNative<LockHandle>(section.release());
 }
 
 void Win32Console::EnterLock(LockHandle lock) { ::EnterCriticalSection(ToSection(lock)); }

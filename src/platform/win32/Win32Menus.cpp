@@ -2,16 +2,11 @@
 
 #include <windows.h>
 
+#include "platform/win32/HandleCast.h"
+
 namespace wordpluck::win32 {
 
-namespace {
-HMENU ToMenu(MenuHandle menu) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(menu)); }
-HWND ToWindow(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)); }
-}  // namespace
-
-MenuHandle Win32Menus::CreatePopupMenu() {
-  return static_cast<MenuHandle>(reinterpret_cast<std::uintptr_t>(::CreatePopupMenu()));
-}
+MenuHandle Win32Menus::CreatePopupMenu() { return FromNative<MenuHandle>(::CreatePopupMenu()); }
 
 bool Win32Menus::InsertMenuItemA(MenuHandle menu, std::uint32_t position, std::uint32_t id,
                                  const char* text) {
@@ -20,7 +15,7 @@ bool Win32Menus::InsertMenuItemA(MenuHandle menu, std::uint32_t position, std::u
   item.fMask = MIIM_ID | MIIM_STRING;
   item.wID = id;
   item.dwTypeData = const_cast<char*>(text);  // the system only reads it
-  return ::InsertMenuItemA(ToMenu(menu), position, TRUE, &item) != FALSE;
+  return ::InsertMenuItemA(ToNative<HMENU>(menu), position, TRUE, &item) != FALSE;
 }
 
 bool Win32Menus::InsertSeparator(MenuHandle menu, std::uint32_t position) {
@@ -28,19 +23,19 @@ bool Win32Menus::InsertSeparator(MenuHandle menu, std::uint32_t position) {
   item.cbSize = sizeof item;
   item.fMask = MIIM_FTYPE;
   item.fType = MFT_SEPARATOR;
-  return ::InsertMenuItemA(ToMenu(menu), position, TRUE, &item) != FALSE;
+  return ::InsertMenuItemA(ToNative<HMENU>(menu), position, TRUE, &item) != FALSE;
 }
 
 std::int32_t Win32Menus::CheckMenuItem(MenuHandle menu, std::uint32_t id, std::uint32_t check) {
-  return static_cast<std::int32_t>(::CheckMenuItem(ToMenu(menu), id, MF_BYCOMMAND | check));
+  return static_cast<std::int32_t>(::CheckMenuItem(ToNative<HMENU>(menu), id, MF_BYCOMMAND | check));
 }
 
 std::int32_t Win32Menus::TrackPopupMenuEx(MenuHandle menu, ScreenPoint at, WindowHandle owner) {
   return static_cast<std::int32_t>(
-      ::TrackPopupMenuEx(ToMenu(menu), TPM_RETURNCMD, at.x, at.y, ToWindow(owner), nullptr));
+      ::TrackPopupMenuEx(ToNative<HMENU>(menu), TPM_RETURNCMD, at.x, at.y, ToNative<HWND>(owner), nullptr));
 }
 
-void Win32Menus::DestroyMenu(MenuHandle menu) { ::DestroyMenu(ToMenu(menu)); }
+void Win32Menus::DestroyMenu(MenuHandle menu) { ::DestroyMenu(ToNative<HMENU>(menu)); }
 
 bool Win32Menus::GetCursorPos(ScreenPoint& at) {
   POINT point;

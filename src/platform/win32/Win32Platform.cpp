@@ -5,17 +5,13 @@
 #include <clocale>
 
 #include "platform/win32/Framework.h"
+#include "platform/win32/HandleCast.h"
 
 namespace wordpluck::win32 {
 
-namespace {
-HWND ToWindow(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)); }
-HGLOBAL ToGlobal(MemoryHandle block) { return reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(block)); }
-}  // namespace
-
 std::intptr_t Win32Platform::SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                           std::intptr_t lParam) {
-  return ::SendMessageA(ToWindow(window), message, wParam, lParam);
+  return ::SendMessageA(ToNative<HWND>(window), message, wParam, lParam);
 }
 
 bool Win32Platform::PeekMessageA() {
@@ -45,21 +41,21 @@ std::uint16_t Win32Platform::GetKeyState(int virtualKey) {
 }
 
 MemoryHandle Win32Platform::GlobalAlloc(std::uint32_t flags, std::size_t bytes) {
-  return static_cast<MemoryHandle>(reinterpret_cast<std::uintptr_t>(::GlobalAlloc(flags, bytes)));
+  return FromNative<MemoryHandle>(::GlobalAlloc(flags, bytes));
 }
 
-void* Win32Platform::GlobalLock(MemoryHandle block) { return ::GlobalLock(ToGlobal(block)); }
+void* Win32Platform::GlobalLock(MemoryHandle block) { return ::GlobalLock(ToNative<HGLOBAL>(block)); }
 
-void Win32Platform::GlobalUnlock(MemoryHandle block) { ::GlobalUnlock(ToGlobal(block)); }
+void Win32Platform::GlobalUnlock(MemoryHandle block) { ::GlobalUnlock(ToNative<HGLOBAL>(block)); }
 
-void Win32Platform::GlobalFree(MemoryHandle block) { ::GlobalFree(ToGlobal(block)); }
+void Win32Platform::GlobalFree(MemoryHandle block) { ::GlobalFree(ToNative<HGLOBAL>(block)); }
 
 bool Win32Platform::OpenClipboard() { return ::OpenClipboard(nullptr) != FALSE; }
 
 bool Win32Platform::EmptyClipboard() { return ::EmptyClipboard() != FALSE; }
 
 bool Win32Platform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
-  return ::SetClipboardData(format, ToGlobal(block)) != nullptr;
+  return ::SetClipboardData(format, ToNative<HGLOBAL>(block)) != nullptr;
 }
 
 void Win32Platform::CloseClipboard() { ::CloseClipboard(); }
@@ -67,16 +63,16 @@ void Win32Platform::CloseClipboard() { ::CloseClipboard(); }
 void Win32Platform::OutputDebugStringW(const wchar_t* text) { ::OutputDebugStringW(text); }
 
 ModuleHandle Win32Platform::ModuleInstance() {
-  return static_cast<ModuleHandle>(reinterpret_cast<std::uintptr_t>(LibraryModuleState().instance));
+  return FromNative<ModuleHandle>(LibraryModuleState().instance);
 }
 
 int Win32Platform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) {
-  return ::LoadStringA(reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(module)), id, buffer, size);
+  return ::LoadStringA(ToNative<HINSTANCE>(module), id, buffer, size);
 }
 
 int Win32Platform::MessageBoxA(WindowHandle owner, const char* text, const char* caption,
                                std::uint32_t type) {
-  return ::MessageBoxA(ToWindow(owner), text, caption, type);
+  return ::MessageBoxA(ToNative<HWND>(owner), text, caption, type);
 }
 
 void Win32Platform::SelectUserCtypeLocale() { std::setlocale(LC_CTYPE, ""); }
