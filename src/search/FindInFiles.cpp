@@ -1,6 +1,5 @@
 #include "search/FindInFiles.h"
 
-#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"
 #include "support/PathSplit.h"
+#include "support/TextCompare.h"
 
 namespace wordpluck {
 
@@ -18,14 +18,6 @@ constexpr std::uint32_t kLargeFileLimit = 0x100000;  // a file larger than 1 MiB
 constexpr int kDocumentPathLength = 280;
 const wchar_t kCppMasks[] = L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
 const wchar_t* const kCppExtensions[] = {L".cpp", L".cxx", L".c", L".h", L".hpp"};
-
-bool EqualIgnoringCase(const wchar_t* a, const wchar_t* b) {
-  for (; *a != L'\0' && *b != L'\0'; ++a, ++b) {
-    if (std::towlower(static_cast<std::wint_t>(*a)) != std::towlower(static_cast<std::wint_t>(*b)))
-      return false;
-  }
-  return *a == *b;
-}
 
 // Asks the host for the document's path and splits it; false when a part does not fit.
 bool ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
@@ -53,7 +45,7 @@ void AppendLargeFiles(PluginMain& app, const std::wstring& folder, std::wstring&
 
 bool IsCppSource(const wchar_t* extension) {
   for (const wchar_t* cpp : kCppExtensions) {
-    if (EqualIgnoringCase(extension, cpp)) return true;
+    if (EqualsIgnoringAsciiCase(extension, cpp)) return true;
   }
   return false;
 }

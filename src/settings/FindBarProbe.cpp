@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "plugin/PluginMain.h"
+#include "support/TextCompare.h"
 
 namespace wordpluck {
 
@@ -13,16 +14,6 @@ constexpr wchar_t kComboBoxClass[] = L"ComboBox";
 // The find toolbar's combo box sits a little to the right of its bar's left edge; a gap of this much
 // or more belongs to some other combo box.
 constexpr std::int32_t kLeftEdgeGapLimit = 60;
-
-wchar_t FoldAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
-// The class names sought are ASCII, so folding ASCII letters is enough, whatever the locale.
-bool SameClassName(const wchar_t* name, const wchar_t* wanted) {
-  for (; *name != L'\0' && *wanted != L'\0'; ++name, ++wanted) {
-    if (FoldAscii(*name) != FoldAscii(*wanted)) return false;
-  }
-  return *name == *wanted;
-}
 
 // |x| of a 32-bit value, taken unsigned: INT32_MIN has no signed magnitude and keeps its bit pattern,
 // as two's-complement arithmetic leaves it.
@@ -122,8 +113,8 @@ bool ProbeChildWindow(PluginMain& app, WindowHandle window, std::int32_t* counte
   // The test of a combo box uses the rebar remembered when the combo box comes: one met before any
   // visible rebar is not looked at again.
   FindBarProbe& probe = app.findBarProbe();
-  if (SameClassName(name, kRebarClass)) probe.rebar = window;
-  if (SameClassName(name, kComboBoxClass) && probe.rebar != WindowHandle::None) {
+  if (EqualsIgnoringAsciiCase(name, kRebarClass)) probe.rebar = window;
+  if (EqualsIgnoringAsciiCase(name, kComboBoxClass) && probe.rebar != WindowHandle::None) {
     TestComboBox(app, window, name, text);
   }
   return true;
