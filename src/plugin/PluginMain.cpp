@@ -4,16 +4,13 @@
 #include <cstring>
 #include <cwchar>
 
-#include "support/WideFormat.h"
+#include "platform/VirtualKeys.h"
 
 namespace wordpluck {
 
 namespace {
 
-constexpr int kResourceTextBytes = 80;      // texts loaded from the string table, terminator included
-constexpr std::size_t kTraceBuffer = 2048;  // characters of a formatted trace line, terminator included
-constexpr std::size_t kTraceCount = 2046;   // output beyond this is cut
-constexpr std::size_t kTraceFormatLimit = 1024;
+constexpr int kResourceTextBytes = 80;  // texts loaded from the string table, terminator included
 constexpr std::uint32_t kMessageBoxYesNoQuestion = 0x24;  // MB_YESNO | MB_ICONQUESTION
 constexpr int kAnswerYes = 6;                             // IDYES
 
@@ -30,26 +27,34 @@ void CopyCut(char* destination, const char* text, std::uintptr_t size) {
 
 }  // namespace
 
-PluginMain::PluginMain(Platform& platform)
-    : CtrlorAlt(1),
-      ToClipboard(0),
-      SaveHistory(1),
-      IgnoreSelf(1),
-      IgnoreLarge(1),
-      DebugDisplay(0),
-      platform_(platform) {
+// The parts in the order they are made: the settings with their defaults first, then the locale,
+// the last word, the console (closed), the string utility and the probe record.
+PluginMain::PluginMain(Platform& platform) : platform_(platform) {
+  trace_ = std::make_unique<Trace>(platform_, nullptr);
+  console_ = std::make_unique<DebugConsole>(platform_);
+  settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *console_);
   platform_.SelectUserCtypeLocale();
   std::wmemset(LastWord, L'\0', kWordLength + 1);
-  console_ = std::make_unique<DebugConsole>(platform_);
+  trace_->SetConsole(console_.get());
   strlib_ = std::make_unique<Tstrlibc>();
   probe_ = std::make_unique<FindBarProbe>();
 }
 
+// The settings menu goes first, then the console (closed if open), the string utility and the probe.
 PluginMain::~PluginMain() {
-  if (settingsMenu_ != MenuHandle::None) platform_.DestroyMenu(settingsMenu_);
+  settings_.reset();
+  trace_->SetConsole(nullptr);
   console_.reset();
   strlib_.reset();
   probe_.reset();
+}
+
+void PluginMain::OnCommand(WindowHandle window) {
+  if ((platform_.GetKeyState(kVirtualKeyF3) & kButtonDown) == 0) {
+    settings_->ShowMenu(window);
+    return;
+  }
+  RunFindCommand(platform_, platform_, *trace_, *probe_, window, LastWord);
 }
 
 bool PluginMain::InitInstance() {
@@ -98,14 +103,10 @@ std::int32_t PluginMain::ConfirmUninstall(WindowHandle host) {
 }
 
 void PluginMain::DebugPrint(const wchar_t* format, ...) {
-  wchar_t line[kTraceBuffer] = {};
-  if (format == nullptr || std::wcslen(format) >= kTraceFormatLimit) return;
   va_list args;
   va_start(args, format);
-  FormatWideCut(line, kTraceBuffer, kTraceCount, format, args);
+  trace_->PrintV(format, args);
   va_end(args);
-  platform_.OutputDebugStringW(line);
-  if (console_) console_->Write(line);
 }
 
 }  // namespace wordpluck

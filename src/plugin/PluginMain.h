@@ -8,8 +8,9 @@
 #include "platform/Application.h"
 #include "platform/Platform.h"
 #include "settings/FindBarProbe.h"
-#include "settings/SettingsTable.h"
+#include "settings/Settings.h"
 #include "support/DebugConsole.h"
+#include "support/Trace.h"
 #include "support/Tstrlibc.h"
 
 namespace wordpluck {
@@ -61,54 +62,34 @@ class PluginMain : public Application {
   void ReadSelectionPoints(const host::HostWindow& host, host::SelectionPoints& points);
   void RestoreSelection(const host::HostWindow& host, host::SelectionPoints& points);
   void CopyToClipboard(const wchar_t* text);
-  std::uint16_t ModifierKeyState(bool control);
   void PumpPendingMessages();
   bool PumpMessage();
 
-  // Builds the settings menu and loads the settings, once.
-  void InitSettings(WindowHandle host);
-  // Shows the settings menu at the cursor and switches and saves the setting chosen.
-  void ShowSettingsMenu(WindowHandle host);
-  // Sends the host a profile write record (2133) of these fields; answers the host's result.
-  std::int32_t WriteProfileValue(WindowHandle host, std::uint32_t store, const wchar_t* section,
-                                 const wchar_t* key, std::uint32_t type, const void* data, std::uint32_t size,
-                                 std::uint32_t last);
-
   Platform& platform() { return platform_; }
+  Trace& trace() { return *trace_; }
+  Settings& settings() { return *settings_; }
+  const Settings& settings() const { return *settings_; }
   Tstrlibc& strlib() { return *strlib_; }
   DebugConsole* console() { return console_.get(); }
   FindBarProbe& findBarProbe() { return *probe_; }
   ModuleHandle moduleInstance() const { return moduleInstance_; }
-  // The settings popup: None until the first event 0x400 creates it.
-  MenuHandle settingsMenu() const { return settingsMenu_; }
 
   // The last word found in the document: up to 1024 characters and the terminator.
   wchar_t LastWord[kWordLength + 1];
   // The value of the latest event 0x400, sent back at event 0x40: pointer-sized, as the host passes it.
   std::intptr_t SavedEventValue = 0;
 
-  // The six settings: 0 off, any other value on.
-  std::uint8_t CtrlorAlt;
-  std::uint8_t ToClipboard;
-  std::uint8_t SaveHistory;
-  std::uint8_t IgnoreSelf;
-  std::uint8_t IgnoreLarge;
-  std::uint8_t DebugDisplay;
-
  private:
   std::int32_t AnswerText(std::uint32_t stringId, std::uintptr_t size, std::intptr_t buffer);
   std::int32_t ConfirmUninstall(WindowHandle host);
-  void InsertSettingsItems();
-  void LoadSettings(WindowHandle host);
-  void SwitchSetting(WindowHandle host, std::int32_t id);
 
   Platform& platform_;
   ModuleHandle moduleInstance_ = ModuleHandle::None;
-  std::unique_ptr<Tstrlibc> strlib_;
   std::unique_ptr<DebugConsole> console_;
+  std::unique_ptr<Trace> trace_;
+  std::unique_ptr<Tstrlibc> strlib_;
   std::unique_ptr<FindBarProbe> probe_;
-  MenuHandle settingsMenu_ = MenuHandle::None;
-  const SettingsTable settings_{*this};
+  std::unique_ptr<Settings> settings_;
 };
 
 }  // namespace wordpluck

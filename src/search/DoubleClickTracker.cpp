@@ -23,7 +23,7 @@ void DoubleClickTracker::Run() {
   if (host_.Send(host::kQuerySelectionType) < kTrackableSelection) return;
   entryButton_ = app_.platform().GetKeyState(kVirtualKeyLeftButton);
   app_.ReadSelectionPoints(host_, points_);
-  entryModifier_ = app_.ModifierKeyState(app_.CtrlorAlt != 0);
+  entryModifier_ = app_.platform().GetKeyState(app_.settings().FindInFilesModifier());
   lastWidth_ = SelectionWidth(points_);
   widthChanged_ = false;
   if (Follow()) Decide();
@@ -73,7 +73,7 @@ void DoubleClickTracker::Decide() {
     std::wcscpy(app_.LastWord, L"dummy");
     return;
   }
-  const std::uint16_t modifier = app_.ModifierKeyState(app_.CtrlorAlt != 0);
+  const std::uint16_t modifier = app_.platform().GetKeyState(app_.settings().FindInFilesModifier());
   if (modifier != entryModifier_ || widthChanged_) {
     app_.DebugPrint(L"State Changed!!!!!!!!!!!!\n");
     return;

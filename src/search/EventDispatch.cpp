@@ -12,7 +12,7 @@ void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr
 
   if ((events & host::kEventStoreValue) != 0) {
     SavedEventValue = value;
-    InitSettings(window);
+    settings_->Init(window);
   }
   if ((events & host::kEventSendValue) != 0)
     host.Send(host::kSendEventValue, static_cast<std::uintptr_t>(SavedEventValue), 0);

@@ -18,10 +18,12 @@ void FindInDocument(PluginMain& app, const host::HostWindow& host, const wchar_t
   app.DebugPrint(L"\n b S[X:%d,Y:%d] E[X:%d,Y:%d] (%s:%s)", OneBased(points.start.x),
                  OneBased(points.start.y), OneBased(points.end.x), OneBased(points.end.y), app.LastWord,
                  word);
-  const bool otherModifier = (app.ModifierKeyState(app.CtrlorAlt == 0) & kModifierDown) != 0;
+  const bool otherModifier =
+      (app.platform().GetKeyState(app.settings().OtherModifier()) & kModifierDown) != 0;
   const bool isNewWord = std::wcscmp(app.LastWord, word) != 0;
 
-  std::uintptr_t options = app.SaveHistory != 0 ? kFindOptionsWithHistory : kFindOptionsWithoutHistory;
+  std::uintptr_t options =
+      app.settings().SavesHistory() ? kFindOptionsWithHistory : kFindOptionsWithoutHistory;
   if (otherModifier) options |= kFindOptionOtherModifier;
 
   if (host.SendAddress(host::kFindText, options, word) != 0) {

@@ -62,7 +62,7 @@ void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* w
   }
   ReadIgnoreList(app.platform(), ignoreLine);
 
-  std::wstring ignoreList = app.IgnoreSelf != 0
+  std::wstring ignoreList = app.settings().IgnoresSelf()
                                 ? strlib.Format(L"%s;%s%s", ignoreLine, document.name, document.extension)
                                 : strlib.Format(L"%s", ignoreLine);
   const std::wstring folder = strlib.Format(L"%s%s", document.drive, document.directory);
@@ -74,7 +74,7 @@ void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* w
     app.DebugPrint(L"other type\n");
     masks = strlib.Format(L"%s%s\\*.*", document.drive, document.directory);
   }
-  if (app.IgnoreLarge != 0) AppendLargeFiles(app, folder, ignoreList);
+  if (app.settings().IgnoresLargeFiles()) AppendLargeFiles(app, folder, ignoreList);
 
   const std::string narrowWord = strlib.ToNarrow(word);
   const std::string narrowMasks = strlib.ToNarrow(masks);

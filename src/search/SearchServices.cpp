@@ -61,7 +61,7 @@ void PluginMain::RestoreSelection(const host::HostWindow& host, host::SelectionP
 }
 
 void PluginMain::CopyToClipboard(const wchar_t* text) {
-  if (ToClipboard == 0) return;
+  if (!settings_->CopiesToClipboard()) return;
   const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
   const MemoryHandle block = platform_.GlobalAlloc(kGlobalMoveableZeroed, bytes);
   if (block == MemoryHandle::None) return;
@@ -79,10 +79,6 @@ void PluginMain::CopyToClipboard(const wchar_t* text) {
   }
   // The system owns a block it took; any other stays ours to free.
   if (!handedOver) platform_.GlobalFree(block);
-}
-
-std::uint16_t PluginMain::ModifierKeyState(bool control) {
-  return platform_.GetKeyState(control ? kVirtualKeyControl : kVirtualKeyAlt);
 }
 
 void PluginMain::PumpPendingMessages() {

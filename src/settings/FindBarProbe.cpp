@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "plugin/PluginMain.h"
+#include "host/HostWindow.h"
 #include "support/TextCompare.h"
 
 namespace wordpluck {
@@ -52,13 +52,20 @@ WindowState ReadState(WindowService& windows, WindowHandle window) {
 
 wchar_t Letter(bool holds, wchar_t letter) { return holds ? letter : L'_'; }
 
-void TraceWindow(PluginMain& app, std::int32_t number, WindowHandle window, const WindowState& state,
-                 const wchar_t* name, const wchar_t* text) {
+// What one probe works with: the windows it walks, the trace, and the record it fills.
+struct ProbeContext {
+  WindowService& windows;
+  Trace& trace;
+  FindBarProbe& probe;
+};
+
+void TraceWindow(const ProbeContext& context, std::int32_t number, WindowHandle window,
+                 const WindowState& state, const wchar_t* name, const wchar_t* text) {
   // The owner's letter runs the other way: "O" marks a window without an owner.
-  app.DebugPrint(L"%4d: 0x%08X %c %c %c %c %c %c %c [%s] [%-50s]\n", number, HandleValue(window),
-                 state.owned ? L'_' : L'O', Letter(state.unicode, L'U'), Letter(state.visible, L'V'),
-                 Letter(state.enabled, L'E'), Letter(state.iconic, L'I'), Letter(state.zoomed, L'Z'),
-                 Letter(state.exists, L'W'), name, text);
+  context.trace.Print(L"%4d: 0x%08X %c %c %c %c %c %c %c [%s] [%-50s]\n", number, HandleValue(window),
+                      state.owned ? L'_' : L'O', Letter(state.unicode, L'U'), Letter(state.visible, L'V'),
+                      Letter(state.enabled, L'E'), Letter(state.iconic, L'I'), Letter(state.zoomed, L'Z'),
+                      Letter(state.exists, L'W'), name, text);
 }
 
 void Accept(FindBarProbe& probe, WindowHandle comboBox, const wchar_t* name, const wchar_t* text) {
@@ -73,8 +80,9 @@ void Accept(FindBarProbe& probe, WindowHandle comboBox, const wchar_t* name, con
 // grandparent, or whose rectangles cannot be read, leaves nothing to compare: it is passed over and
 // the walk goes on, since the find toolbar's combo box always sits two levels inside the frame, and
 // edges made up for a missing window would accept or reject it by chance.
-void TestComboBox(PluginMain& app, WindowHandle comboBox, const wchar_t* name, const wchar_t* text) {
-  WindowService& windows = app.platform();
+void TestComboBox(const ProbeContext& context, WindowHandle comboBox, const wchar_t* name,
+                  const wchar_t* text) {
+  WindowService& windows = context.windows;
   const WindowHandle parent = windows.GetParent(comboBox);
   if (parent == WindowHandle::None) return;
   const WindowHandle grandparent = windows.GetParent(parent);
@@ -85,9 +93,39 @@ void TestComboBox(PluginMain& app, WindowHandle comboBox, const wchar_t* name, c
     return;
 
   const std::int32_t gap = LeftEdgeGap(grandparentRect.left, parentRect.left);
-  app.DebugPrint(L"0x%x 0x%x X:%d:%d %d\n", HandleValue(parent), HandleValue(comboBox), parentRect.left,
-                 grandparentRect.left, gap);
-  if (gap < kLeftEdgeGapLimit && gap != 0) Accept(app.findBarProbe(), comboBox, name, text);
+  context.trace.Print(L"0x%x 0x%x X:%d:%d %d\n", HandleValue(parent), HandleValue(comboBox), parentRect.left,
+                      grandparentRect.left, gap);
+  if (gap < kLeftEdgeGapLimit && gap != 0) Accept(context.probe, comboBox, name, text);
+}
+
+// Called for every window of the walk below the host's parent: numbers and traces the window,
+// remembers a visible rebar and tests a visible combo box met after one. Answers true, so that the
+// walk always runs to its end.
+bool ProbeChildWindow(const ProbeContext& context, WindowHandle window, std::int32_t* counter) {
+  ++*counter;
+  WindowService& windows = context.windows;
+  wchar_t text[FindBarProbe::kTextLength] = {};
+  wchar_t name[FindBarProbe::kTextLength] = {};
+  windows.GetWindowTextW(window, text, FindBarProbe::kTextLength);
+  windows.GetClassNameW(window, name, FindBarProbe::kTextLength);
+  const WindowState state = ReadState(windows, window);
+  TraceWindow(context, *counter, window, state, name, text);
+  if (!state.visible) return true;
+
+  // The test of a combo box uses the rebar remembered when the combo box comes: one met before any
+  // visible rebar is not looked at again.
+  FindBarProbe& probe = context.probe;
+  if (EqualsIgnoringAsciiCase(name, kRebarClass)) probe.rebar = window;
+  if (EqualsIgnoringAsciiCase(name, kComboBoxClass) && probe.rebar != WindowHandle::None) {
+    TestComboBox(context, window, name, text);
+  }
+  return true;
+}
+
+// The host's find command by what there is to find: the find toolbar's text, the last word found.
+host::Command ChooseFindCommand(bool hasComboText, bool hasLastWord) {
+  if (!hasComboText) return hasLastWord ? host::kCommandFindWord : host::kCommandFind;
+  return hasLastWord ? host::kCommandFindToolbarWord : host::kCommandFindToolbarText;
 }
 
 }  // namespace
@@ -99,25 +137,25 @@ void FindBarProbe::Clear() {
   std::wmemset(comboClass, L'\0', kTextLength);
 }
 
-bool ProbeChildWindow(PluginMain& app, WindowHandle window, std::int32_t* counter) {
-  ++*counter;
-  WindowService& windows = app.platform();
-  wchar_t text[FindBarProbe::kTextLength] = {};
-  wchar_t name[FindBarProbe::kTextLength] = {};
-  windows.GetWindowTextW(window, text, FindBarProbe::kTextLength);
-  windows.GetClassNameW(window, name, FindBarProbe::kTextLength);
-  const WindowState state = ReadState(windows, window);
-  TraceWindow(app, *counter, window, state, name, text);
-  if (!state.visible) return true;
+void RunFindCommand(WindowService& windows, MessageService& messages, Trace& trace, FindBarProbe& probe,
+                    WindowHandle host, const wchar_t* lastWord) {
+  probe.Clear();
+  const WindowHandle parent = windows.GetParent(host);
+  const ProbeContext context{windows, trace, probe};
+  std::int32_t counter = 0;  // a command's own: its windows are numbered from 1
+  windows.EnumChildWindows(parent, [&context, &counter](WindowHandle child) {
+    return ProbeChildWindow(context, child, &counter);
+  });
 
-  // The test of a combo box uses the rebar remembered when the combo box comes: one met before any
-  // visible rebar is not looked at again.
-  FindBarProbe& probe = app.findBarProbe();
-  if (EqualsIgnoringAsciiCase(name, kRebarClass)) probe.rebar = window;
-  if (EqualsIgnoringAsciiCase(name, kComboBoxClass) && probe.rebar != WindowHandle::None) {
-    TestComboBox(app, window, name, text);
+  if (probe.rebar != WindowHandle::None) {
+    trace.Print(L"0x%x:0x%x:0x%x %s,%s\n", HandleValue(parent), HandleValue(probe.rebar),
+                HandleValue(probe.comboBox), probe.comboClass, probe.comboText);
   }
-  return true;
+  const auto lastWordLength = static_cast<int>(std::wcslen(lastWord));
+  const auto comboTextLength = static_cast<int>(std::wcslen(probe.comboText));
+  trace.Print(L"N:%d,%d\n", lastWordLength, comboTextLength);
+
+  host::HostWindow(messages, host).RunCommand(ChooseFindCommand(comboTextLength != 0, lastWordLength != 0));
 }
 
 }  // namespace wordpluck

@@ -1,13 +1,15 @@
-// What the last probe of the host's find toolbar found, and the walk's callback that fills it.
+// The plug-in's command with F3 held: a walk of the windows below the host's parent looks for the
+// find toolbar (a visible rebar, then a combo box close to its bar's left edge) and its text, and
+// the host's find command is chosen by that text and by the last word found in the document. The
+// record of the last probe is kept.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/Platform.h"
+#include "support/Trace.h"
 
 namespace wordpluck {
-
-class PluginMain;
 
 struct FindBarProbe {
   static constexpr int kTextLength = 4096;
@@ -21,9 +23,9 @@ struct FindBarProbe {
   void Clear();
 };
 
-// Called for every window of the walk below the host's parent: numbers and traces the window,
-// remembers a visible rebar and tests a visible combo box met after one. Answers true, so that the
-// walk always runs to its end.
-bool ProbeChildWindow(PluginMain& app, WindowHandle window, std::int32_t* counter);
+// Probes the find toolbar below the host window's parent into probe, traces what it found and runs
+// the host's find command it chooses; lastWord is the last word found in the document.
+void RunFindCommand(WindowService& windows, MessageService& messages, Trace& trace, FindBarProbe& probe,
+                    WindowHandle host, const wchar_t* lastWord);
 
 }  // namespace wordpluck

@@ -12,7 +12,7 @@ namespace {
 class ClipboardTest : public ::testing::Test, public PluginHarness {
  protected:
   ClipboardTest() {
-    app.ToClipboard = 1;
+    app.settings().ToClipboard = 1;
     platform.clipboardText = L"before";
   }
 };
@@ -36,7 +36,7 @@ TEST_F(ClipboardTest, EmptyTextIsCopiedAsAnEmptyText) {
 }
 
 TEST_F(ClipboardTest, OffTouchesNothing) {
-  app.ToClipboard = 0;
+  app.settings().ToClipboard = 0;
   platform.calls.clear();
   app.CopyToClipboard(L"words");
   EXPECT_TRUE(platform.calls.empty());
@@ -59,7 +59,7 @@ TEST(ClipboardFailures, EachFailureFreesTheBlockAndLeavesTheClipboardClosed) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.failing);
     PluginHarness h;
-    h.app.ToClipboard = 1;
+    h.app.settings().ToClipboard = 1;
     h.platform.clipboardText = L"before";
     h.platform.faults.Fail(row.failing);
     h.app.CopyToClipboard(L"words");

@@ -69,8 +69,8 @@ TEST(FindInDocumentCases, OptionsAndTheCommandAfterFollowTheSettingsAndTheOtherM
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindHarness h;
-    h.app.CtrlorAlt = row.ctrlOrAlt ? 1 : 0;
-    h.app.SaveHistory = row.saveHistory ? 1 : 0;
+    h.app.settings().CtrlorAlt = row.ctrlOrAlt ? 1 : 0;
+    h.app.settings().SaveHistory = row.saveHistory ? 1 : 0;
     h.platform.SetKeyState(row.key, row.state);
     h.platform.editor.findAnswer = row.found ? 1 : 0;
     h.Find();
@@ -79,7 +79,7 @@ TEST(FindInDocumentCases, OptionsAndTheCommandAfterFollowTheSettingsAndTheOtherM
 }
 
 TEST_F(FindInDocumentTest, SameWordAgainIsFoundAndPutBackButNotCopiedAgain) {
-  app.ToClipboard = 1;
+  app.settings().ToClipboard = 1;
   Find();
   Find();
   EXPECT_TRUE(
@@ -108,7 +108,7 @@ TEST(FindInDocumentCases, OnlyAFoundNewWordIsCopiedAndRemembered) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindHarness h;
-    h.app.ToClipboard = 1;
+    h.app.settings().ToClipboard = 1;
     h.platform.clipboardText = L"before";
     std::wcscpy(h.app.LastWord, row.lastWord);
     h.platform.editor.findAnswer = row.found ? 1 : 0;

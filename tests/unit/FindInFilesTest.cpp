@@ -74,7 +74,7 @@ TEST(FindInFilesCases, MasksFollowTheDocumentsExtension) {
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.extension));
     FindInFilesHarness h;
-    h.app.IgnoreLarge = 0;
+    h.app.settings().IgnoreLarge = 0;
     h.platform.editor.path = L"C:\\src\\proj\\main" + row.extension;
     h.Find();
 
@@ -105,8 +105,8 @@ TEST(FindInFilesCases, IgnoreListIsTheIgnoreLineThenTheDocumentsNameWhenIgnoreSe
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.IgnoreLarge = 0;
-    h.app.IgnoreSelf = row.ignoreSelf ? 1 : 0;
+    h.app.settings().IgnoreLarge = 0;
+    h.app.settings().IgnoreSelf = row.ignoreSelf ? 1 : 0;
     if (row.ignoreFile == nullptr) {
       h.files.currentDirectory = L"C:\\src";  // a folder without one
     } else {
@@ -170,7 +170,7 @@ TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGo
 
 TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
   FindInFilesHarness h;
-  h.app.IgnoreLarge = 0;
+  h.app.settings().IgnoreLarge = 0;
   h.files.AddFileOfSize(L"C:\\src\\proj\\huge.iso", 3 * kGiB);
   h.Find();
 
@@ -211,7 +211,7 @@ TEST(FindInFilesCases, DocumentPathThatDoesNotFitTheSplitGivesUpWithATrace) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.IgnoreLarge = 0;
+    h.app.settings().IgnoreLarge = 0;
     h.platform.editor.path = row.path;
     h.Find();
 
@@ -225,7 +225,7 @@ TEST(FindInFilesCases, DocumentPathThatDoesNotFitTheSplitGivesUpWithATrace) {
 
 TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
   FindInFilesHarness h;
-  h.app.IgnoreLarge = 0;
+  h.app.settings().IgnoreLarge = 0;
   // 254 characters up to the name, then more than the buffer holds: the host writes no terminator.
   h.platform.editor.path = L"C:\\" + std::wstring(250, L'd') + L"\\main.cpp" + std::wstring(100, L'x');
   h.Find();
@@ -236,8 +236,8 @@ TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
 
 TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone) {
   FindInFilesHarness h;
-  h.app.IgnoreLarge = 0;
-  h.app.ToClipboard = 1;
+  h.app.settings().IgnoreLarge = 0;
+  h.app.settings().ToClipboard = 1;
   h.platform.clipboardText = L"before";
   h.platform.editor.findInFilesAnswer = 0;
   h.Find();
@@ -263,8 +263,8 @@ TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhatev
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.IgnoreLarge = 0;
-    h.app.ToClipboard = row.toClipboard ? 1 : 0;
+    h.app.settings().IgnoreLarge = 0;
+    h.app.settings().ToClipboard = row.toClipboard ? 1 : 0;
     h.platform.clipboardText = L"before";
     std::wcscpy(h.app.LastWord, row.lastWord);
     h.Find();

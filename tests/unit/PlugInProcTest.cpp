@@ -25,12 +25,12 @@ TEST(PluginMainConstruction, StartsWithTheDefaultsAndTheUsersCtypeLocale) {
   PluginMain app(platform);
 
   EXPECT_TRUE(platform.localeSelected);
-  EXPECT_EQ(app.CtrlorAlt, 1);
-  EXPECT_EQ(app.ToClipboard, 0);
-  EXPECT_EQ(app.SaveHistory, 1);
-  EXPECT_EQ(app.IgnoreSelf, 1);
-  EXPECT_EQ(app.IgnoreLarge, 1);
-  EXPECT_EQ(app.DebugDisplay, 0);
+  EXPECT_EQ(app.settings().CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().ToClipboard, 0);
+  EXPECT_EQ(app.settings().SaveHistory, 1);
+  EXPECT_EQ(app.settings().IgnoreSelf, 1);
+  EXPECT_EQ(app.settings().IgnoreLarge, 1);
+  EXPECT_EQ(app.settings().DebugDisplay, 0);
   EXPECT_EQ(std::wstring(app.LastWord), L"");
   EXPECT_EQ(app.moduleInstance(), ModuleHandle::None);
 

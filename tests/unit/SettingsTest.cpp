@@ -21,7 +21,8 @@ using Flags = std::array<int, 6>;
 constexpr Flags kDefaults = {0, 1, 1, 1, 1, 0};
 
 Flags FlagsOf(const PluginMain& app) {
-  return {app.ToClipboard, app.CtrlorAlt, app.SaveHistory, app.IgnoreSelf, app.IgnoreLarge, app.DebugDisplay};
+  const Settings& s = app.settings();
+  return {s.ToClipboard, s.CtrlorAlt, s.SaveHistory, s.IgnoreSelf, s.IgnoreLarge, s.DebugDisplay};
 }
 
 struct StoredValue {
@@ -50,12 +51,12 @@ class SettingsTest : public ::testing::Test, public PluginHarness {
 
   Flags Current() const { return FlagsOf(app); }
   void Set(const Flags& flags) {
-    app.ToClipboard = static_cast<std::uint8_t>(flags[0]);
-    app.CtrlorAlt = static_cast<std::uint8_t>(flags[1]);
-    app.SaveHistory = static_cast<std::uint8_t>(flags[2]);
-    app.IgnoreSelf = static_cast<std::uint8_t>(flags[3]);
-    app.IgnoreLarge = static_cast<std::uint8_t>(flags[4]);
-    app.DebugDisplay = static_cast<std::uint8_t>(flags[5]);
+    app.settings().ToClipboard = static_cast<std::uint8_t>(flags[0]);
+    app.settings().CtrlorAlt = static_cast<std::uint8_t>(flags[1]);
+    app.settings().SaveHistory = static_cast<std::uint8_t>(flags[2]);
+    app.settings().IgnoreSelf = static_cast<std::uint8_t>(flags[3]);
+    app.settings().IgnoreLarge = static_cast<std::uint8_t>(flags[4]);
+    app.settings().DebugDisplay = static_cast<std::uint8_t>(flags[5]);
   }
 
   void Load() { Events(host::kEventStoreValue, 5); }
@@ -65,11 +66,11 @@ class SettingsTest : public ::testing::Test, public PluginHarness {
     platform.choice = choice;
     platform.editor.ClearLog();
     platform.traces.clear();
-    app.ShowSettingsMenu(FakePlatform::kHostWindow);
+    app.settings().ShowMenu(FakePlatform::kHostWindow);
   }
 
   const FakeMenus::Menu& Menu() const {
-    const FakeMenus::Menu* menu = platform.MenuOf(app.settingsMenu());
+    const FakeMenus::Menu* menu = platform.MenuOf(app.settings().menu());
     EXPECT_NE(menu, nullptr) << "no settings menu";
     static const FakeMenus::Menu kNone;
     return menu != nullptr ? *menu : kNone;
@@ -153,7 +154,7 @@ TEST_F(SettingsTest, SecondEventNeitherAddsItemsNorReloads) {
   Events(host::kEventStoreValue, 9);
 
   EXPECT_EQ(platform.editor.Count(host::kReadProfile), 0);
-  EXPECT_EQ(app.CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().CtrlorAlt, 1);
   EXPECT_EQ(Menu().items.size(), items);
   EXPECT_EQ(Calls("CreatePopupMenu"), 1);
   EXPECT_EQ(platform.LiveMenus(), 1);
@@ -209,7 +210,7 @@ TEST_F(SettingsTest, ShownMenuChecksTheSettingsThatAreOnAndTracesThem) {
     EXPECT_EQ(platform.traces, c.traces);
     ASSERT_EQ(platform.tracks.size(), 1u);
     const FakeMenus::Track& shown = platform.tracks[0];
-    EXPECT_EQ(shown.menu, app.settingsMenu());
+    EXPECT_EQ(shown.menu, app.settings().menu());
     EXPECT_EQ(shown.owner, FakePlatform::kHostWindow);
     EXPECT_EQ(shown.at.x, 123);
     EXPECT_EQ(shown.at.y, 456);
@@ -277,7 +278,7 @@ TEST_F(SettingsTest, FailedSaveLeavesTheSwitchInMemoryOnly) {
 
   Choose(2);
 
-  EXPECT_EQ(app.CtrlorAlt, 0);
+  EXPECT_EQ(app.settings().CtrlorAlt, 0);
   EXPECT_EQ(Stored(L"CtrlorAlt"), "4:01");
 }
 
@@ -285,12 +286,12 @@ TEST_F(SettingsTest, CommandBeforeAnyEventShowsNoMenu) {
   Set({1, 1, 1, 1, 1, 1});
   platform.choice = 2;
 
-  app.ShowSettingsMenu(FakePlatform::kHostWindow);
+  app.settings().ShowMenu(FakePlatform::kHostWindow);
 
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_TRUE(platform.traces.empty());
   EXPECT_EQ(Calls("GetCursorPos"), 0);
-  EXPECT_EQ(app.CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().CtrlorAlt, 1);
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
@@ -303,7 +304,7 @@ TEST_F(SettingsTest, FailedCursorReadShowsNoMenuAndChangesNothing) {
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_TRUE(platform.traces.empty());
   EXPECT_EQ(Calls("CheckMenuItem"), 0);
-  EXPECT_EQ(app.CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().CtrlorAlt, 1);
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
@@ -313,23 +314,23 @@ TEST_F(SettingsTest, MenuThatCouldNotBeMadeIsTriedAgainAtTheNextEvent) {
 
   Load();
 
-  EXPECT_EQ(app.settingsMenu(), MenuHandle::None);
-  EXPECT_EQ(app.CtrlorAlt, 0) << "the settings are loaded all the same";
+  EXPECT_EQ(app.settings().menu(), MenuHandle::None);
+  EXPECT_EQ(app.settings().CtrlorAlt, 0) << "the settings are loaded all the same";
   EXPECT_EQ(Calls("InsertMenuItemA"), 0);
   Choose(2);
   EXPECT_TRUE(platform.tracks.empty());
-  EXPECT_EQ(app.CtrlorAlt, 0);
+  EXPECT_EQ(app.settings().CtrlorAlt, 0);
 
   Store({L"CtrlorAlt", {1}});
   Load();
 
-  EXPECT_NE(app.settingsMenu(), MenuHandle::None);
+  EXPECT_NE(app.settings().menu(), MenuHandle::None);
   EXPECT_EQ(Menu().items.size(), 7u);
   EXPECT_EQ(platform.editor.Count(host::kReadProfile), 6) << "loaded again";
-  EXPECT_EQ(app.CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().CtrlorAlt, 1);
   Choose(2);
   EXPECT_EQ(platform.tracks.size(), 1u);
-  EXPECT_EQ(app.CtrlorAlt, 0);
+  EXPECT_EQ(app.settings().CtrlorAlt, 0);
 }
 
 TEST_F(SettingsTest, DebugDisplayItemOpensTheConsoleAndIsNeverSaved) {
@@ -337,7 +338,7 @@ TEST_F(SettingsTest, DebugDisplayItemOpensTheConsoleAndIsNeverSaved) {
 
   Choose(6);
 
-  EXPECT_EQ(app.DebugDisplay, 1);
+  EXPECT_EQ(app.settings().DebugDisplay, 1);
   EXPECT_TRUE(platform.editor.log().empty()) << "nothing saved";
   EXPECT_TRUE(app.console()->IsOpen());
   EXPECT_EQ(platform.title, "Wordpluck DebugWindow");
@@ -351,10 +352,10 @@ TEST_F(SettingsTest, DebugDisplayItemOpensTheConsoleAndIsNeverSaved) {
 
   // Switched off, the console stays; switched on again, the open console is kept as it is.
   Choose(6);
-  EXPECT_EQ(app.DebugDisplay, 0);
+  EXPECT_EQ(app.settings().DebugDisplay, 0);
   EXPECT_TRUE(app.console()->IsOpen());
   Choose(6);
-  EXPECT_EQ(app.DebugDisplay, 1);
+  EXPECT_EQ(app.settings().DebugDisplay, 1);
   EXPECT_EQ(platform.consolesMade, 1);
   EXPECT_EQ(platform.reopened.size(), 3u);
   EXPECT_TRUE(platform.editor.log().empty());
@@ -367,7 +368,7 @@ TEST_F(SettingsTest, DebugDisplayLoadedOnIsSwitchedOffWithoutAConsole) {
 
   Choose(6);
 
-  EXPECT_EQ(app.DebugDisplay, 0);
+  EXPECT_EQ(app.settings().DebugDisplay, 0);
   EXPECT_FALSE(app.console()->IsOpen());
   EXPECT_EQ(Calls("AllocConsole"), 0);
 }
@@ -378,7 +379,7 @@ TEST_F(SettingsTest, DebugDisplayStaysSwitchedWhenTheConsoleIsRefused) {
 
   Choose(6);
 
-  EXPECT_EQ(app.DebugDisplay, 1);
+  EXPECT_EQ(app.settings().DebugDisplay, 1);
   EXPECT_FALSE(app.console()->IsOpen());
 }
 

@@ -230,7 +230,7 @@ TEST(TrackerCases, ModifierStateMustBeTheSameWhenTheButtonComesUp) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
-    h.app.CtrlorAlt = row.ctrlOrAlt ? 1 : 0;
+    h.app.settings().CtrlorAlt = row.ctrlOrAlt ? 1 : 0;
     h.platform.editor.At(2093, 1, [&] { row.duringDrag(h); });
     h.DoubleClickReleasingAt(2);
 
@@ -242,7 +242,7 @@ TEST(TrackerCases, ModifierStateMustBeTheSameWhenTheButtonComesUp) {
 }
 
 TEST_F(TrackerTest, SelectionMadeWithoutTheMouseMakesTheNextDoubleClickANewWord) {
-  app.ToClipboard = 1;
+  app.settings().ToClipboard = 1;
   DoubleClick();
   ASSERT_EQ(LastWord(), L"words");
   ASSERT_EQ(Calls("SetClipboardData"), 1);
@@ -337,7 +337,7 @@ TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
-    h.app.CtrlorAlt = row.ctrlOrAlt ? 1 : 0;
+    h.app.settings().CtrlorAlt = row.ctrlOrAlt ? 1 : 0;
     for (int key : row.held) h.platform.Press(key);
     h.DoubleClick();
 
@@ -390,7 +390,7 @@ TEST_F(TrackerTest, NestedRefusedSelectionLeavesTheOuterWidthAlone) {
 }
 
 TEST_F(TrackerTest, DocumentChangeNestedInTheDragMakesTheSameWordNew) {
-  app.ToClipboard = 1;
+  app.settings().ToClipboard = 1;
   std::wcscpy(app.LastWord, L"words");
   platform.Post([this] { Events(0x40000); });
   DoubleClickReleasingAt(2);
