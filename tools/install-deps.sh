@@ -3,6 +3,7 @@
 # With everything present it installs nothing.
 #   tools/install-deps.sh build   cmake and the mingw-w64 i686 cross compiler
 #   tools/install-deps.sh test    also the native toolchain, GoogleTest, Wine (32-bit) and Xvfb
+#   tools/install-deps.sh package      only zip, for the release archive
 #   tools/install-deps.sh screenshots  only the X window dumps, netpbm and Wine's fonts, for the pictures
 set -euo pipefail
 
@@ -12,7 +13,9 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 
 packages=(cmake make g++-mingw-w64-i686-posix binutils-mingw-w64-i686)
 needs_i386=0
-if [ "$what" = screenshots ]; then
+if [ "$what" = package ]; then
+  packages=(zip)
+elif [ "$what" = screenshots ]; then
   packages=(x11-apps x11-utils netpbm fonts-wine)
 elif [ "$what" = test ]; then
   packages+=(g++ googletest libgtest-dev libgmock-dev wine wine32:i386 xvfb xauth)
