@@ -16,7 +16,7 @@ tools/install-deps.sh test
 tools/install-deps.sh screenshots
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target readme_shots -j "$(($(nproc) < 6 ? $(nproc) : 6))"
+cmake --build --preset windows --target readme_shots -j "$(nproc)"
 
 out=$root/docs/images
 work=$root/build/windows/shots
@@ -46,7 +46,8 @@ tools/wine-run.sh --prefix "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v 
 
 # The program's view of the handshake folder: Wine's drive Z: is the root of the file system.
 handshake="Z:${work//\//\\}"
-tools/wine-run.sh --prefix "$prefix" build/windows/bin/readme_shots.exe "$handshake" >"$work/program.log" 2>&1 &
+tools/wine-run.sh --prefix "$prefix" build/windows/bin/readme_shots.exe "$handshake" \
+  >"$work/program.log" 2>&1 &
 program_pid=$!
 
 # The screen as it shows: the root window's dump with every visible top-level window's own dump laid
