@@ -12,9 +12,17 @@ target_link_libraries(wordpluck_win32 PUBLIC wordpluck_core)
 target_compile_options(wordpluck_win32 PRIVATE ${WORDPLUCK_WARNINGS})
 
 # The product: exports, resources and the module-definition file over the core and the adapter.
+# The 32-bit exports are __stdcall and decorated, the 64-bit ones plain: one .def file for each.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(WORDPLUCK_DEF src/plugin/Wordpluck64.def)
+  set(WORDPLUCK_ARCH x64)
+else()
+  set(WORDPLUCK_DEF src/plugin/Wordpluck.def)
+  set(WORDPLUCK_ARCH x86)
+endif()
 add_library(Wordpluck SHARED
   src/plugin/exports.cpp
-  src/plugin/Wordpluck.def
+  ${WORDPLUCK_DEF}
   src/plugin/resources/Wordpluck.rc
 )
 set_target_properties(Wordpluck PROPERTIES PREFIX "" OUTPUT_NAME "Wordpluck")
@@ -23,7 +31,16 @@ set_source_files_properties(src/plugin/resources/Wordpluck.rc PROPERTIES OBJECT_
   "${CMAKE_SOURCE_DIR}/src/plugin/resources/Wordpluck.manifest;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap103.bmp;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap104.bmp;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap109.bmp;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap110.bmp")
 target_link_libraries(Wordpluck PRIVATE wordpluck_win32 wordpluck_core)
 target_compile_options(Wordpluck PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${WORDPLUCK_WARNINGS}>)
-target_link_options(Wordpluck PRIVATE -Wl,--enable-stdcall-fixup -s)
+# Stripped, and with no link time stamp, so that two builds of one commit give the same bytes.
+target_link_options(Wordpluck PRIVATE -s -Wl,--no-insert-timestamp)
+if(WORDPLUCK_ARCH STREQUAL x86)
+  target_link_options(Wordpluck PRIVATE -Wl,--enable-stdcall-fixup)
+endif()
+# The build says how large each DLL is.
+add_custom_command(TARGET Wordpluck POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:Wordpluck> -DLABEL=${WORDPLUCK_ARCH}
+          -P ${CMAKE_SOURCE_DIR}/cmake/print-size.cmake
+  VERBATIM)
 
 # What the Windows test programs alone share: their temporary folders and files, and the capture of
 # debugger output.

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds Wordpluck.dll (32-bit Windows) with the mingw-w64 i686 cross compiler and prints where it is.
-# Installs cmake and the cross compiler first when run as root on Debian and they are missing.
+# Builds Wordpluck.dll for both editions of the editor, 32-bit and 64-bit, with the mingw-w64 cross
+# compilers, and prints where each DLL is and how large it is. Installs cmake and the cross compilers
+# first when run as root on Debian and they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh build
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target Wordpluck -j "$(nproc)"
-echo "Wordpluck.dll: $(pwd)/build/windows/bin/Wordpluck.dll"
+for preset in windows windows64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target Wordpluck -j "$(nproc)" | grep -E 'Wordpluck\.dll \(' || true
+done
+for preset in windows windows64; do
+  echo "Wordpluck.dll ($([ $preset = windows ] && echo x86 || echo x64)): $(pwd)/build/$preset/bin/Wordpluck.dll"
+done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian 12, when run as root; otherwise names what is missing.
 # With everything present it installs nothing.
-#   tools/install-deps.sh build   cmake and the mingw-w64 i686 cross compiler
-#   tools/install-deps.sh test    also the native toolchain, GoogleTest, Wine (32-bit) and Xvfb
+#   tools/install-deps.sh build   cmake and the mingw-w64 cross compilers, i686 and x86-64
+#   tools/install-deps.sh test    also the native toolchain, GoogleTest, Wine (32-bit and 64-bit) and Xvfb
 #   tools/install-deps.sh package      only zip, for the release archive
 #   tools/install-deps.sh screenshots  only the X window dumps, netpbm and Wine's fonts, for the pictures
 set -euo pipefail
@@ -11,14 +11,15 @@ what=${1:-test}
 
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-packages=(cmake make g++-mingw-w64-i686-posix binutils-mingw-w64-i686)
+packages=(cmake make g++-mingw-w64-i686-posix binutils-mingw-w64-i686 g++-mingw-w64-x86-64-posix
+          binutils-mingw-w64-x86-64)
 needs_i386=0
 if [ "$what" = package ]; then
   packages=(zip)
 elif [ "$what" = screenshots ]; then
   packages=(x11-apps x11-utils netpbm fonts-wine)
 elif [ "$what" = test ]; then
-  packages+=(g++ googletest libgtest-dev libgmock-dev wine wine32:i386 xvfb xauth)
+  packages+=(g++ googletest libgtest-dev libgmock-dev wine wine32:i386 wine64 xvfb xauth)
   needs_i386=1
 fi
 

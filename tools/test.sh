@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: the core's unit tests natively with AddressSanitizer and UBSan, then the Windows
-# build's unit, Win32 and end-to-end tests under Wine and Xvfb. Installs what it needs first when run
-# as root on Debian and something is missing.
+# Runs every test: the core's unit tests natively with AddressSanitizer and UBSan, then, for each
+# architecture (32-bit and 64-bit), the Windows build's unit, Win32 and end-to-end tests under Wine and
+# Xvfb. Installs what it needs first when run as root on Debian and something is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,8 +13,10 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs"
 
-echo "== windows build (under Wine)"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
-# One program at a time: the Wine prefix's clipboard and message queues are shared.
-ctest --preset windows
+for preset in windows windows64; do
+  echo "== $preset build (under Wine)"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  # One program at a time: the Wine prefix's clipboard and message queues are shared.
+  ctest --preset "$preset"
+done

@@ -13,7 +13,8 @@ program=$1; shift
 case $prefix in /*) ;; *) prefix="$(pwd)/$prefix" ;; esac
 
 export WINEPREFIX=$prefix
-export WINEARCH=win32
+# A 64-bit prefix runs 32-bit and 64-bit programs alike.
+export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$(dirname "$prefix")"

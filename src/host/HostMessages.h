@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/HostRecords.h"
+
 namespace wordpluck::host {
 
 // Window messages sent with SendMessageA to the host window.
@@ -42,20 +44,6 @@ enum EventBit : std::uint32_t {
   kEventSelectionChanged = 0x10,    // run the double-click tracker
   kEventDocumentChanged = 0x40000,  // forget the last word
 };
-
-// The selection's start or end: x is the position in the line, y the line, both from 0.
-struct Point {
-  std::int32_t x;
-  std::int32_t y;
-};
-
-// Start point at offset 0, end point at offset 8, as the host reads and writes them.
-struct SelectionPoints {
-  Point start;
-  Point end;
-};
-static_assert(sizeof(SelectionPoints) == 16, "the host reads 16 bytes");
-static_assert(offsetof(SelectionPoints, end) == 8, "the end point follows the start point");
 
 // Two 16-bit values in one wParam, the first in the low word.
 constexpr std::uintptr_t PackWords(std::uint32_t low, std::uint32_t high) {

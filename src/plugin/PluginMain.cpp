@@ -62,8 +62,8 @@ std::int32_t PluginMain::QueryStatus(WindowHandle, std::int32_t* checked) {
   return 1;
 }
 
-std::int32_t PluginMain::PlugInProc(WindowHandle host, std::uint32_t request, std::uintptr_t wParam,
-                                    std::intptr_t lParam) {
+std::intptr_t PluginMain::PlugInProc(WindowHandle host, std::uint32_t request, std::uintptr_t wParam,
+                                     std::intptr_t lParam) {
   switch (request) {
     case kRequestName:
       return AnswerText(kStringName, wParam, lParam);

@@ -46,12 +46,12 @@ class PluginMain : public Application {
   // The entry points, called by the exports inside the module-state switch.
   void OnCommand(WindowHandle host);
   std::int32_t QueryStatus(WindowHandle host, std::int32_t* checked);
-  void OnEvents(WindowHandle host, std::uint32_t events, std::uint32_t value);
+  void OnEvents(WindowHandle host, std::uint32_t events, std::intptr_t value);
   std::uint32_t GetMenuTextID() const { return kStringMenuText; }
   std::uint32_t GetStatusMessageID() const { return kStringStatusText; }
   std::uint32_t GetBitmapID() const { return kBitmapSmall; }
-  std::int32_t PlugInProc(WindowHandle host, std::uint32_t request, std::uintptr_t wParam,
-                          std::intptr_t lParam);
+  std::intptr_t PlugInProc(WindowHandle host, std::uint32_t request, std::uintptr_t wParam,
+                           std::intptr_t lParam);
 
   // Traces a wide printf-style format to the debugger output and the console. A format of 1024 or
   // more characters is dropped; output is cut at 2046 characters.
@@ -84,8 +84,8 @@ class PluginMain : public Application {
 
   // The last word found in the document: up to 1024 characters and the terminator.
   wchar_t LastWord[kWordLength + 1];
-  // The value of the latest event 0x400, sent back at event 0x40.
-  std::uint32_t SavedEventValue = 0;
+  // The value of the latest event 0x400, sent back at event 0x40: pointer-sized, as the host passes it.
+  std::intptr_t SavedEventValue = 0;
 
   // The six settings: 0 off, any other value on.
   std::uint8_t CtrlorAlt;

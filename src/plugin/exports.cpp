@@ -50,7 +50,7 @@ BOOL WINAPI QueryStatus(HWND window, LPBOOL checked) {
 
 void WINAPI OnEvents(HWND window, UINT events, LPARAM value) {
   Guarded(L"OnEvents", 0, [&] {
-    theApp.OnEvents(ToHandle(window), events, static_cast<std::uint32_t>(value));
+    theApp.OnEvents(ToHandle(window), events, value);
     return 0;
   });
 }

@@ -56,9 +56,9 @@ bool DoubleClickTracker::QuerySelectionState() {
 bool DoubleClickTracker::ReadWidth() {
   app_.ReadSelectionPoints(host_, points_);
   const std::int32_t dx = SelectionWidth(points_);
-  const std::int32_t dy = Distance(points_.end.y, points_.start.y);
+  const std::int32_t dy = SelectionHeight(points_);
   app_.DebugPrint(L"[%d:%d]", dx, dy);
-  if (dy > 0 || dx > kWordLength || dx < kMinWidth) {
+  if (!FitsInt32(points_) || dy > 0 || dx > kWordLength || dx < kMinWidth) {
     app_.DebugPrint(L" < %d:%d >", dx, dy);
     return false;
   }
@@ -78,10 +78,11 @@ void DoubleClickTracker::Decide() {
     app_.DebugPrint(L"State Changed!!!!!!!!!!!!\n");
     return;
   }
+  // The answer is pointer-sized and unsigned: anything above the buffer's capacity is a failure.
   const auto answer =
-      static_cast<std::uint32_t>(host_.SendAddress(host::kGetSelectedText, kWordLength, word_));
+      static_cast<std::uintptr_t>(host_.SendAddress(host::kGetSelectedText, kWordLength, word_));
   word_[kWordLength] = L'\0';  // a host that filled the whole buffer cannot make the read run past it
-  if (answer > static_cast<std::uint32_t>(kWordLength)) return;
+  if (answer > static_cast<std::uintptr_t>(kWordLength)) return;
   if (app_.strlib().TrimControlChars(word_) < 1) return;
 
   if ((modifier & kModifierDown) != 0) {

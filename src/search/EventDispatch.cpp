@@ -6,7 +6,7 @@
 
 namespace wordpluck {
 
-void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::uint32_t value) {
+void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr_t value) {
   wchar_t word[kWordLength + 1] = {};  // this call's own: a nested event gets another
   const host::HostWindow host(platform_, window);
 
@@ -14,7 +14,8 @@ void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::uint32
     SavedEventValue = value;
     InitSettings(window);
   }
-  if ((events & host::kEventSendValue) != 0) host.Send(host::kSendEventValue, SavedEventValue, 0);
+  if ((events & host::kEventSendValue) != 0)
+    host.Send(host::kSendEventValue, static_cast<std::uintptr_t>(SavedEventValue), 0);
   if ((events & host::kEventSelectionChanged) != 0) {
     DoubleClickTracker(*this, host, word).Run();
     DebugPrint(L"\n");

@@ -15,8 +15,9 @@ constexpr std::uintptr_t kFindOptionOtherModifier = 0x2;
 
 void FindInDocument(PluginMain& app, const host::HostWindow& host, const wchar_t* word,
                     host::SelectionPoints& points) {
-  app.DebugPrint(L"\n b S[X:%d,Y:%d] E[X:%d,Y:%d] (%s:%s)", points.start.x + 1, points.start.y + 1,
-                 points.end.x + 1, points.end.y + 1, app.LastWord, word);
+  app.DebugPrint(L"\n b S[X:%d,Y:%d] E[X:%d,Y:%d] (%s:%s)", OneBased(points.start.x),
+                 OneBased(points.start.y), OneBased(points.end.x), OneBased(points.end.y), app.LastWord,
+                 word);
   const bool otherModifier = (app.ModifierKeyState(app.CtrlorAlt == 0) & kModifierDown) != 0;
   const bool isNewWord = std::wcscmp(app.LastWord, word) != 0;
 

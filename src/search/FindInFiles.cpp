@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/FindInFilesRequest.h"
+#include "host/HostRecords.h"
 #include "plugin/PluginMain.h"
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"

@@ -15,8 +15,29 @@ constexpr std::uint32_t kUnicodeText = 13;             // CF_UNICODETEXT
 constexpr std::uintptr_t kPointArgument = 2;
 }  // namespace
 
+namespace {
+bool FitsInt32(std::intptr_t coordinate) { return Low32(coordinate) == coordinate; }
+}  // namespace
+
+bool FitsInt32(const host::SelectionPoints& points) {
+  return FitsInt32(points.start.x) && FitsInt32(points.start.y) && FitsInt32(points.end.x) &&
+         FitsInt32(points.end.y);
+}
+
+std::int32_t Low32(std::intptr_t coordinate) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uintptr_t>(coordinate)));
+}
+
+std::int32_t OneBased(std::intptr_t coordinate) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Low32(coordinate)) + 1u);
+}
+
 std::int32_t SelectionWidth(const host::SelectionPoints& points) {
-  return Distance(points.end.x, points.start.x);
+  return Distance(Low32(points.end.x), Low32(points.start.x));
+}
+
+std::int32_t SelectionHeight(const host::SelectionPoints& points) {
+  return Distance(Low32(points.end.y), Low32(points.start.y));
 }
 
 std::int32_t Distance(std::int32_t a, std::int32_t b) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "host/HostWindow.h"
-#include "host/ProfileRecords.h"
+#include "host/HostRecords.h"
 #include "plugin/PluginMain.h"
 
 namespace wordpluck {
@@ -82,7 +82,6 @@ std::int32_t PluginMain::WriteProfileValue(WindowHandle window, std::uint32_t st
                                            const wchar_t* key, std::uint32_t type, const void* data,
                                            std::uint32_t size, std::uint32_t last) {
   host::ProfileWriteRecord record;
-  record.size = host::kProfileRecordSize;
   record.store = store;
   record.section = section;
   record.key = key;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "host/ProfileRecords.h"
+#include "common/HostLayout.h"
 
 namespace wordpluck::testing {
 
@@ -31,15 +31,30 @@ std::intptr_t EditorModel::Handle(std::uint32_t message, std::uintptr_t wParam, 
   return Answer(message, wParam, lParam);
 }
 
+namespace {
+// Points cross by address, laid out as the host lays them out.
+void WritePoint(std::intptr_t lParam, const host::Point& point) {
+  auto* record = reinterpret_cast<void*>(lParam);
+  layout::Write(record, layout::kPoint[layout::kX], static_cast<std::uint64_t>(point.x));
+  layout::Write(record, layout::kPoint[layout::kY], static_cast<std::uint64_t>(point.y));
+}
+
+host::Point ReadPoint(std::intptr_t lParam) {
+  const auto* record = reinterpret_cast<const void*>(lParam);
+  return {static_cast<std::intptr_t>(layout::ReadSigned(record, layout::kPoint[layout::kX])),
+          static_cast<std::intptr_t>(layout::ReadSigned(record, layout::kPoint[layout::kY]))};
+}
+}  // namespace
+
 std::intptr_t EditorModel::Answer(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
   switch (message) {
     case host::kQuerySelectionType:
       return selectionType;
     case host::kGetSelectionStart:
-      *reinterpret_cast<host::Point*>(lParam) = selection.start;
+      WritePoint(lParam, selection.start);
       return 1;
     case host::kGetSelectionEnd:
-      *reinterpret_cast<host::Point*>(lParam) = selection.end;
+      WritePoint(lParam, selection.end);
       return 1;
     case host::kGetSelectionState: {
       const std::uint32_t state = selectionStates.at(std::min(stateIndex_, selectionStates.size() - 1));
@@ -58,13 +73,13 @@ std::intptr_t EditorModel::Answer(std::uint32_t message, std::uintptr_t wParam, 
     case host::kFindText:
       return findAnswer ? *findAnswer : FindNext(reinterpret_cast<const wchar_t*>(lParam));
     case host::kSetCaret:
-      selection.start = selection.end = *reinterpret_cast<const host::Point*>(lParam);
+      selection.start = selection.end = ReadPoint(lParam);
       return 1;
     case host::kSetSelectionAnchor:
-      selection.start = *reinterpret_cast<const host::Point*>(lParam);
+      selection.start = ReadPoint(lParam);
       return 1;
     case host::kExtendSelection:
-      selection.end = {selection.start.x + static_cast<std::int32_t>(wParam), selection.start.y};
+      selection.end = {selection.start.x + static_cast<std::intptr_t>(wParam), selection.start.y};
       return 1;
     case host::kGetDocumentPath: {
       auto* buffer = reinterpret_cast<wchar_t*>(lParam);
@@ -89,28 +104,35 @@ std::wstring EditorModel::SelectedText() const {
   const auto& [start, end] = selection;
   if (start.y != end.y || start.y < 0 || static_cast<std::size_t>(start.y) >= lines.size()) return L"";
   const std::wstring& line = lines[static_cast<std::size_t>(start.y)];
-  const auto from = static_cast<std::size_t>(std::max(0, std::min(start.x, end.x)));
-  const auto to = static_cast<std::size_t>(std::max(0, std::max(start.x, end.x)));
+  const auto from = static_cast<std::size_t>(std::max<std::intptr_t>(0, std::min(start.x, end.x)));
+  const auto to = static_cast<std::size_t>(std::max<std::intptr_t>(0, std::max(start.x, end.x)));
   if (from >= line.size()) return L"";
   return line.substr(from, to - from);
 }
 
 // Answers 1 when the value was there and copied, 0 when it was not.
 std::intptr_t EditorModel::ReadProfile(std::intptr_t lParam) const {
-  const auto& record = *reinterpret_cast<const host::ProfileReadRecord*>(lParam);
-  const auto it = profile.find({record.section, record.key});
+  const auto* record = reinterpret_cast<const void*>(lParam);
+  const auto& at = layout::kProfileRead.fields;
+  const auto it = profile.find({layout::ReadAddress<const wchar_t>(record, at[layout::kSection]),
+                                layout::ReadAddress<const wchar_t>(record, at[layout::kKey])});
   if (it == profile.end()) return 0;
   const std::vector<std::uint8_t>& bytes = it->second.bytes;
-  const std::size_t n = std::min<std::size_t>(bytes.size(), *record.bufferSize);
-  if (n > 0) std::memcpy(record.buffer, bytes.data(), n);
+  const std::uint32_t room = *layout::ReadAddress<const std::uint32_t>(record, at[layout::kCount]);
+  const std::size_t n = std::min<std::size_t>(bytes.size(), room);
+  if (n > 0) std::memcpy(layout::ReadAddress<void>(record, at[layout::kData]), bytes.data(), n);
   return 1;
 }
 
 std::intptr_t EditorModel::WriteProfile(std::intptr_t lParam) {
-  const auto& record = *reinterpret_cast<const host::ProfileWriteRecord*>(lParam);
-  const auto* data = static_cast<const std::uint8_t*>(record.data);
-  profile[{record.section, record.key}] = {record.type,
-                                           std::vector<std::uint8_t>(data, data + record.dataSize)};
+  const auto* record = reinterpret_cast<const void*>(lParam);
+  const auto& at = layout::kProfileWrite.fields;
+  const auto* data = layout::ReadAddress<const std::uint8_t>(record, at[layout::kData]);
+  const auto size = static_cast<std::size_t>(layout::Read(record, at[layout::kCount]));
+  profile[{layout::ReadAddress<const wchar_t>(record, at[layout::kSection]),
+           layout::ReadAddress<const wchar_t>(record, at[layout::kKey])}] = {
+      static_cast<std::uint32_t>(layout::Read(record, at[layout::kType])),
+      std::vector<std::uint8_t>(data, data + size)};
   return 1;
 }
 
@@ -119,14 +141,15 @@ std::intptr_t EditorModel::FindNext(const wchar_t* word) {
   const std::wstring needle(word);
   if (needle.empty() || lines.empty()) return 0;
   const std::size_t count = lines.size();
-  const auto firstLine = static_cast<std::size_t>(std::max(0, std::max(selection.start.y, selection.end.y)));
+  const auto firstLine =
+      static_cast<std::size_t>(std::max<std::intptr_t>(0, std::max(selection.start.y, selection.end.y)));
   std::size_t from = static_cast<std::size_t>(std::max(selection.start.x, selection.end.x));
   for (std::size_t i = 0; i <= count; ++i) {
     const std::size_t y = (firstLine + i) % count;
     const std::size_t x = i == 0 ? lines[y].find(needle, from) : lines[y].find(needle);
     if (x != std::wstring::npos) {
-      selection.start = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-      selection.end = {static_cast<std::int32_t>(x + needle.size()), static_cast<std::int32_t>(y)};
+      selection.start = {static_cast<std::intptr_t>(x), static_cast<std::intptr_t>(y)};
+      selection.end = {static_cast<std::intptr_t>(x + needle.size()), static_cast<std::intptr_t>(y)};
       return 1;
     }
     from = 0;

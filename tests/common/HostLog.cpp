@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "host/FindInFilesRequest.h"
+#include "common/HostLayout.h"
 #include "host/HostMessages.h"
-#include "host/ProfileRecords.h"
 
 namespace wordpluck::testing {
 
@@ -63,31 +62,54 @@ std::string Bytes(const void* data, std::uint32_t size) {
   return out;
 }
 
+using layout::Read;
+using layout::ReadAddress;
+
+// " padding!" when a byte between the fields is not zero: the host would read it as part of a field.
+std::string Padding(const void* record, const layout::RecordLayout& fields) {
+  return layout::PaddingIsZero(record, fields) ? "" : " padding!";
+}
+
 // "32 0x7fffff30 Wordpluck CtrlorAlt type=4 size=4 buffer=01000000 last=0": the size is the count the
 // record points at, the buffer what it holds before the host answers.
-std::string DescribeProfileRead(const host::ProfileReadRecord& record) {
-  const bool counted = record.bufferSize != nullptr;
-  return std::to_string(record.size) + " " + Hex(record.store) + " " + WideText(record.section) + " " +
-         WideText(record.key) + " type=" + std::to_string(record.type) +
-         " size=" + (counted ? std::to_string(*record.bufferSize) : "(null)") +
-         " buffer=" + (counted ? Bytes(record.buffer, *record.bufferSize) : "?") +
-         " last=" + std::to_string(record.last);
+std::string DescribeProfileRead(const void* record) {
+  const auto& at = layout::kProfileRead.fields;
+  const auto* count = ReadAddress<const std::uint32_t>(record, at[layout::kCount]);
+  return std::to_string(Read(record, at[layout::kProfileSize])) + " " +
+         Hex(static_cast<std::uint32_t>(Read(record, at[layout::kStore]))) + " " +
+         WideText(ReadAddress<const wchar_t>(record, at[layout::kSection])) + " " +
+         WideText(ReadAddress<const wchar_t>(record, at[layout::kKey])) +
+         " type=" + std::to_string(Read(record, at[layout::kType])) +
+         " size=" + (count != nullptr ? std::to_string(*count) : "(null)") + " buffer=" +
+         (count != nullptr ? Bytes(ReadAddress<const void>(record, at[layout::kData]), *count) : "?") +
+         " last=" + std::to_string(Read(record, at[layout::kLast])) + Padding(record, layout::kProfileRead);
 }
 
 // "32 0x7fffff30 Wordpluck CtrlorAlt type=4 size=1 data=00 last=0".
-std::string DescribeProfileWrite(const host::ProfileWriteRecord& record) {
-  return std::to_string(record.size) + " " + Hex(record.store) + " " + WideText(record.section) + " " +
-         WideText(record.key) + " type=" + std::to_string(record.type) +
-         " size=" + std::to_string(record.dataSize) + " data=" + Bytes(record.data, record.dataSize) +
-         " last=" + std::to_string(record.last);
+std::string DescribeProfileWrite(const void* record) {
+  const auto& at = layout::kProfileWrite.fields;
+  const auto size = static_cast<std::uint32_t>(Read(record, at[layout::kCount]));
+  return std::to_string(Read(record, at[layout::kProfileSize])) + " " +
+         Hex(static_cast<std::uint32_t>(Read(record, at[layout::kStore]))) + " " +
+         WideText(ReadAddress<const wchar_t>(record, at[layout::kSection])) + " " +
+         WideText(ReadAddress<const wchar_t>(record, at[layout::kKey])) +
+         " type=" + std::to_string(Read(record, at[layout::kType])) + " size=" + std::to_string(size) +
+         " data=" + Bytes(ReadAddress<const void>(record, at[layout::kData]), size) +
+         " last=" + std::to_string(Read(record, at[layout::kLast])) + Padding(record, layout::kProfileWrite);
 }
 }  // namespace
 
 // "size flags flags word|empty|masks|empty|ignore", the texts narrow as sent.
-std::string DescribeRequest(const host::FindInFilesRequest& request) {
-  return std::to_string(request.size) + " " + Hex(request.reserved) + " " + Hex(request.flags) + " " +
-         Text(request.word) + "|" + Text(request.unused1) + "|" + Text(request.masks) + "|" +
-         Text(request.unused2) + "|" + Text(request.ignore);
+std::string DescribeRequest(const void* request) {
+  const auto& at = layout::kFindInFiles.fields;
+  return std::to_string(Read(request, at[layout::kRequestSize])) + " " +
+         Hex(static_cast<std::uint32_t>(Read(request, at[layout::kReserved]))) + " " +
+         Hex(static_cast<std::uint32_t>(Read(request, at[layout::kFlags]))) + " " +
+         Text(ReadAddress<const char>(request, at[layout::kWord])) + "|" +
+         Text(ReadAddress<const char>(request, at[layout::kUnused1])) + "|" +
+         Text(ReadAddress<const char>(request, at[layout::kMasks])) + "|" +
+         Text(ReadAddress<const char>(request, at[layout::kUnused2])) + "|" +
+         Text(ReadAddress<const char>(request, at[layout::kIgnore])) + Padding(request, layout::kFindInFiles);
 }
 
 std::string DecodeArgument(std::uint32_t message, std::uintptr_t, std::intptr_t lParam) {
@@ -95,17 +117,18 @@ std::string DecodeArgument(std::uint32_t message, std::uintptr_t, std::intptr_t 
   switch (message) {
     case host::kSetCaret:
     case host::kSetSelectionAnchor: {
-      const auto* point = reinterpret_cast<const host::Point*>(lParam);
-      return "(" + std::to_string(point->x) + "," + std::to_string(point->y) + ")";
+      const auto* point = reinterpret_cast<const void*>(lParam);
+      return "(" + std::to_string(layout::ReadSigned(point, layout::kPoint[layout::kX])) + "," +
+             std::to_string(layout::ReadSigned(point, layout::kPoint[layout::kY])) + ")";
     }
     case host::kFindText:
       return Utf8(reinterpret_cast<const wchar_t*>(lParam));
     case host::kFindInFiles:
-      return DescribeRequest(*reinterpret_cast<const host::FindInFilesRequest*>(lParam));
+      return DescribeRequest(reinterpret_cast<const void*>(lParam));
     case host::kReadProfile:
-      return DescribeProfileRead(*reinterpret_cast<const host::ProfileReadRecord*>(lParam));
+      return DescribeProfileRead(reinterpret_cast<const void*>(lParam));
     case host::kWriteProfile:
-      return DescribeProfileWrite(*reinterpret_cast<const host::ProfileWriteRecord*>(lParam));
+      return DescribeProfileWrite(reinterpret_cast<const void*>(lParam));
     default:
       return "";
   }

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "host/FindInFilesRequest.h"
-
 namespace wordpluck::testing {
 
 struct HostRow {
@@ -32,8 +30,9 @@ struct ExpectedRow {
 // texts as UTF-8, records field by field (a profile record's data as hex bytes in memory order).
 std::string DecodeArgument(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
-// A find-in-files request as "32 0x10000 0x1004440 word||masks||ignore".
-std::string DescribeRequest(const host::FindInFilesRequest& request);
+// A find-in-files request as "32 0x10000 0x1004440 word||masks||ignore", read as the host reads it;
+// " padding!" follows when a byte between its fields is not zero.
+std::string DescribeRequest(const void* request);
 
 // The sequence, numbered, one row a line.
 std::string DescribeSequence(const std::vector<HostRow>& rows);

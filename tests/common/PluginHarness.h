@@ -24,7 +24,7 @@ struct PluginHarness {
     app.InitInstance();
   }
 
-  void Events(std::uint32_t events, std::uint32_t value = 0) {
+  void Events(std::uint32_t events, std::intptr_t value = 0) {
     app.OnEvents(FakePlatform::kHostWindow, events, value);
   }
 

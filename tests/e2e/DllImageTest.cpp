@@ -49,16 +49,31 @@ std::string Join(const std::vector<std::string>& items) {
 
 }  // namespace
 
-TEST(DllImage, IsA32BitX86Dll) {
+// The test program is built for the same architecture as the DLL beside it: a PE32 DLL for x86 next to
+// the 32-bit tests, a PE32+ DLL for AMD64 next to the 64-bit ones. Windows loads neither into the other
+// edition's process.
+TEST(DllImage, IsADllForTheEditionsArchitecture) {
+  struct Expected {
+    WORD machine;
+    WORD magic;
+    std::size_t optionalHeaderSize;
+    WORD widthFlag;  // IMAGE_FILE_32BIT_MACHINE or IMAGE_FILE_LARGE_ADDRESS_AWARE
+  };
+  constexpr Expected kX86 = {IMAGE_FILE_MACHINE_I386, IMAGE_NT_OPTIONAL_HDR32_MAGIC,
+                             sizeof(IMAGE_OPTIONAL_HEADER32), IMAGE_FILE_32BIT_MACHINE};
+  constexpr Expected kX64 = {IMAGE_FILE_MACHINE_AMD64, IMAGE_NT_OPTIONAL_HDR64_MAGIC,
+                             sizeof(IMAGE_OPTIONAL_HEADER64), IMAGE_FILE_LARGE_ADDRESS_AWARE};
+  const Expected& expected = sizeof(void*) == 8 ? kX64 : kX86;
+
   const PeImage& image = Image();
   ASSERT_EQ(image.error(), "");
-  EXPECT_EQ(image.fileHeader().Machine, IMAGE_FILE_MACHINE_I386);
-  EXPECT_EQ(image.optionalMagic(), IMAGE_NT_OPTIONAL_HDR32_MAGIC);
-  EXPECT_EQ(image.fileHeader().SizeOfOptionalHeader, sizeof(IMAGE_OPTIONAL_HEADER32));
+  EXPECT_EQ(image.fileHeader().Machine, expected.machine);
+  EXPECT_EQ(image.optionalMagic(), expected.magic);
+  EXPECT_EQ(image.fileHeader().SizeOfOptionalHeader, expected.optionalHeaderSize);
   const WORD flags = image.fileHeader().Characteristics;
   EXPECT_NE(flags & IMAGE_FILE_DLL, 0) << std::hex << flags;
   EXPECT_NE(flags & IMAGE_FILE_EXECUTABLE_IMAGE, 0) << std::hex << flags;
-  EXPECT_NE(flags & IMAGE_FILE_32BIT_MACHINE, 0) << std::hex << flags;
+  EXPECT_NE(flags & expected.widthFlag, 0) << std::hex << flags;
 }
 
 // The host finds the entry points by their plain names; ordinals 1 to 7 follow the module-definition file.
@@ -84,8 +99,7 @@ TEST(DllImage, ExportTableHoldsExactlyTheSevenEntryPoints) {
   // The loader searches the name table by halves, so it must be in byte order.
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << Join(names);
 
-  const IMAGE_DATA_DIRECTORY& directory =
-      Image().optionalHeader().DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  const IMAGE_DATA_DIRECTORY& directory = Image().directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
   for (const auto& row : kEntryPoints) {
     SCOPED_TRACE(row.name);
     const auto found = std::find_if(exports.named.begin(), exports.named.end(),

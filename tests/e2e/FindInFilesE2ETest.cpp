@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/EditorModel.h"
+#include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
@@ -89,12 +90,14 @@ const std::vector<ExpectedRow> kAcceptedRows = {
     {host::kSetCaret, 2, "(4,1)"}, {host::kExtendSelection, 2, ""},
 };
 
-// Reads the find-in-files record as the host does: 8 little-endian 32-bit fields, the last five the
-// addresses of terminated narrow texts.
+// Reads the find-in-files record as the host does, through the tests' own layout table: eight
+// little-endian fields (the first pointer-sized), the last five the addresses of terminated narrow
+// texts, and zero padding between them.
 struct RawRequest {
   int arrivals = 0;
-  std::uint32_t fields[8] = {};
+  std::uint64_t fields[8] = {};
   std::string texts[5];
+  bool paddingZero = false;
 };
 
 class RequestReader {
@@ -124,16 +127,13 @@ class RequestReader {
 
   void Read(const BYTE* bytes) {
     ++request_.arrivals;
-    for (int i = 0; i < 8; ++i) {
-      const BYTE* field = bytes + 4 * i;
-      request_.fields[i] = static_cast<std::uint32_t>(field[0]) | static_cast<std::uint32_t>(field[1]) << 8 |
-                           static_cast<std::uint32_t>(field[2]) << 16 |
-                           static_cast<std::uint32_t>(field[3]) << 24;
-    }
+    const auto& at = testing::layout::kFindInFiles.fields;
+    for (int i = 0; i < 8; ++i) request_.fields[i] = testing::layout::Read(bytes, at[i]);
     for (int i = 0; i < 5; ++i) {
-      const auto* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(request_.fields[3 + i]));
+      const auto* text = testing::layout::ReadAddress<const char>(bytes, at[testing::layout::kWord + i]);
       request_.texts[i] = text != nullptr ? text : "(null)";
     }
+    request_.paddingZero = testing::layout::PaddingIsZero(bytes, testing::layout::kFindInFiles);
   }
 
   static RequestReader* active_;  // one at a time, on the test's one thread
@@ -199,8 +199,9 @@ class FindInFilesE2ETest : public ::testing::Test {
   // backslash, and an ignore list that begins with ignoreLine.
   std::string Request(const std::string& masks, const std::string& ignoreLine,
                       const std::string& document) const {
-    return "32 0x10000 0x1004440 " + std::string(kWordText) + "||" + Folder() + "\\" + masks + "||" +
-           ignoreLine + ";" + document + kLargeFilesIgnored;
+    return std::to_string(testing::layout::kFindInFiles.bytes) + " 0x10000 0x1004440 " +
+           std::string(kWordText) + "||" + Folder() + "\\" + masks + "||" + ignoreLine + ";" + document +
+           kLargeFilesIgnored;
   }
 
   std::vector<ExpectedRow> RequestRows(const std::string& request) const {
@@ -306,7 +307,8 @@ TEST_F(FindInFilesE2ETest, IgnoreListBeginsWithTheFirstLineOfIgnoreext) {
   }
 }
 
-TEST_F(FindInFilesE2ETest, RequestIsThe32ByteRecordTheHostReads) {
+// 32 bytes for the 32-bit host, 56 for the 64-bit one.
+TEST_F(FindInFilesE2ETest, RequestIsTheRecordTheHostReads) {
   RequestReader reader(editor_.hwnd());
   ASSERT_TRUE(reader.installed());
 
@@ -314,9 +316,10 @@ TEST_F(FindInFilesE2ETest, RequestIsThe32ByteRecordTheHostReads) {
 
   const RawRequest& raw = reader.request();
   ASSERT_EQ(raw.arrivals, 1);
-  EXPECT_EQ(raw.fields[0], 32u);
+  EXPECT_EQ(raw.fields[0], testing::layout::kFindInFiles.bytes);
   EXPECT_EQ(raw.fields[1], 0x00010000u);
   EXPECT_EQ(raw.fields[2], 0x01004440u);
+  EXPECT_TRUE(raw.paddingZero);
   for (int i = 3; i < 8; ++i) EXPECT_NE(raw.fields[i], 0u) << "field " << i;
   EXPECT_EQ(raw.texts[0], kWordText);
   EXPECT_EQ(raw.texts[1], "");

@@ -1,8 +1,10 @@
 #include "e2e/PeImage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace wordpluck::e2e {
@@ -85,15 +87,7 @@ PeImage::PeImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
     error_ = "the optional header is cut off";
     return;
   }
-  if (optionalMagic_ != IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
-    error_ = "the optional header is not PE32";
-    return;
-  }
-  if (fileHeader_.SizeOfOptionalHeader < sizeof(IMAGE_OPTIONAL_HEADER32) ||
-      !ReadAt(bytes_, optionalAt, optional_)) {
-    error_ = "the PE32 optional header is cut off";
-    return;
-  }
+  if (!ReadOptionalHeader(optionalAt)) return;
   const std::size_t sectionsAt = optionalAt + fileHeader_.SizeOfOptionalHeader;
   for (std::size_t i = 0; i < fileHeader_.NumberOfSections; ++i) {
     IMAGE_SECTION_HEADER section = {};
@@ -105,6 +99,29 @@ PeImage::PeImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
   }
 }
 
+// PE32 (32-bit) and PE32+ (64-bit) differ in the optional header's width; what the reader needs of it,
+// the headers' size and the data directories, is taken from either.
+template <typename Header>
+bool PeImage::ReadOptional(std::size_t at, const char* kind) {
+  Header header = {};
+  if (fileHeader_.SizeOfOptionalHeader < sizeof(Header) || !ReadAt(bytes_, at, header)) {
+    error_ = std::string("the ") + kind + " optional header is cut off";
+    return false;
+  }
+  sizeOfHeaders_ = header.SizeOfHeaders;
+  std::copy(std::begin(header.DataDirectory), std::end(header.DataDirectory), std::begin(directories_));
+  return true;
+}
+
+bool PeImage::ReadOptionalHeader(std::size_t at) {
+  if (optionalMagic_ == IMAGE_NT_OPTIONAL_HDR32_MAGIC)
+    return ReadOptional<IMAGE_OPTIONAL_HEADER32>(at, "PE32");
+  if (optionalMagic_ == IMAGE_NT_OPTIONAL_HDR64_MAGIC)
+    return ReadOptional<IMAGE_OPTIONAL_HEADER64>(at, "PE32+");
+  error_ = "the optional header is neither PE32 nor PE32+";
+  return false;
+}
+
 std::size_t PeImage::Offset(std::uint32_t rva, std::size_t size) const {
   for (const auto& s : sections_) {
     const std::uint32_t mapped = s.Misc.VirtualSize != 0 ? s.Misc.VirtualSize : s.SizeOfRawData;
@@ -114,7 +131,7 @@ std::size_t PeImage::Offset(std::uint32_t rva, std::size_t size) const {
     const std::size_t offset = s.PointerToRawData + inSection;
     return offset + size <= bytes_.size() ? offset : kNowhere;
   }
-  if (rva + size <= optional_.SizeOfHeaders && rva + size <= bytes_.size()) return rva;
+  if (rva + size <= sizeOfHeaders_ && rva + size <= bytes_.size()) return rva;
   return kNowhere;
 }
 
@@ -141,7 +158,7 @@ PeExports PeImage::Exports() const {
     result.error = error_;
     return result;
   }
-  const IMAGE_DATA_DIRECTORY& entry = optional_.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  const IMAGE_DATA_DIRECTORY& entry = directories_[IMAGE_DIRECTORY_ENTRY_EXPORT];
   if (entry.VirtualAddress == 0) return result;  // exports nothing
   IMAGE_EXPORT_DIRECTORY directory = {};
   if (!At(entry.VirtualAddress, directory)) {
@@ -179,7 +196,7 @@ PeImports PeImage::Imports() const {
     result.error = error_;
     return result;
   }
-  const IMAGE_DATA_DIRECTORY& imports = optional_.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  const IMAGE_DATA_DIRECTORY& imports = directories_[IMAGE_DIRECTORY_ENTRY_IMPORT];
   for (std::uint32_t at = imports.VirtualAddress; at != 0; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
     IMAGE_IMPORT_DESCRIPTOR descriptor = {};
     if (!At(at, descriptor)) {
@@ -194,7 +211,7 @@ PeImports PeImage::Imports() const {
     }
     result.dlls.push_back(name);
   }
-  const IMAGE_DATA_DIRECTORY& delayed = optional_.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT];
+  const IMAGE_DATA_DIRECTORY& delayed = directories_[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT];
   for (std::uint32_t at = delayed.VirtualAddress; at != 0; at += sizeof(DelayImportDescriptor)) {
     DelayImportDescriptor descriptor = {};
     if (!At(at, descriptor)) {

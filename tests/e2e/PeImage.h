@@ -40,7 +40,8 @@ class PeImage {
   const std::string& error() const { return error_; }  // empty when the headers parsed
   const IMAGE_FILE_HEADER& fileHeader() const { return fileHeader_; }
   std::uint16_t optionalMagic() const { return optionalMagic_; }
-  const IMAGE_OPTIONAL_HEADER32& optionalHeader() const { return optional_; }  // when PE32
+  // One of the optional header's data directories (IMAGE_DIRECTORY_ENTRY_EXPORT, ...).
+  const IMAGE_DATA_DIRECTORY& directory(int index) const { return directories_[index]; }
 
   PeExports Exports() const;
   PeImports Imports() const;
@@ -52,12 +53,16 @@ class PeImage {
   bool String(std::uint32_t rva, std::string& out) const;
   template <typename T>
   bool At(std::uint32_t rva, T& out) const;
+  bool ReadOptionalHeader(std::size_t at);
+  template <typename Header>
+  bool ReadOptional(std::size_t at, const char* kind);
 
   std::vector<std::uint8_t> bytes_;
   std::string error_;
   IMAGE_FILE_HEADER fileHeader_ = {};
   std::uint16_t optionalMagic_ = 0;
-  IMAGE_OPTIONAL_HEADER32 optional_ = {};
+  std::uint32_t sizeOfHeaders_ = 0;
+  IMAGE_DATA_DIRECTORY directories_[IMAGE_NUMBEROF_DIRECTORY_ENTRIES] = {};
   std::vector<IMAGE_SECTION_HEADER> sections_;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/EditorModel.h"
+#include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "e2e/ConsoleSession.h"
 #include "e2e/KeyState.h"
@@ -64,8 +65,8 @@ class FreshPlugin {
 };
 
 std::string ReadOf(const char* key, int flag) {
-  return std::string("32 0x7fffff30 Wordpluck ") + key + " type=4 size=4 buffer=0" + std::to_string(flag) +
-         "000000 last=0";
+  return std::to_string(testing::layout::kProfileRead.bytes) + " 0x7fffff30 Wordpluck " + key +
+         " type=4 size=4 buffer=0" + std::to_string(flag) + "000000 last=0";
 }
 
 const std::vector<ExpectedRow> kLoadWithNothingStored = {
@@ -169,9 +170,10 @@ TEST_F(SettingsE2ETest, ChoosingCtrlOrAltSavesItsOneByte) {
   Command(PopupMenuDriver::Choose(2));
 
   EXPECT_EQ(Stored(L"CtrlorAlt"), std::vector<std::uint8_t>{0});
-  EXPECT_TRUE(SequenceMatches(
-      {{host::kWriteProfile, 0, "32 0x7fffff30 Wordpluck CtrlorAlt type=4 size=1 data=00 last=0"}},
-      editor_.log()));
+  EXPECT_TRUE(SequenceMatches({{host::kWriteProfile, 0,
+                                std::to_string(testing::layout::kProfileWrite.bytes) +
+                                    " 0x7fffff30 Wordpluck CtrlorAlt type=4 size=1 data=00 last=0"}},
+                              editor_.log()));
   Command(PopupMenuDriver::Dismiss());
   EXPECT_EQ(CheckMarks(driver_.items()), (std::vector<bool>{false, false, true, true, true, false}));
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "common/PluginHarness.h"
-#include "host/FindInFilesRequest.h"
 #include "search/FindInFiles.h"
 
 namespace wordpluck::testing {
@@ -22,11 +22,11 @@ const std::string kDefault =
 constexpr std::uint64_t kMiB = 1048576;
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 
-// The request as DescribeRequest gives it: its size (32 in the 32-bit DLL), the two host-defined
-// values, then the texts.
+// The request as DescribeRequest gives it: its size (32 bytes for the 32-bit host, 56 for the 64-bit
+// one), the two host-defined values, then the texts.
 std::string Request(const std::string& word, const std::string& masks, const std::string& ignore) {
-  return std::to_string(sizeof(host::FindInFilesRequest)) + " 0x10000 0x1004440 " + word + "||" + masks +
-         "||" + ignore;
+  return std::to_string(layout::kFindInFiles.bytes) + " 0x10000 0x1004440 " + word + "||" + masks + "||" +
+         ignore;
 }
 
 // What follows an accepted request for "words" selected at (4,2)-(9,2).

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "common/PluginHarness.h"
 #include "host/HostMessages.h"
@@ -77,13 +78,13 @@ class SettingsTest : public ::testing::Test, public PluginHarness {
 
 // The read record of one row, as the plug-in fills it: the buffer holds the flag before the host answers.
 std::string ReadOf(const char* key, int flag) {
-  return std::string("32 0x7fffff30 Wordpluck ") + key + " type=4 size=4 buffer=0" + std::to_string(flag) +
-         "000000 last=0";
+  return std::to_string(layout::kProfileRead.bytes) + " 0x7fffff30 Wordpluck " + key +
+         " type=4 size=4 buffer=0" + std::to_string(flag) + "000000 last=0";
 }
 
 std::string WriteOf(const char* key, int flag) {
-  return std::string("32 0x7fffff30 Wordpluck ") + key + " type=4 size=1 data=0" + std::to_string(flag) +
-         " last=0";
+  return std::to_string(layout::kProfileWrite.bytes) + " 0x7fffff30 Wordpluck " + key +
+         " type=4 size=1 data=0" + std::to_string(flag) + " last=0";
 }
 
 TEST_F(SettingsTest, FirstEventReadsEveryRowInTableOrder) {

@@ -125,6 +125,32 @@ TEST(TrackerCases, OnlyOneLineSelectionsOfTwoTo1024CharactersAreSearched) {
   }
 }
 
+// The 64-bit host passes pointer-sized coordinates. Points whose low 32 bits would make a word are
+// still refused when a coordinate does not fit 32 bits: nothing is read or searched.
+TEST(TrackerCases, CoordinatesBeyond32BitsAreNotAWord) {
+  if (sizeof(std::intptr_t) < 8) GTEST_SKIP() << "the 32-bit host's coordinates always fit";
+  const std::intptr_t far = static_cast<std::intptr_t>(std::int64_t{1} << 32);
+  const struct {
+    const char* name;
+    Point start, end;
+  } rows[] = {
+      {"both x beyond", {far + 4, 2}, {far + 9, 2}},
+      {"end x beyond", {4, 2}, {far + 9, 2}},
+      {"both y beyond", {4, far + 2}, {9, far + 2}},
+      {"start y below", {4, -far + 2}, {9, 2}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PluginHarness h;
+    h.platform.editor.selection = {row.start, row.end};
+    h.DoubleClick();
+
+    EXPECT_NE(h.platform.TraceText().find(L" < "), std::wstring::npos) << Utf8(h.platform.TraceText());
+    EXPECT_EQ(h.platform.editor.Count(host::kGetSelectedText), 0);
+    EXPECT_EQ(h.platform.editor.Count(host::kFindText), 0);
+  }
+}
+
 TEST(TrackerCases, SelectionStateEndsTheTrackingUnlessItsLowBitsAre1) {
   const std::wstring searched = L"\n b S[X:5,Y:3] E[X:10,Y:3] (:words)\n";
   const struct {
