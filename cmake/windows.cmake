@@ -22,6 +22,7 @@ else()
 endif()
 add_library(Wordpluck SHARED
   src/plugin/exports.cpp
+  src/plugin/TerminateHandler.cpp
   ${WORDPLUCK_DEF}
   src/plugin/resources/Wordpluck.rc
 )
@@ -31,11 +32,26 @@ set_source_files_properties(src/plugin/resources/Wordpluck.rc PROPERTIES OBJECT_
   "${CMAKE_SOURCE_DIR}/src/plugin/resources/Wordpluck.manifest;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap103.bmp;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap104.bmp;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap109.bmp;${CMAKE_SOURCE_DIR}/src/plugin/resources/bitmap110.bmp")
 target_link_libraries(Wordpluck PRIVATE wordpluck_win32 wordpluck_core)
 target_compile_options(Wordpluck PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${WORDPLUCK_WARNINGS}>)
-# Stripped, and with no link time stamp, so that two builds of one commit give the same bytes.
-target_link_options(Wordpluck PRIVATE -s -Wl,--no-insert-timestamp)
+# Stripped, only the sections something uses, and with no link time stamp, so that two builds of one
+# commit give the same bytes.
+target_link_options(Wordpluck PRIVATE -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
 if(WORDPLUCK_ARCH STREQUAL x86)
   target_link_options(Wordpluck PRIVATE -Wl,--enable-stdcall-fixup)
 endif()
+# The DLL links the static C++ runtime of the toolchain's win32 thread model. The plug-in starts no
+# threads and uses none of the standard library's thread types; the posix model's runtime would bring
+# its threading library into the DLL (a third of the runtime's size on x86). The test programs keep
+# the posix model, whose std::mutex GoogleTest needs.
+string(REPLACE "-posix" "-win32" WORDPLUCK_WIN32_MODEL_CXX "${CMAKE_CXX_COMPILER}")
+execute_process(COMMAND ${WORDPLUCK_WIN32_MODEL_CXX} -print-libgcc-file-name
+                OUTPUT_VARIABLE WORDPLUCK_WIN32_MODEL_LIBGCC OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE WORDPLUCK_WIN32_MODEL_FOUND ERROR_QUIET)
+if(NOT WORDPLUCK_WIN32_MODEL_FOUND EQUAL 0 OR NOT EXISTS "${WORDPLUCK_WIN32_MODEL_LIBGCC}")
+  message(FATAL_ERROR "${WORDPLUCK_WIN32_MODEL_CXX} is missing: run tools/install-deps.sh build")
+endif()
+get_filename_component(WORDPLUCK_WIN32_MODEL_RUNTIME "${WORDPLUCK_WIN32_MODEL_LIBGCC}" DIRECTORY)
+target_link_options(Wordpluck PRIVATE "-L${WORDPLUCK_WIN32_MODEL_RUNTIME}")
+
 # The build says how large each DLL is.
 add_custom_command(TARGET Wordpluck POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:Wordpluck> -DLABEL=${WORDPLUCK_ARCH}

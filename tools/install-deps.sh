@@ -11,8 +11,9 @@ what=${1:-test}
 
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-packages=(cmake make g++-mingw-w64-i686-posix binutils-mingw-w64-i686 g++-mingw-w64-x86-64-posix
-          binutils-mingw-w64-x86-64)
+# The posix thread model for the test programs, the win32 one for the DLL's runtime.
+packages=(cmake make binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+          g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32)
 needs_i386=0
 if [ "$what" = package ]; then
   packages=(zip)

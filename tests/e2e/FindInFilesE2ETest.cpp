@@ -15,6 +15,7 @@
 #include "common/EditorModel.h"
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
+#include "e2e/ImportPatch.h"
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
@@ -362,6 +363,27 @@ TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgram) {
     const Trace walk = Join(WalkTrace(), {DocumentFolder() + L"\\one\\two\\three\\writing.log" + c.traced});
     EXPECT_EQ(trace_.lines(), Join(Join(kDoubleClickTrace, {L"cpp type\n"}), Join(walk, {L"\n"})));
   }
+}
+
+// The C runtime's malloc as the DLL sees it while a test has it fail.
+void* FailingMalloc(std::size_t) { return nullptr; }
+
+// Memory running out half-way through a find in files: the allocation failure unwinds through the
+// DLL's own frames and stops at its entry point, which traces it and returns to the editor; the next
+// event works as ever.
+TEST_F(FindInFilesE2ETest, RunningOutOfMemoryAbandonsTheCallAndTheNextOneWorks) {
+  {
+    ImportPatch noMemory(plugin_.module, "msvcrt.dll", "malloc", reinterpret_cast<void*>(&FailingMalloc));
+    ASSERT_TRUE(noMemory.installed()) << "the DLL imports no malloc from msvcrt.dll";
+    CtrlDoubleClick();
+  }
+  EXPECT_EQ(editor_.model.Count(host::kFindInFiles), 0);
+  ASSERT_FALSE(trace_.lines().empty());
+  EXPECT_EQ(trace_.lines().back(), L"OnEvents: exception caught, call abandoned\n");
+
+  Begin(L"document.cpp");
+  CtrlDoubleClick();
+  EXPECT_EQ(editor_.model.Count(host::kFindInFiles), 1);
 }
 
 }  // namespace

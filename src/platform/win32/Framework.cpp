@@ -23,7 +23,21 @@ ModuleStateGuard::~ModuleStateGuard() { g_current = previous_; }
 
 namespace wordpluck::win32 {
 
+namespace {
+// On 32-bit Windows the first exception that unwinds through a module has the unwinder sort the
+// module's unwind tables, and sorting takes memory: an exception thrown later because memory ran out
+// would then find no handler and end the editor. One exception thrown and caught at attach has the
+// tables sorted while memory is there.
+void PrepareUnwinding() {
+  try {
+    throw 0;
+  } catch (int) {
+  }
+}
+}  // namespace
+
 bool AttachLibrary(HINSTANCE instance) {
+  PrepareUnwinding();
   LibraryModuleState().instance = instance;
   ModuleStateGuard guard;
   Application* app = Application::Current();

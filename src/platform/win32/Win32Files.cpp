@@ -66,7 +66,8 @@ bool Win32Files::WriteText(StreamHandle stream, const wchar_t* text) {
 void Win32Files::CloseStream(StreamHandle stream) { std::fclose(ToNative<FILE*>(stream)); }
 
 void Win32Files::PrintStandardOutput(const char* text) {
-  std::printf("%s", text);
+  // fputs is the runtime's own: printf would be the toolchain's statically linked replacement.
+  std::fputs(text, stdout);
   std::fflush(stdout);
 }
 
