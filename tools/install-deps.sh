@@ -3,6 +3,8 @@
 # With everything present it installs nothing.
 #   tools/install-deps.sh build   cmake and the mingw-w64 cross compilers, i686 and x86-64
 #   tools/install-deps.sh test    also the native toolchain, GoogleTest, Wine (32-bit and 64-bit) and Xvfb
+#   tools/install-deps.sh package      only zip, for the release archive
+#   tools/install-deps.sh screenshots  only the X window dumps, netpbm and Wine's fonts, for the pictures
 set -euo pipefail
 
 what=${1:-test}
@@ -13,7 +15,11 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 packages=(cmake make binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
           g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32)
 needs_i386=0
-if [ "$what" = test ]; then
+if [ "$what" = package ]; then
+  packages=(zip)
+elif [ "$what" = screenshots ]; then
+  packages=(x11-apps x11-utils netpbm fonts-wine)
+elif [ "$what" = test ]; then
   packages+=(g++ googletest libgtest-dev libgmock-dev wine wine32:i386 wine64 xvfb xauth)
   needs_i386=1
 fi

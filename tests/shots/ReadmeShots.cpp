@@ -1,0 +1,310 @@
+// Shows the real Wordpluck.dll as a user meets it, for tools/screenshots.sh to photograph: a visible
+// document window with the settings popup menu open over it, then the debug console with the trace of a
+// double-click and of a Ctrl+double-click find in files. The DLL talks to the end-to-end tests' mock
+// editor, which answers its host messages; the window a user looks at is drawn here.
+//
+//   readme_shots.exe FOLDER
+//
+// The program and the script take turns through files in FOLDER. When a picture is ready the program
+// writes NAME.txt with the screen rectangle worth keeping ("left top width height") and waits, still
+// pumping messages, until the script has taken the picture and made NAME.done. NAME is "menu", then
+// "console". The program gives up after a minute without an answer.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "e2e/ConsoleSession.h"
+#include "e2e/KeyState.h"
+#include "e2e/MockEditor.h"
+#include "e2e/PluginLibrary.h"
+#include "e2e/PopupMenuDriver.h"
+#include "host/HostMessages.h"
+#include "winkit/TempFolder.h"
+
+namespace wordpluck::shots {
+namespace {
+
+using e2e::MockEditor;
+using e2e::PluginLibrary;
+using e2e::PopupMenuDriver;
+
+constexpr DWORD kPatienceMs = 60000;
+
+// The document: the word on line 2, columns 4 to 11, and again on line 5, where find next goes.
+const std::vector<std::wstring> kLines = {
+    L"#include \"counter.h\"", L"", L"int counter = 0;", L"", L"void tick() {", L"  counter += 1;", L"}",
+};
+constexpr host::SelectionPoints kWord = {{4, 2}, {11, 2}};
+
+// The project the document lives in, with two files larger than 1 MiB for the find in files to leave out.
+const wchar_t kProject[] = L"C:\\projects\\hello";
+struct ProjectFile {
+  const wchar_t* path;
+  const char* text;    // nullptr: the document
+  std::uint64_t size;  // not 0: a sparse file of this size
+};
+const ProjectFile kProjectFiles[] = {
+    {L"main.cpp", nullptr, 0},  // the document's lines
+    {L"counter.h", "extern int counter;\r\nvoid tick();\r\n", 0},
+    {L"notes.txt", "count the ticks\r\n", 0},
+    {L"build\\hello.exe", "", 2u << 20},
+    {L"build\\hello.pdb", "", 5u << 20},
+    {L"build\\hello.map", "", 0},
+};
+
+RECT Union(const RECT& a, const RECT& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The document's lines, each ended by CR LF, as the edit control and the file hold them.
+std::wstring DocumentText() {
+  std::wstring text;
+  for (const std::wstring& line : kLines) text += line + L"\r\n";
+  return text;
+}
+
+// The two sides of the handshake with the script.
+class Handshake {
+ public:
+  explicit Handshake(std::wstring folder) : folder_(std::move(folder)) {}
+
+  // Writes NAME.txt whole (written aside, then renamed), so the script never reads half of it.
+  bool Ready(const wchar_t* name, const RECT& keep) const {
+    const std::wstring path = folder_ + L"\\" + name + L".txt";
+    const std::string text = std::to_string(keep.left) + " " + std::to_string(keep.top) + " " +
+                             std::to_string(keep.right - keep.left) + " " +
+                             std::to_string(keep.bottom - keep.top) + "\n";
+    const std::wstring aside = path + L".part";
+    return testing::WriteFileBytes(aside, text) &&
+           MoveFileExW(aside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+  }
+  bool Done(const wchar_t* name) const { return Exists(folder_ + L"\\" + name + L".done"); }
+
+ private:
+  std::wstring folder_;
+};
+
+// Dispatches messages until NAME.done appears or the patience runs out; false on the latter.
+bool PumpUntilDone(const Handshake& handshake, const wchar_t* name) {
+  const DWORD start = GetTickCount();
+  while (!handshake.Done(name)) {
+    if (GetTickCount() - start > kPatienceMs) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  return true;
+}
+
+// The window a user looks at: a title bar and the document in a read-only edit control, the word
+// selected. The mock editor that the DLL talks to is a hidden child of it.
+class DocumentWindow {
+ public:
+  DocumentWindow() {
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = L"WordpluckShotsDocument";
+    RegisterClassExW(&windowClass);
+    window_ = CreateWindowExW(0, windowClass.lpszClassName, L"main.cpp - editor", WS_OVERLAPPEDWINDOW, 16, 16,
+                              460, 260, nullptr, nullptr, windowClass.hInstance, nullptr);
+    RECT client{};
+    GetClientRect(window_, &client);
+    std::wstring text;
+    for (const std::wstring& line : kLines) text += line + L"\r\n";
+    edit_ = CreateWindowExW(
+        0, L"EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_NOHIDESEL, 4, 4,
+        client.right - 8, client.bottom - 8, window_, nullptr, windowClass.hInstance, nullptr);
+    SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), TRUE);
+  }
+  ~DocumentWindow() {
+    if (window_ != nullptr) DestroyWindow(window_);
+  }
+  DocumentWindow(const DocumentWindow&) = delete;
+  DocumentWindow& operator=(const DocumentWindow&) = delete;
+
+  HWND hwnd() const { return window_; }
+
+  // Shows the window without taking the keyboard's focus, whose arrival would make the system read
+  // the real keyboard's state over the one the program sets, and selects [from, to) of line.
+  void Show(int line, int from, int to) {
+    int offset = 0;
+    for (int i = 0; i < line; ++i) offset += static_cast<int>(kLines[static_cast<std::size_t>(i)].size()) + 2;
+    SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(offset + from), static_cast<LPARAM>(offset + to));
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+    UpdateWindow(window_);
+  }
+
+  RECT Bounds() const {
+    RECT bounds{};
+    GetWindowRect(window_, &bounds);
+    return bounds;
+  }
+
+ private:
+  HWND window_ = nullptr;
+  HWND edit_ = nullptr;
+};
+
+// The console's window down to a row below the last line written, where the rest is empty.
+RECT ConsoleShown(HWND console) {
+  RECT window{};
+  GetWindowRect(console, &window);
+  RECT client{};
+  GetClientRect(console, &client);
+  POINT origin{0, 0};
+  ClientToScreen(console, &origin);
+  const HANDLE screen = e2e::ConsoleSession::OpenScreen();
+  if (screen == INVALID_HANDLE_VALUE) return window;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  const bool known = GetConsoleScreenBufferInfo(screen, &info) != FALSE;
+  CloseHandle(screen);
+  if (!known) return window;
+  const LONG rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  const LONG used = info.dwCursorPosition.Y - info.srWindow.Top + 2;
+  if (rows <= 0 || used >= rows) return window;
+  window.bottom = origin.y + used * (client.bottom / rows);
+  return window;
+}
+
+// A fresh model with the document open and the word selected: the scripted release of the mouse
+// button counts host messages from the model's start.
+void OpenDocument(MockEditor& editor) {
+  editor.model = testing::EditorModel{};
+  editor.model.lines = kLines;
+  editor.model.selection = kWord;
+  editor.model.path = std::wstring(kProject) + L"\\main.cpp";
+}
+
+bool MakeProject() {
+  testing::RemoveTree(kProject);
+  CreateDirectoryW(L"C:\\projects", nullptr);
+  if (!CreateDirectoryW(kProject, nullptr)) return false;
+  const std::wstring top = kProject;
+  if (!CreateDirectoryW((top + L"\\build").c_str(), nullptr)) return false;
+  for (const ProjectFile& file : kProjectFiles) {
+    const std::wstring path = top + L"\\" + file.path;
+    bool made = false;
+    if (file.text == nullptr) {
+      const std::wstring document = DocumentText();
+      made = testing::WriteFileBytes(path, std::string(document.begin(), document.end()));  // ASCII
+    } else if (file.size == 0) {
+      made = testing::WriteFileBytes(path, file.text);
+    } else {
+      made = testing::MakeSparseFile(path, file.size);
+    }
+    if (!made) return false;
+  }
+  return true;
+}
+
+// The menu's polling, on a thread timer that the menu's own loop dispatches: once the driver has seen
+// the menu, announce it, and when the picture is taken dismiss the menu.
+struct MenuHold {
+  const Handshake* handshake = nullptr;
+  PopupMenuDriver* driver = nullptr;
+  RECT document{};
+  DWORD start = 0;
+  bool announced = false;
+  bool dismissed = false;
+  bool failed = false;
+};
+MenuHold g_hold;
+
+void CALLBACK PollMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  MenuHold& hold = g_hold;
+  if (hold.dismissed || hold.driver->menusSeen() == 0) return;
+  if (!hold.announced) {
+    RECT menu = hold.driver->menuRect();
+    hold.announced = hold.handshake->Ready(L"menu", Union(hold.document, menu));
+    hold.failed = !hold.announced;
+  }
+  const bool timedOut = GetTickCount() - hold.start > kPatienceMs;
+  if (hold.failed || timedOut || hold.handshake->Done(L"menu")) {
+    hold.failed = hold.failed || timedOut;
+    hold.dismissed = true;
+    KillTimer(nullptr, timer);
+    for (WPARAM key : PopupMenuDriver::Dismiss()) PostMessageW(hold.driver->menuWindow(), WM_KEYDOWN, key, 0);
+  }
+}
+
+int Run(const std::wstring& folder, std::wstring& failure) {
+  const Handshake handshake(folder);
+  if (!MakeProject()) return failure = L"cannot make the project folder", 1;
+  testing::TempFolder work;  // the current directory, where the DLL keeps ignoreext.txt
+  testing::CurrentDirectoryIn inWork(work.path());
+
+  DocumentWindow document;
+  MockEditor editor(document.hwnd());
+  OpenDocument(editor);
+  document.Show(kWord.start.y, kWord.start.x, kWord.end.x);
+
+  PluginLibrary& plugin = PluginLibrary::Get();
+  if (plugin.OnEvents == nullptr || plugin.OnCommand == nullptr) return failure = L"cannot load the DLL", 1;
+  e2e::keys::ReleaseAll();
+  plugin.OnEvents(editor.hwnd(), host::kEventStoreValue, 0);  // the settings load: the defaults
+
+  // The settings menu opens at the mouse pointer, over the document.
+  const RECT bounds = document.Bounds();
+  SetCursorPos(bounds.left + 150, bounds.top + 90);
+  PopupMenuDriver driver(editor.hwnd(), {});
+  g_hold.handshake = &handshake;
+  g_hold.driver = &driver;
+  g_hold.document = bounds;
+  g_hold.start = GetTickCount();
+  SetTimer(nullptr, 0, 50, &PollMenu);
+  plugin.OnCommand(editor.hwnd());
+  if (!g_hold.announced || g_hold.failed) return failure = L"the menu's picture was not taken", 1;
+
+  // DebugDisplay opens the console; then a double-click, and a Ctrl+double-click.
+  driver.Next(PopupMenuDriver::Choose(6));
+  plugin.OnCommand(editor.hwnd());
+  const HWND console = GetConsoleWindow();
+  if (console == nullptr) return failure = L"no console opened", 1;
+  OpenDocument(editor);
+  e2e::DoubleClickIn(editor, plugin.OnEvents);
+  OpenDocument(editor);
+  e2e::keys::Press(VK_CONTROL);
+  e2e::DoubleClickIn(editor, plugin.OnEvents);
+  e2e::keys::Release(VK_CONTROL);
+
+  // The console's own process draws it: once whole, so that the cells painted and not written show too.
+  RedrawWindow(console, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  Sleep(300);
+  const RECT shown = ConsoleShown(console);
+  if (!handshake.Ready(L"console", shown)) return failure = L"cannot write console.txt", 1;
+  if (!PumpUntilDone(handshake, L"console")) return failure = L"the console's picture was not taken", 1;
+  testing::RemoveTree(kProject);
+  return 0;
+}
+
+}  // namespace
+}  // namespace wordpluck::shots
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: readme_shots.exe FOLDER\n");
+    return 2;
+  }
+  std::wstring failure;
+  int result = 0;
+  {
+    // The console that the DLL opens must be a window of its own, not the terminal the program runs in.
+    wordpluck::e2e::ConsoleSession session;
+    result = wordpluck::shots::Run(argv[1], failure);
+  }
+  if (result != 0) std::fprintf(stderr, "readme_shots: %ls\n", failure.c_str());
+  return result;
+}
