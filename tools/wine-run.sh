@@ -19,9 +19,14 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$(dirname "$prefix")"
 
-# One first boot at a time: parallel tests share the prefix.
+# One first boot at a time: parallel tests share the prefix. A prefix made 32-bit only by an older
+# build cannot run the 64-bit programs: it is made again.
 (
   flock 9
+  if [ -f "$prefix/system.reg" ] && grep -q '^#arch=win32' "$prefix/system.reg"; then
+    wineserver -k 2>/dev/null
+    rm -rf "$prefix"
+  fi
   if [ ! -f "$prefix/system.reg" ]; then
     wineboot -i >/dev/null 2>&1
     wineserver -w
