@@ -27,6 +27,9 @@ class MessageService {
                                      std::intptr_t lParam) = 0;
   // PeekMessageA for any window of the thread, all messages, PM_NOREMOVE: true while one waits.
   virtual bool PeekMessageA() = 0;
+  // MsgWaitForMultipleObjectsEx on no handles for up to milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE:
+  // true as soon as input or a message waits in the thread's queue, false when the time ran out.
+  virtual bool WaitForInput(std::uint32_t milliseconds) = 0;
   // GetMessageA for any window of the thread; unless it retrieved WM_QUIT, TranslateMessage and
   // DispatchMessageA follow and the answer is true. On WM_QUIT nothing is dispatched, exitCode gets
   // the quit's wParam and the answer is false.

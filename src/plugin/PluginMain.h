@@ -62,7 +62,9 @@ class PluginMain : public Application {
   void RestoreSelection(const host::HostWindow& host, host::SelectionPoints& points);
   void CopyToClipboard(const wchar_t* text);
   std::uint16_t ModifierKeyState(bool control);
-  void PumpPendingMessages();
+  // Dispatches every message waiting in the thread's queue; false when it stopped at a quit request,
+  // which it has posted again for the host's own loop.
+  bool PumpPendingMessages();
   bool PumpMessage();
 
   // Builds the settings menu and loads the settings, once.

@@ -85,10 +85,11 @@ std::uint16_t PluginMain::ModifierKeyState(bool control) {
   return platform_.GetKeyState(control ? kVirtualKeyControl : kVirtualKeyAlt);
 }
 
-void PluginMain::PumpPendingMessages() {
+bool PluginMain::PumpPendingMessages() {
   while (platform_.PeekMessageA()) {
-    if (!PumpMessage()) break;
+    if (!PumpMessage()) return false;
   }
+  return true;
 }
 
 // One step of the message pump. A quit request retrieved here is posted again, so that the host's

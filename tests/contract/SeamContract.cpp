@@ -157,6 +157,27 @@ TEST_P(MessageQueueContract, QuitMessageKeepsItsPlaceAndTheRequestedQuitComesLas
   EXPECT_FALSE(platform().PeekMessageA());
 }
 
+// The wait ends at once while a message or a quit request waits, and takes nothing from the queue; on
+// an empty queue it runs out.
+TEST_P(MessageQueueContract, WaitForInputEndsAtOnceWhileSomethingWaitsAndRunsOutOnAnEmptyQueue) {
+  EXPECT_FALSE(platform().WaitForInput(10));
+
+  int ran = 0;
+  under().PostAction([&] { ++ran; });
+  EXPECT_TRUE(platform().WaitForInput(5000));
+  EXPECT_TRUE(platform().WaitForInput(5000)) << "a message seen by a wait still counts";
+  EXPECT_EQ(ran, 0);
+  int exitCode = 0;
+  EXPECT_TRUE(platform().GetAndDispatchMessage(exitCode));
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(platform().WaitForInput(10));
+
+  platform().PostQuitMessage(4);
+  EXPECT_TRUE(platform().WaitForInput(5000));
+  EXPECT_FALSE(platform().GetAndDispatchMessage(exitCode));
+  EXPECT_EQ(exitCode, 4);
+}
+
 // --- key states ----------------------------------------------------------------------------------
 
 constexpr int kKeys[] = {0x10 /* VK_SHIFT */, 0x11 /* VK_CONTROL */, 0x12 /* VK_MENU */, 0x72 /* VK_F3 */};

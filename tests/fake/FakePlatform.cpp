@@ -76,6 +76,16 @@ bool FakePlatform::PeekMessageA() {
   return !queue_.empty() || quit_;
 }
 
+bool FakePlatform::WaitForInput(std::uint32_t milliseconds) {
+  waits.push_back(milliseconds);
+  if (Call("WaitForInput")) return false;  // a failed wait returns at once
+  if (QueueLength() > 0) return true;
+  if (whileWaiting) whileWaiting();
+  if (QueueLength() > 0) return true;
+  waitedMs += milliseconds;
+  return false;
+}
+
 bool FakePlatform::GetAndDispatchMessage(int& exitCode) {
   Call("GetAndDispatchMessage");
   if (!queue_.empty()) {

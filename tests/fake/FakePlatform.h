@@ -74,6 +74,13 @@ class FakePlatform : public Platform,
   std::size_t QueueLength() const { return queue_.size() + (quit_ ? 1 : 0); }  // a pending quit counts
   int dispatched = 0;
 
+  // WaitForInput answers true at once while a message waits. Otherwise whileWaiting runs, standing for
+  // the time the wait lasts (it may Post what arrives meanwhile), and the answer is whether anything
+  // arrived; a wait that nothing ended adds its bound to waitedMs, the fake's clock of idle time.
+  std::function<void()> whileWaiting;
+  std::vector<std::uint32_t> waits;  // the bound of every wait asked for, in order
+  std::uint32_t waitedMs = 0;
+
   // Every GlobalAlloc request, failed ones included, in order.
   struct Allocation {
     std::uint32_t flags;
@@ -105,6 +112,7 @@ class FakePlatform : public Platform,
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
   bool PeekMessageA() override;
+  bool WaitForInput(std::uint32_t milliseconds) override;
   bool GetAndDispatchMessage(int& exitCode) override;
   void PostQuitMessage(int exitCode) override;
 

@@ -19,6 +19,11 @@ bool Win32Platform::PeekMessageA() {
   return ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
 }
 
+bool Win32Platform::WaitForInput(std::uint32_t milliseconds) {
+  return ::MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+         WAIT_OBJECT_0;
+}
+
 bool Win32Platform::GetAndDispatchMessage(int& exitCode) {
   MSG msg;
   // GetMessageA answers 0 for WM_QUIT and -1 on failure; neither is dispatched.

@@ -18,6 +18,7 @@ class Win32Platform final : public Platform,
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
   bool PeekMessageA() override;
+  bool WaitForInput(std::uint32_t milliseconds) override;
   bool GetAndDispatchMessage(int& exitCode) override;
   void PostQuitMessage(int exitCode) override;
 
