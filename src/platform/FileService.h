@@ -12,6 +12,9 @@ namespace wordpluck {
 struct DirectoryEntry {
   std::wstring name;
   std::uint32_t attributes = 0;
+  // The file's length in bytes as the directory lists it, in two halves.
+  std::uint32_t sizeHigh = 0;
+  std::uint32_t sizeLow = 0;
 };
 
 constexpr std::uint32_t kAttributeDirectory = 0x10;  // FILE_ATTRIBUTE_DIRECTORY
@@ -19,20 +22,13 @@ constexpr std::uint32_t kAttributeDirectory = 0x10;  // FILE_ATTRIBUTE_DIRECTORY
 class FileService {
  public:
   virtual ~FileService() = default;
-  // FindFirstFileW: the first entry matching pattern; Invalid when the search cannot start.
-  virtual FindHandle FindFirstFileW(const std::wstring& pattern, DirectoryEntry& entry) = 0;
+  // FindFirstFileExW(pattern, FindExInfoBasic, FindExSearchNameMatch, no filter,
+  // FIND_FIRST_EX_LARGE_FETCH): the first entry matching pattern; Invalid when the search cannot start.
+  virtual FindHandle FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) = 0;
   // FindNextFileW: false when there are no more entries (or the search failed).
   virtual bool FindNextFileW(FindHandle search, DirectoryEntry& entry) = 0;
   // FindClose.
   virtual void FindClose(FindHandle search) = 0;
-
-  // CreateFileW(path, GENERIC_READ, share, no security, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, no
-  // template): Invalid on failure.
-  virtual FileHandle OpenForReading(const std::wstring& path, std::uint32_t share) = 0;
-  // GetFileSize with a pointer for the high part: the low 32 bits, the high ones in high.
-  virtual std::uint32_t GetFileSize(FileHandle file, std::uint32_t& high) = 0;
-  // CloseHandle.
-  virtual void CloseHandle(FileHandle file) = 0;
 
   // The framework's file finder asked for name: true when a file or folder of that name exists.
   virtual bool FileExists(const std::wstring& name) = 0;
@@ -49,10 +45,5 @@ class FileService {
   // printf("%s", text) on the C runtime's standard output, flushed so the line shows at once.
   virtual void PrintStandardOutput(const char* text) = 0;
 };
-
-// Share modes for OpenForReading.
-constexpr std::uint32_t kShareRead = 0x1;    // FILE_SHARE_READ
-constexpr std::uint32_t kShareWrite = 0x2;   // FILE_SHARE_WRITE
-constexpr std::uint32_t kShareDelete = 0x4;  // FILE_SHARE_DELETE
 
 }  // namespace wordpluck

@@ -28,15 +28,14 @@ bool ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
   return SplitPath(path, parts);
 }
 
-// Measures every file of the folder tree and appends ";name.ext" for each large one.
+// Traces every file of the folder tree with its size and appends ";name.ext" for each large one.
 void AppendLargeFiles(PluginMain& app, const std::wstring& folder, std::wstring& ignoreList) {
   PathParts parts;
-  const std::vector<std::wstring> paths = CollectFiles(app.platform(), 0, folder);
-  for (const std::wstring& path : paths) {
-    const std::uint32_t size = FileSizeOf(app.platform(), path);
-    app.DebugPrint(L"%s:%dbytes\n", path.c_str(), static_cast<std::int32_t>(size));
-    if (size <= kLargeFileLimit) continue;
-    if (!SplitPath(path.c_str(), parts)) continue;  // a name too long for the split buffers is skipped
+  const std::vector<ListedFile> listed = CollectFiles(app.platform(), 0, folder);
+  for (const ListedFile& file : listed) {
+    app.DebugPrint(L"%s:%dbytes\n", file.path.c_str(), static_cast<std::int32_t>(file.size));
+    if (file.size <= kLargeFileLimit) continue;
+    if (!SplitPath(file.path.c_str(), parts)) continue;  // a name too long for the split buffers is skipped
     ignoreList += app.strlib().Format(L";%s%s", parts.name, parts.extension);
   }
 }

@@ -330,19 +330,17 @@ TEST_F(FindInFilesE2ETest, RequestIsTheRecordTheHostReads) {
   EXPECT_EQ(editor_.model.Count(host::kFindInFiles), 1);
 }
 
-TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgram) {
+// The size comes from the folder's listing: a large file is left out whoever holds it and however.
+TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgramIsLeftOut) {
   struct Case {
     const char* name;
     DWORD access;
     DWORD share;
-    const wchar_t* traced;  // its size as traced
-    const char* ignored;    // what it adds to the ignore list
   };
   const Case cases[] = {
-      // Cannot be opened at all: measured as 1 byte and searched.
-      {"no sharing", GENERIC_READ, 0, L":1bytes\n", ""},
-      // Another program writing it, sharing it for reading: still measured.
-      {"written, shared for reading", GENERIC_WRITE, FILE_SHARE_READ, L":1048577bytes\n", ";writing.log"},
+      {"held without sharing", GENERIC_READ, 0},
+      {"written without sharing", GENERIC_WRITE, 0},
+      {"written, shared for reading", GENERIC_WRITE, FILE_SHARE_READ},
   };
   // Last in the walk: the last name in the last folder it reaches.
   const std::wstring held = project_ / L"one\\two\\three\\writing.log";
@@ -357,9 +355,10 @@ TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgram) {
     CtrlDoubleClick();
     CloseHandle(file);
 
-    const std::string request = Request(kCppMasks, kDefaultIgnoreList, "document.cpp") + c.ignored;
+    const std::string request = Request(kCppMasks, kDefaultIgnoreList, "document.cpp") + ";writing.log";
     EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), kAcceptedRows), editor_.log()));
-    const Trace walk = Join(WalkTrace(), {DocumentFolder() + L"\\one\\two\\three\\writing.log" + c.traced});
+    const Trace walk =
+        Join(WalkTrace(), {DocumentFolder() + L"\\one\\two\\three\\writing.log:1048577bytes\n"});
     EXPECT_EQ(trace_.lines(), Join(Join(kDoubleClickTrace, {L"cpp type\n"}), Join(walk, {L"\n"})));
   }
 }

@@ -121,7 +121,8 @@ TEST(FindInFilesCases, IgnoreListIsTheIgnoreLineThenTheDocumentsNameWhenIgnoreSe
   }
 }
 
-TEST(FindInFilesCases, EachListedFileIsMeasuredAndTracedAndTheLargeOnesAreAddedByName) {
+// Sizes come from the listing: a file another program holds without sharing is measured like any other.
+TEST(FindInFilesCases, EachListedFileIsTracedWithItsSizeAndTheLargeOnesAreAddedByName) {
   FindInFilesHarness h;
   h.files.AddFileOfSize(L"C:\\src\\proj\\a\\big.dat", 2 * kMiB);
   h.files.AddFileOfSize(L"C:\\src\\proj\\a\\b\\c\\big.dat", 2 * kMiB);      // three levels down
@@ -141,14 +142,14 @@ TEST(FindInFilesCases, EachListedFileIsMeasuredAndTracedAndTheLargeOnesAreAddedB
                             "C:\\src\\proj\\\\exact.bin:1048576bytes\n",
                             "C:\\src\\proj\\\\growing.log:2000000bytes\n",
                             "C:\\src\\proj\\\\huge.iso:-1073741824bytes\n",
-                            "stdout: CreateFile failed\n",
-                            "C:\\src\\proj\\\\locked.db:1bytes\n",
+                            "C:\\src\\proj\\\\locked.db:9437184bytes\n",
                             "C:\\src\\proj\\\\main.cpp:100bytes\n",
                             "C:\\src\\proj\\\\over.bin:1048577bytes\n",
                             "C:\\src\\proj\\\\vast.img:-1bytes\n",
                         }));
-  EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks,
-                                  "*.obj;main.cpp;big.dat;big.dat;growing.log;huge.iso;over.bin;vast.img"));
+  EXPECT_EQ(h.Sent2113(),
+            Request("words", "C:\\src\\proj\\\\" + kCppMasks,
+                    "*.obj;main.cpp;big.dat;big.dat;growing.log;huge.iso;locked.db;over.bin;vast.img"));
 }
 
 TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGoOn) {
@@ -174,8 +175,7 @@ TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
   h.files.AddFileOfSize(L"C:\\src\\proj\\huge.iso", 3 * kGiB);
   h.Find();
 
-  EXPECT_EQ(h.Calls("FindFirstFileW"), 0);
-  EXPECT_EQ(h.Calls("OpenForReading"), 0);
+  EXPECT_EQ(h.Calls("FindFirstFileExW"), 0);
   EXPECT_EQ(h.Output(), std::vector<std::string>{"cpp type\n"});
   EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
 }

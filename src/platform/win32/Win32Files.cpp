@@ -13,12 +13,15 @@ namespace {
 void Fill(const WIN32_FIND_DATAW& data, DirectoryEntry& entry) {
   entry.name = data.cFileName;
   entry.attributes = data.dwFileAttributes;
+  entry.sizeHigh = data.nFileSizeHigh;
+  entry.sizeLow = data.nFileSizeLow;
 }
 }  // namespace
 
-FindHandle Win32Files::FindFirstFileW(const std::wstring& pattern, DirectoryEntry& entry) {
+FindHandle Win32Files::FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) {
   WIN32_FIND_DATAW data;
-  HANDLE search = ::FindFirstFileW(pattern.c_str(), &data);
+  HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) return FindHandle::Invalid;
   Fill(data, entry);
   return FromNative<FindHandle>(search);
@@ -32,22 +35,6 @@ bool Win32Files::FindNextFileW(FindHandle search, DirectoryEntry& entry) {
 }
 
 void Win32Files::FindClose(FindHandle search) { ::FindClose(ToNative<HANDLE>(search)); }
-
-FileHandle Win32Files::OpenForReading(const std::wstring& path, std::uint32_t share) {
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return FileHandle::Invalid;
-  return FromNative<FileHandle>(file);
-}
-
-std::uint32_t Win32Files::GetFileSize(FileHandle file, std::uint32_t& high) {
-  DWORD highPart = 0;
-  const DWORD low = ::GetFileSize(ToNative<HANDLE>(file), &highPart);
-  high = highPart;
-  return low;
-}
-
-void Win32Files::CloseHandle(FileHandle file) { ::CloseHandle(ToNative<HANDLE>(file)); }
 
 bool Win32Files::FileExists(const std::wstring& name) { return win32::FileExists(name.c_str()); }
 
