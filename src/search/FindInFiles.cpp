@@ -19,13 +19,18 @@ constexpr int kDocumentPathLength = 280;
 const wchar_t kCppMasks[] = L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
 const wchar_t* const kCppExtensions[] = {L".cpp", L".cxx", L".c", L".h", L".hpp"};
 
-// Asks the host for the document's path and splits it; false when a part does not fit.
-bool ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
+enum class DocumentPath { Split, Missing, TooLong };
+
+// Asks the host for the document's path and splits it.
+DocumentPath ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
   wchar_t path[kDocumentPathLength] = {};
   host.SendAddress(host::kGetDocumentPath, host::DocumentPathParam(-1, kDocumentPathLength), path);
   path[kDocumentPathLength - 1] =
       L'\0';  // a host that filled the whole buffer cannot make the split read past it
-  return SplitPath(path, parts);
+  // An untitled document has no folder: an empty path would make the walk and the search take the
+  // root of the current drive.
+  if (path[0] == L'\0') return DocumentPath::Missing;
+  return SplitPath(path, parts) ? DocumentPath::Split : DocumentPath::TooLong;
 }
 
 // Traces every file of the folder tree with its size and appends ";name.ext" for each large one.
@@ -55,9 +60,15 @@ void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* w
   wchar_t ignoreLine[kIgnoreLineLength + 1] = {};
 
   PathParts document;
-  if (!ReadDocumentPath(host, document)) {
-    app.DebugPrint(L"path too long for find in files\n");
-    return;
+  switch (ReadDocumentPath(host, document)) {
+    case DocumentPath::Split:
+      break;
+    case DocumentPath::Missing:
+      app.DebugPrint(L"no path for find in files\n");
+      return;
+    case DocumentPath::TooLong:
+      app.DebugPrint(L"path too long for find in files\n");
+      return;
   }
   ReadIgnoreList(app.platform(), ignoreLine);
 

@@ -307,6 +307,21 @@ TEST_F(FindInFilesE2ETest, IgnoreListBeginsWithTheFirstLineOfIgnoreext) {
   }
 }
 
+// An untitled document has no path: no folder is walked and nothing is asked of the host.
+TEST_F(FindInFilesE2ETest, UntitledDocumentSendsNoRequest) {
+  DeleteFileW(IgnoreFilePath().c_str());
+  Begin(L"document.cpp");
+  editor_.model.path = L"";
+
+  CtrlDoubleClick();
+
+  EXPECT_TRUE(SequenceMatches(
+      Join(kDoubleClickRows, {{host::kGetDocumentPath, host::DocumentPathParam(-1, 280), ""}}),
+      editor_.log()));
+  EXPECT_EQ(trace_.lines(), Join(kDoubleClickTrace, {L"no path for find in files\n", L"\n"}));
+  EXPECT_EQ(testing::ReadFileBytes(IgnoreFilePath()), std::nullopt) << "the ignore file is not even read";
+}
+
 // 32 bytes for the 32-bit host, 56 for the 64-bit one.
 TEST_F(FindInFilesE2ETest, RequestIsTheRecordTheHostReads) {
   RequestReader reader(editor_.hwnd());

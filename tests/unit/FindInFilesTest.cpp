@@ -180,45 +180,37 @@ TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
   EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
 }
 
-TEST(FindInFilesCases, EmptyPathFromTheHostLeavesEveryPartEmpty) {
-  FindInFilesHarness h;
-  h.platform.editor.path = L"";
-  h.files.AddFolder(L"C:\\");
-  h.files.AddFileOfSize(L"C:\\big.bin", 2 * kMiB);
-  h.Find();
-
-  // The walk starts from "\*.*", the root of the current drive, so its paths begin with one backslash.
-  EXPECT_EQ(h.Output(),
-            (std::vector<std::string>{"other type\n", "\\big.bin:2097152bytes\n",
-                                      "\\src\\proj\\main.cpp:100bytes\n", "\\work\\ignoreext.txt:5bytes\n"}));
-  EXPECT_EQ(h.Sent2113(), Request("words", "\\*.*", "*.obj;;big.bin"));
-}
-
-TEST(FindInFilesCases, DocumentPathThatDoesNotFitTheSplitGivesUpWithATrace) {
+// Without a usable path there is no folder to search: nothing is read, walked or sent.
+TEST(FindInFilesCases, DocumentPathThatIsEmptyOrDoesNotFitTheSplitGivesUpWithATrace) {
   const std::wstring dir253(253, L'd');
+  const char* const kTooLong = "path too long for find in files\n";
   const struct {
     const char* name;
     std::wstring path;
-    bool sent;
+    const char* trace;  // null: the request is sent
   } rows[] = {
-      {"directory part of 255", L"C:\\" + dir253 + L"\\x.c", true},
-      {"directory part of 256", L"C:\\" + dir253 + L"d\\x.c", false},
-      {"name of 255", L"C:\\" + std::wstring(255, L'n') + L".c", true},
-      {"name of 256", L"C:\\" + std::wstring(256, L'n') + L".c", false},
-      {"extension of 255", L"C:\\x." + std::wstring(254, L'e'), true},
-      {"extension of 256", L"C:\\x." + std::wstring(255, L'e'), false},
+      {"empty: an untitled document", L"", "no path for find in files\n"},
+      {"directory part of 255", L"C:\\" + dir253 + L"\\x.c", nullptr},
+      {"directory part of 256", L"C:\\" + dir253 + L"d\\x.c", kTooLong},
+      {"name of 255", L"C:\\" + std::wstring(255, L'n') + L".c", nullptr},
+      {"name of 256", L"C:\\" + std::wstring(256, L'n') + L".c", kTooLong},
+      {"extension of 255", L"C:\\x." + std::wstring(254, L'e'), nullptr},
+      {"extension of 256", L"C:\\x." + std::wstring(255, L'e'), kTooLong},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.IgnoreLarge = 0;
+    h.files.AddFolder(L"C:\\");
+    h.files.AddFileOfSize(L"C:\\big.bin", 2 * kMiB);
     h.platform.editor.path = row.path;
     h.Find();
 
-    EXPECT_EQ(h.Sent(2113), row.sent ? 1 : 0);
-    if (!row.sent) {
+    EXPECT_EQ(h.Sent(2113), row.trace == nullptr ? 1 : 0);
+    if (row.trace != nullptr) {
       EXPECT_TRUE(SequenceMatches({{2106, 280, ""}}, h.platform.editor.log()));
-      EXPECT_EQ(h.Output(), std::vector<std::string>{"path too long for find in files\n"});
+      EXPECT_EQ(h.Output(), std::vector<std::string>{row.trace});
+      EXPECT_EQ(h.Calls("FileExists"), 0) << "the ignore file is not read";
+      EXPECT_EQ(h.Calls("FindFirstFileExW"), 0) << "nothing is walked";
     }
   }
 }
