@@ -45,6 +45,36 @@ void AppendLargeFiles(PluginMain& app, const std::wstring& folder, std::wstring&
   }
 }
 
+// The texts go as narrow text in the ANSI code page (2113) when all three convert without loss, else
+// all three as wide text (2114), so that the host searches for what was double-clicked. True when the
+// host accepted the request.
+bool SendRequest(PluginMain& app, const host::HostWindow& host, const wchar_t* word,
+                 const std::wstring& masks, const std::wstring& ignoreList) {
+  const Tstrlibc& strlib = app.strlib();
+  std::string narrowWord;
+  std::string narrowMasks;
+  std::string narrowIgnore;
+  const bool wordFits = strlib.ToNarrowExactly(word, narrowWord);
+  const bool masksFit = strlib.ToNarrowExactly(masks, narrowMasks);
+  const bool ignoreFits = strlib.ToNarrowExactly(ignoreList, narrowIgnore);
+  if (wordFits && masksFit && ignoreFits) {
+    host::FindInFilesRequest request;
+    request.word = narrowWord.c_str();
+    request.unused1 = "";
+    request.masks = narrowMasks.c_str();
+    request.unused2 = "";
+    request.ignore = narrowIgnore.c_str();
+    return host.SendAddress(host::kFindInFiles, 0, &request) != 0;
+  }
+  host::WideFindInFilesRequest request;
+  request.word = word;
+  request.unused1 = L"";
+  request.masks = masks.c_str();
+  request.unused2 = L"";
+  request.ignore = ignoreList.c_str();
+  return host.SendAddress(host::kFindInFilesWide, 0, &request) != 0;
+}
+
 }  // namespace
 
 bool IsCppSource(const wchar_t* extension) {
@@ -86,16 +116,7 @@ void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* w
   }
   if (app.IgnoreLarge != 0) AppendLargeFiles(app, folder, ignoreList);
 
-  const std::string narrowWord = strlib.ToNarrow(word);
-  const std::string narrowMasks = strlib.ToNarrow(masks);
-  const std::string narrowIgnore = strlib.ToNarrow(ignoreList);
-  host::FindInFilesRequest request;
-  request.word = narrowWord.c_str();
-  request.unused1 = "";
-  request.masks = narrowMasks.c_str();
-  request.unused2 = "";
-  request.ignore = narrowIgnore.c_str();
-  if (host.SendAddress(host::kFindInFiles, 0, &request) == 0) return;
+  if (!SendRequest(app, host, word, masks, ignoreList)) return;
 
   app.RestoreSelection(host, points);
   host.SendAddress(host::kSetCaret, host::PackWords(2, 0), &points.start);

@@ -1,5 +1,6 @@
-// FindInFiles: the request of host message 2113 built from the document's path, the ignore file, the
-// settings and the large files under the document's folder, and what follows when the host accepts.
+// FindInFiles: the request of host message 2113 (or 2114, when the texts need wide text) built from the
+// document's path, the ignore file, the settings and the large files under the document's folder, and
+// what follows when the host accepts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CtypeLocale.h"
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "common/PluginHarness.h"
@@ -226,19 +228,94 @@ TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
   EXPECT_EQ(sent.substr(sent.rfind("||") + 2), "*.obj;main.cpp" + std::string(17, 'x'));
 }
 
-TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone) {
+// The word, the masks and the ignore list go as narrow text with 2113 when the code page holds every
+// character of all three, else all three as wide text with 2114: one request, of the same values. In
+// the C locale of the test, on either runtime, U+03A9 and U+4E2D have no narrow form.
+TEST(FindInFilesCases, TextsTheCodePageCannotHoldGoAsWideTextInTheSameRequest) {
+  const std::string cppMasks = "C:\\src\\proj\\\\" + kCppMasks;
+  const struct {
+    const char* name;
+    std::wstring word;
+    std::wstring path;        // the document's
+    std::wstring ignoreFile;  // its first line
+    std::wstring largeFile;   // one more file over 1 MiB in the document's folder; none when empty
+    std::uint32_t message;
+    std::string request;
+  } rows[] = {
+      {"all ASCII: narrow, as it always was", L"words", L"C:\\src\\proj\\main.cpp", L"*.obj", L"", 2113,
+       Request("words", cppMasks, "*.obj;main.cpp")},
+      {"word with U+03A9", L"\u03a9mega", L"C:\\src\\proj\\main.cpp", L"*.obj", L"", 2114,
+       Request("\xce\xa9mega", cppMasks, "*.obj;main.cpp")},
+      {"word of U+4E2D", L"\u4e2d", L"C:\\src\\proj\\main.cpp", L"*.obj", L"", 2114,
+       Request("\xe4\xb8\xad", cppMasks, "*.obj;main.cpp")},
+      {"folder name with U+4E2D: the masks and the document's name", L"words", L"C:\\src\\\u4e2d\\main.cpp",
+       L"*.obj", L"", 2114, Request("words", "C:\\src\\\xe4\xb8\xad\\\\" + kCppMasks, "*.obj;main.cpp")},
+      {"ignore-file pattern with U+03A9", L"words", L"C:\\src\\proj\\main.cpp", L"*.\u03a9;*.obj", L"", 2114,
+       Request("words", cppMasks, "*.\xce\xa9;*.obj;main.cpp")},
+      {"large file named with U+4E2D", L"words", L"C:\\src\\proj\\main.cpp", L"*.obj",
+       L"C:\\src\\proj\\\u4e2d.bin", 2114, Request("words", cppMasks, "*.obj;main.cpp;\xe4\xb8\xad.bin")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CtypeLocale locale;
+    ASSERT_TRUE(locale.Select("C"));
+    FindInFilesHarness h;
+    h.app.ToClipboard = 1;
+    h.files.Find(L"C:\\work\\ignoreext.txt")->text = row.ignoreFile;
+    h.files.AddFileOfSize(row.path, 100);
+    if (!row.largeFile.empty()) h.files.AddFileOfSize(row.largeFile, 2 * kMiB);
+    h.platform.editor.path = row.path;
+    h.Find(row.word.c_str());
+
+    EXPECT_TRUE(SequenceMatches(Join({{2106, 280, ""}, {row.message, 0, row.request}}, kAfterAccepted),
+                                h.platform.editor.log()));
+    EXPECT_EQ(h.platform.clipboardText, row.word);
+  }
+}
+
+// Narrow is not ASCII only: a code page that holds the word's accented letter sends it in its bytes.
+TEST(FindInFilesCases, AccentedWordTheCodePageHoldsGoesNarrowInTheCodePagesBytes) {
+  CtypeLocale locale;
+#ifdef _WIN32
+  if (!locale.Select(".1252")) GTEST_SKIP() << "no code page 1252";
+  const std::string word = "caf\xe9";
+#else
+  if (!locale.Select("C.UTF-8")) GTEST_SKIP() << "no UTF-8 locale";
+  const std::string word = "caf\xc3\xa9";
+#endif
   FindInFilesHarness h;
   h.app.IgnoreLarge = 0;
-  h.app.ToClipboard = 1;
-  h.platform.clipboardText = L"before";
-  h.platform.editor.findInFilesAnswer = 0;
-  h.Find();
+  h.Find(L"caf\u00e9");
 
   EXPECT_TRUE(SequenceMatches(
-      {{2106, 280, ""}, {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
+      Join({{2106, 280, ""}, {2113, 0, Request(word, "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
+           kAfterAccepted),
       h.platform.editor.log()));
-  EXPECT_EQ(h.platform.clipboardText, L"before");
-  EXPECT_TRUE(h.platform.allocations.empty());
+}
+
+TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone) {
+  const struct {
+    std::wstring word;
+    std::uint32_t message;
+  } rows[] = {{L"words", 2113}, {L"\u03a9mega", 2114}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.message);
+    CtypeLocale locale;
+    ASSERT_TRUE(locale.Select("C"));
+    FindInFilesHarness h;
+    h.app.IgnoreLarge = 0;
+    h.app.ToClipboard = 1;
+    h.platform.clipboardText = L"before";
+    h.platform.editor.findInFilesAnswer = 0;
+    h.Find(row.word.c_str());
+
+    EXPECT_TRUE(SequenceMatches(
+        {{2106, 280, ""},
+         {row.message, 0, Request(Utf8(row.word), "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
+        h.platform.editor.log()));
+    EXPECT_EQ(h.platform.clipboardText, L"before");
+    EXPECT_TRUE(h.platform.allocations.empty());
+  }
 }
 
 TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhateverTheLastWord) {
