@@ -35,6 +35,10 @@ class FileService {
 
   // _wfopen: a C runtime stream, None on failure. Text modes convert in the C runtime's locale.
   virtual StreamHandle OpenStream(const std::wstring& name, const wchar_t* mode) = 0;
+  // _wsopen_s(name, _O_CREAT | _O_EXCL | _O_RDWR | _O_TEXT, _SH_DENYNO, _S_IREAD | _S_IWRITE), the
+  // system's CREATE_NEW, then _wfdopen with mode: a stream on a file made now, None when a file or folder
+  // of that name exists or none can be made. An existing file is never opened, let alone truncated.
+  virtual StreamHandle CreateNewStream(const std::wstring& name, const wchar_t* mode) = 0;
   // fgetws: up to count - 1 characters, through the first line feed; false at the end or on error.
   virtual bool ReadLine(StreamHandle stream, wchar_t* buffer, int count) = 0;
   // fputws: false on error.

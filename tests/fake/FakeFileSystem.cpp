@@ -124,8 +124,9 @@ void FakeFileSystem::FindClose(FindHandle handle) {
 }
 
 bool FakeFileSystem::FileExists(const std::wstring& name) {
-  if (Fails("FileExists")) return false;
-  return Exists(name);
+  const bool exists = !Fails("FileExists") && Exists(name);
+  if (afterExistenceTest) afterExistenceTest();
+  return exists;
 }
 
 StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t* mode) {
@@ -149,6 +150,21 @@ StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t*
   }
   const std::uintptr_t handle = nextHandle_++;
   streams_[handle] = Stream{Key(name), 0, writes};
+  return static_cast<StreamHandle>(handle);
+}
+
+StreamHandle FakeFileSystem::CreateNewStream(const std::wstring& name, const wchar_t* mode) {
+  if (Fails("CreateNewStream")) return StreamHandle::None;
+  EXPECT_NE(std::wstring(mode).find_first_of(L"wa+"), std::wstring::npos)
+      << "a new file is made to be written";
+  const std::wstring key = Key(name);
+  const std::size_t cut = key.find_last_of(L'\\');
+  Node* parent = Find(key.substr(0, cut == 2 ? 3 : cut));
+  if (parent == nullptr || !parent->folder || parent->readOnly) return StreamHandle::None;
+  if (Exists(name)) return StreamHandle::None;  // whatever it is and whoever holds it
+  AddFile(name);
+  const std::uintptr_t handle = nextHandle_++;
+  streams_[handle] = Stream{key, 0, true};
   return static_cast<StreamHandle>(handle);
 }
 

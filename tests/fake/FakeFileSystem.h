@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class FakeFileSystem : public virtual FileService {
   Node* Find(const std::wstring& path);
 
   std::vector<std::string> standardOutput;  // what was printed, line by line as given
+  // Runs once FileExists has answered, each time: another program's move in between.
+  std::function<void()> afterExistenceTest;
   int OpenHandles() const { return openSearches_ + static_cast<int>(streams_.size()); }
 
   // The seam.
@@ -47,6 +50,7 @@ class FakeFileSystem : public virtual FileService {
   void FindClose(FindHandle search) override;
   bool FileExists(const std::wstring& name) override;
   StreamHandle OpenStream(const std::wstring& name, const wchar_t* mode) override;
+  StreamHandle CreateNewStream(const std::wstring& name, const wchar_t* mode) override;
   bool ReadLine(StreamHandle stream, wchar_t* buffer, int count) override;
   bool WriteText(StreamHandle stream, const wchar_t* text) override;
   void CloseStream(StreamHandle stream) override;

@@ -262,6 +262,41 @@ TEST(FilesAdapter, IgnoreFileIsReadInTextModeAndOnlyFailsWhenItCannotBeOpened) {
   }
 }
 
+// A stream on a new file only: whatever already stands under the name is left as it was, and a file
+// made is written in text mode.
+TEST(FilesAdapter, CreateNewStreamMakesOnlyANewFile) {
+  const struct {
+    const char* name;
+    std::function<void(TempFolder&)> setUp;
+    bool made;
+    std::string bytesAfter;
+  } rows[] = {
+      {"missing: made, in text mode", [](TempFolder&) {}, true, "*.a\r\n*.b"},
+      {"a file", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.mine\r\n"); }, false, "*.mine\r\n"},
+      {"an empty file", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt"); }, false, ""},
+      {"a read-only file",
+       [](TempFolder& f) {
+         f.MakeFile(L"ignoreext.txt", "*.mine");
+         SetFileAttributesW((f / L"ignoreext.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+       },
+       false, "*.mine"},
+      {"a folder", [](TempFolder& f) { f.MakeFolder(L"ignoreext.txt"); }, false, "(cannot open)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    row.setUp(folder);
+    win32::Win32Files files;
+    const StreamHandle stream = files.CreateNewStream(folder / L"ignoreext.txt", L"w+");
+    EXPECT_EQ(stream != StreamHandle::None, row.made);
+    if (stream != StreamHandle::None) {
+      EXPECT_TRUE(files.WriteText(stream, L"*.a\n*.b"));
+      files.CloseStream(stream);
+    }
+    EXPECT_EQ(folder.Bytes(L"ignoreext.txt"), row.bytesAfter);
+  }
+}
+
 TEST(FilesAdapter, ReadLineInTextModeTurnsCrLfIntoLf) {
   TempFolder folder;
   folder.MakeFile(L"lines.txt", "first\r\nsecond\r\nlone\rcr\nlast");

@@ -1,5 +1,9 @@
 #include "platform/win32/Win32Files.h"
 
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -40,6 +44,19 @@ bool Win32Files::FileExists(const std::wstring& name) { return win32::FileExists
 
 StreamHandle Win32Files::OpenStream(const std::wstring& name, const wchar_t* mode) {
   return FromNative<StreamHandle>(::_wfopen(name.c_str(), mode));
+}
+
+StreamHandle Win32Files::CreateNewStream(const std::wstring& name, const wchar_t* mode) {
+  int descriptor = -1;
+  if (::_wsopen_s(&descriptor, name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_TEXT, _SH_DENYNO,
+                  _S_IREAD | _S_IWRITE) != 0)
+    return StreamHandle::None;
+  FILE* stream = ::_wfdopen(descriptor, mode);
+  if (stream == nullptr) {
+    ::_close(descriptor);
+    return StreamHandle::None;
+  }
+  return FromNative<StreamHandle>(stream);
 }
 
 bool Win32Files::ReadLine(StreamHandle stream, wchar_t* buffer, int count) {

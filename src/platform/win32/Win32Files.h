@@ -12,6 +12,7 @@ class Win32Files : public virtual FileService {
   void FindClose(FindHandle search) override;
   bool FileExists(const std::wstring& name) override;
   StreamHandle OpenStream(const std::wstring& name, const wchar_t* mode) override;
+  StreamHandle CreateNewStream(const std::wstring& name, const wchar_t* mode) override;
   bool ReadLine(StreamHandle stream, wchar_t* buffer, int count) override;
   bool WriteText(StreamHandle stream, const wchar_t* text) override;
   void CloseStream(StreamHandle stream) override;
