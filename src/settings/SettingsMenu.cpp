@@ -2,8 +2,8 @@
 // settings are loaded at the first event 0x400, and a setting the user switches is saved at once.
 #include <cstdint>
 
-#include "host/HostWindow.h"
 #include "host/HostRecords.h"
+#include "host/HostWindow.h"
 #include "plugin/PluginMain.h"
 
 namespace wordpluck {
@@ -71,7 +71,12 @@ void PluginMain::SwitchSetting(WindowHandle host, std::int32_t id) {
   *row->flag = *row->flag == 0 ? 1 : 0;
   if (row->id == kDebugDisplaySetting) {
     // Switching it off does not close an open console; the console stays until unload.
-    if (DebugDisplay != 0) console_->Open(kConsoleTitle);
+    if (DebugDisplay != 0 && !console_->Open(kConsoleTitle) && console_->failedStep() != nullptr) {
+      // The console could not be used and was given back: the setting, and the menu's check mark
+      // with it, says there is none.
+      DebugDisplay = 0;
+      DebugPrint(L"console not opened: %s failed\n", console_->failedStep());
+    }
     return;
   }
   WriteProfileValue(host, host::kProfileStore, kProfileSection, row->key, host::kProfileTypeDword, row->flag,
