@@ -58,9 +58,9 @@ class ClipboardService {
   virtual void GlobalUnlock(MemoryHandle block) = 0;
   // GlobalFree.
   virtual void GlobalFree(MemoryHandle block) = 0;
-  // OpenClipboard with no owner window: true when the clipboard is now open for this thread.
-  virtual bool OpenClipboard() = 0;
-  // EmptyClipboard: true on success.
+  // OpenClipboard for owner, a window of this thread: true when the clipboard is now open for it.
+  virtual bool OpenClipboard(WindowHandle owner) = 0;
+  // EmptyClipboard: true on success; the window the clipboard was opened for owns it now.
   virtual bool EmptyClipboard() = 0;
   // SetClipboardData: true when the system took the block (it then owns it).
   virtual bool SetClipboardData(std::uint32_t format, MemoryHandle block) = 0;

@@ -121,7 +121,7 @@ void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* w
   app.RestoreSelection(host, points);
   host.SendAddress(host::kSetCaret, host::PackWords(2, 0), &points.start);
   host.Send(host::kExtendSelection, 2, 0);
-  app.CopyToClipboard(word);
+  app.CopyToClipboard(host, word);
 }
 
 }  // namespace wordpluck

@@ -7,6 +7,7 @@
 
 #include "fake/FakePlatform.h"
 #include "host/HostMessages.h"
+#include "host/HostWindow.h"
 #include "plugin/PluginMain.h"
 
 namespace wordpluck::testing {
@@ -64,6 +65,7 @@ struct PluginHarness {
 
   FakePlatform platform;
   PluginMain app{platform};
+  const host::HostWindow hostWindow{platform, FakePlatform::kHostWindow};
 };
 
 }  // namespace wordpluck::testing

@@ -54,7 +54,7 @@ TEST_P(ClipboardContract, TextHandedToTheClipboardReadsBack) {
     SCOPED_TRACE(::testing::PrintToString(text));
     const MemoryHandle block = TextBlock(platform(), text);
     ASSERT_NE(block, MemoryHandle::None);
-    ASSERT_TRUE(platform().OpenClipboard());
+    ASSERT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
     EXPECT_TRUE(platform().EmptyClipboard());
     EXPECT_TRUE(platform().SetClipboardData(kUnicodeText, block));
     platform().CloseClipboard();
@@ -64,21 +64,33 @@ TEST_P(ClipboardContract, TextHandedToTheClipboardReadsBack) {
 
 TEST_P(ClipboardContract, EmptyingRemovesTheText) {
   const MemoryHandle block = TextBlock(platform(), L"needle");
-  ASSERT_TRUE(platform().OpenClipboard());
+  ASSERT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
   platform().EmptyClipboard();
   ASSERT_TRUE(platform().SetClipboardData(kUnicodeText, block));
   platform().CloseClipboard();
 
-  ASSERT_TRUE(platform().OpenClipboard());
+  ASSERT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
   EXPECT_TRUE(platform().EmptyClipboard());
   platform().CloseClipboard();
   EXPECT_EQ(under().ClipboardText(), std::nullopt);
 }
 
+// Emptied, the clipboard belongs to the window it was opened for, and stays so once closed.
+TEST_P(ClipboardContract, EmptyingMakesTheWindowItWasOpenedForItsOwner) {
+  const MemoryHandle block = TextBlock(platform(), L"needle");
+  ASSERT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
+  EXPECT_TRUE(platform().EmptyClipboard());
+  EXPECT_EQ(under().ClipboardOwner(), under().OwnerWindow());
+  EXPECT_TRUE(platform().SetClipboardData(kUnicodeText, block));
+  platform().CloseClipboard();
+  EXPECT_EQ(under().ClipboardOwner(), under().OwnerWindow());
+  EXPECT_EQ(under().ClipboardText(), L"needle");
+}
+
 // The clipboard is not counted: opened twice by the same thread, one close closes it.
 TEST_P(ClipboardContract, SameThreadOpensTwiceAndOneCloseCloses) {
-  ASSERT_TRUE(platform().OpenClipboard());
-  EXPECT_TRUE(platform().OpenClipboard());
+  ASSERT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
+  EXPECT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
   EXPECT_TRUE(platform().EmptyClipboard());
   platform().CloseClipboard();
   EXPECT_FALSE(platform().EmptyClipboard());

@@ -147,9 +147,10 @@ void FakePlatform::GlobalFree(MemoryHandle block) {
   b.freed = true;
 }
 
-bool FakePlatform::OpenClipboard() {
+bool FakePlatform::OpenClipboard(WindowHandle owner) {
   if (Call("OpenClipboard")) return false;
   clipboardOpen = true;
+  clipboardOpenedFor = owner;
   return true;
 }
 
@@ -157,12 +158,14 @@ bool FakePlatform::EmptyClipboard() {
   if (Call("EmptyClipboard")) return false;
   if (!clipboardOpen) return false;  // the system refuses a clipboard this thread has not opened
   clipboardText.reset();
+  clipboardOwner = clipboardOpenedFor;
   return true;
 }
 
 bool FakePlatform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
   if (Call("SetClipboardData")) return false;
-  if (!clipboardOpen) return false;  // refused, so the block stays the caller's to free
+  if (!clipboardOpen) return false;                        // refused, so the block stays the caller's to free
+  if (clipboardOwner == WindowHandle::None) return false;  // emptied with no owner
   EXPECT_EQ(format, 13u) << "expected CF_UNICODETEXT";
   Block& b = blocks_.at(static_cast<std::uintptr_t>(block));
   EXPECT_EQ(b.locks, 0) << "block handed over while locked";

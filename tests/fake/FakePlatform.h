@@ -92,6 +92,10 @@ class FakePlatform : public Platform,
   std::optional<std::wstring> clipboardText;
   int LiveBlocks() const;      // global blocks neither freed nor handed to the clipboard
   bool clipboardOpen = false;  // not counted: a second OpenClipboard succeeds, one close closes
+  // The window the clipboard was last opened for, and the one that owns it since it was last emptied.
+  // As Windows documents, a clipboard emptied while opened for no window refuses SetClipboardData.
+  WindowHandle clipboardOpenedFor = WindowHandle::None;
+  WindowHandle clipboardOwner = WindowHandle::None;
 
   std::vector<std::wstring> traces;  // every OutputDebugStringW, in order
   std::wstring TraceText() const;    // all of them joined
@@ -122,7 +126,7 @@ class FakePlatform : public Platform,
   void* GlobalLock(MemoryHandle block) override;
   void GlobalUnlock(MemoryHandle block) override;
   void GlobalFree(MemoryHandle block) override;
-  bool OpenClipboard() override;
+  bool OpenClipboard(WindowHandle owner) override;
   bool EmptyClipboard() override;
   bool SetClipboardData(std::uint32_t format, MemoryHandle block) override;
   void CloseClipboard() override;

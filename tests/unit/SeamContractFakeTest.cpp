@@ -29,6 +29,8 @@ class FakeUnderTest final : public PlatformUnderTest {
   void ReleaseKey(int virtualKey) override { fake_.Release(virtualKey); }
 
   std::optional<std::wstring> ClipboardText() override { return fake_.clipboardText; }
+  WindowHandle OwnerWindow() override { return FakePlatform::kHostWindow; }
+  WindowHandle ClipboardOwner() override { return fake_.clipboardOwner; }
 
   std::vector<std::wstring> DebugOutput() override { return fake_.traces; }
 

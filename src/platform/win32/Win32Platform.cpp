@@ -55,7 +55,9 @@ void Win32Platform::GlobalUnlock(MemoryHandle block) { ::GlobalUnlock(ToNative<H
 
 void Win32Platform::GlobalFree(MemoryHandle block) { ::GlobalFree(ToNative<HGLOBAL>(block)); }
 
-bool Win32Platform::OpenClipboard() { return ::OpenClipboard(nullptr) != FALSE; }
+bool Win32Platform::OpenClipboard(WindowHandle owner) {
+  return ::OpenClipboard(ToNative<HWND>(owner)) != FALSE;
+}
 
 bool Win32Platform::EmptyClipboard() { return ::EmptyClipboard() != FALSE; }
 

@@ -28,7 +28,7 @@ class Win32Platform final : public Platform,
   void* GlobalLock(MemoryHandle block) override;
   void GlobalUnlock(MemoryHandle block) override;
   void GlobalFree(MemoryHandle block) override;
-  bool OpenClipboard() override;
+  bool OpenClipboard(WindowHandle owner) override;
   bool EmptyClipboard() override;
   bool SetClipboardData(std::uint32_t format, MemoryHandle block) override;
   void CloseClipboard() override;
