@@ -86,8 +86,13 @@ class ModuleService {
   // number of bytes copied, 0 when there is no such string (the buffer then holds an empty text),
   // -1 for a size of 0 (nothing written).
   virtual int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) = 0;
-  // MessageBoxA: the button chosen (IDYES 6, IDNO 7, ...), 0 when the box could not be shown.
-  virtual int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) = 0;
+  // LoadStringW into a buffer of size characters, size at least 2: copies the string resource, cut to
+  // size - 1 characters and terminated; answers the number of characters copied, 0 when there is no
+  // such string (the buffer is then not always written).
+  virtual int LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) = 0;
+  // MessageBoxW: the button chosen (IDYES 6, IDNO 7, ...), 0 when the box could not be shown.
+  virtual int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
+                          std::uint32_t type) = 0;
   // setlocale(LC_CTYPE, ""): selects the user's default character-type locale.
   virtual void SelectUserCtypeLocale() = 0;
 };

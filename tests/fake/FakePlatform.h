@@ -100,12 +100,13 @@ class FakePlatform : public Platform,
   std::vector<std::wstring> traces;  // every OutputDebugStringW, in order
   std::wstring TraceText() const;    // all of them joined
 
-  std::map<std::uint32_t, std::string> strings;  // the module's string table, narrow
-  int messageBoxAnswer = 7;                      // IDNO
+  // The module's string table. LoadStringA gives ASCII as it is and "?" for any other character.
+  std::map<std::uint32_t, std::wstring> strings;
+  int messageBoxAnswer = 7;  // IDNO
   struct MessageBoxCall {
     WindowHandle owner;
-    std::string text;
-    std::string caption;
+    std::wstring text;
+    std::wstring caption;
     std::uint32_t type;
   };
   std::vector<MessageBoxCall> messageBoxes;
@@ -135,7 +136,9 @@ class FakePlatform : public Platform,
 
   ModuleHandle ModuleInstance() override;
   int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) override;
-  int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) override;
+  int LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) override;
+  int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
+                  std::uint32_t type) override;
   void SelectUserCtypeLocale() override;
 
  private:

@@ -36,7 +36,7 @@ class FakeUnderTest final : public PlatformUnderTest {
 
   StringResource KnownString() override {
     const StringResource known{FakePlatform::kModule, 5, "Ver 1.000 of the fake's table"};
-    fake_.strings[known.id] = known.text;
+    fake_.strings[known.id] = std::wstring(known.text.begin(), known.text.end());
     return known;
   }
   ModuleHandle ModuleWithoutStrings() override { return FakePlatform::kModule; }

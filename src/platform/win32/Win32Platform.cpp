@@ -77,9 +77,13 @@ int Win32Platform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buff
   return ::LoadStringA(ToNative<HINSTANCE>(module), id, buffer, size);
 }
 
-int Win32Platform::MessageBoxA(WindowHandle owner, const char* text, const char* caption,
+int Win32Platform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) {
+  return ::LoadStringW(ToNative<HINSTANCE>(module), id, buffer, size);
+}
+
+int Win32Platform::MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
                                std::uint32_t type) {
-  return ::MessageBoxA(ToNative<HWND>(owner), text, caption, type);
+  return ::MessageBoxW(ToNative<HWND>(owner), text, caption, type);
 }
 
 void Win32Platform::SelectUserCtypeLocale() { std::setlocale(LC_CTYPE, ""); }

@@ -37,7 +37,9 @@ class Win32Platform final : public Platform,
 
   ModuleHandle ModuleInstance() override;
   int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) override;
-  int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) override;
+  int LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) override;
+  int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
+                  std::uint32_t type) override;
   void SelectUserCtypeLocale() override;
 };
 
