@@ -23,6 +23,7 @@ enum Message : std::uint32_t {
   kFindText = 2101,            // 0x835  wParam: find options, lParam: the word; nonzero when found
   kGetDocumentPath = 2106,     // 0x83A  lParam: wide buffer of the length in wParam's low word
   kFindInFiles = 2113,         // 0x841  lParam: the find-in-files request; nonzero when accepted
+  kFindInFilesWide = 2114,     // 0x842  lParam: the same request with wide texts; nonzero when accepted
   kSetSelectionAnchor = 2118,  // 0x846  wParam 2, lParam: a point
   kWriteProfile = 2133,        // 0x855  lParam: profile write record
   kReadProfile = 2134,         // 0x856  lParam: profile read record

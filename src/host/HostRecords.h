@@ -1,5 +1,6 @@
 // The records the plug-in and the host exchange by address: the selection points (2066, 2074, 2075,
-// 2118), the find-in-files request (2113) and the profile read and write records (2134, 2133).
+// 2118), the find-in-files request (2113, and 2114 with wide texts) and the profile read and write
+// records (2134, 2133).
 //
 // They are declared once for both editions of the host. Where the host has a pointer-sized field
 // (an address, the record's size, a coordinate) the field is pointer-sized here; a 32-bit value that
@@ -29,7 +30,11 @@ struct SelectionPoints {
   Point end;
 };
 
-// The find-in-files request sent with 2113; the texts are addresses of terminated texts.
+// The find-in-files request; the texts are addresses of terminated texts: narrow in the ANSI code page
+// with 2113, wide with 2114. The host reads wide texts as UTF-16.
+#ifdef _WIN32
+static_assert(sizeof(wchar_t) == 2, "wide texts are UTF-16");
+#endif
 template <typename Char>
 struct BasicFindInFilesRequest {
   std::uintptr_t size = sizeof(BasicFindInFilesRequest);
@@ -42,6 +47,7 @@ struct BasicFindInFilesRequest {
   const Char* ignore = nullptr;
 };
 using FindInFilesRequest = BasicFindInFilesRequest<char>;
+using WideFindInFilesRequest = BasicFindInFilesRequest<wchar_t>;
 
 // The value the host's profile messages take in the second field.
 constexpr std::uint32_t kProfileStore = 0x7FFFFF30;
@@ -83,7 +89,9 @@ WORDPLUCK_AT(Point, y, 4);
 WORDPLUCK_AT(SelectionPoints, end, 8);
 
 static_assert(sizeof(FindInFilesRequest) == 32, "the host reads a 32-byte request");
-static_assert(sizeof(BasicFindInFilesRequest<wchar_t>) == 32, "the wide request is laid out alike");
+static_assert(sizeof(WideFindInFilesRequest) == 32, "the wide request is laid out alike");
+WORDPLUCK_AT(WideFindInFilesRequest, word, 12);
+WORDPLUCK_AT(WideFindInFilesRequest, ignore, 28);
 WORDPLUCK_AT(FindInFilesRequest, reserved, 4);
 WORDPLUCK_AT(FindInFilesRequest, flags, 8);
 WORDPLUCK_AT(FindInFilesRequest, word, 12);
@@ -117,7 +125,9 @@ WORDPLUCK_AT(Point, y, 8);
 WORDPLUCK_AT(SelectionPoints, end, 16);
 
 static_assert(sizeof(FindInFilesRequest) == 56, "the host reads a 56-byte request");
-static_assert(sizeof(BasicFindInFilesRequest<wchar_t>) == 56, "the wide request is laid out alike");
+static_assert(sizeof(WideFindInFilesRequest) == 56, "the wide request is laid out alike");
+WORDPLUCK_AT(WideFindInFilesRequest, word, 16);
+WORDPLUCK_AT(WideFindInFilesRequest, ignore, 48);
 WORDPLUCK_AT(FindInFilesRequest, reserved, 8);
 WORDPLUCK_AT(FindInFilesRequest, flags, 12);
 WORDPLUCK_AT(FindInFilesRequest, word, 16);

@@ -10,7 +10,6 @@ enum class ModuleHandle : std::uintptr_t { None = 0 };
 enum class MemoryHandle : std::uintptr_t { None = 0 };
 enum class MenuHandle : std::uintptr_t { None = 0 };
 enum class FindHandle : std::uintptr_t { Invalid = ~std::uintptr_t{0} };
-enum class FileHandle : std::uintptr_t { Invalid = ~std::uintptr_t{0} };
 enum class StreamHandle : std::uintptr_t { None = 0 };
 enum class ConsoleHandle : std::uintptr_t { None = 0 };
 enum class LockHandle : std::uintptr_t { None = 0 };

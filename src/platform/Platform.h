@@ -27,6 +27,9 @@ class MessageService {
                                      std::intptr_t lParam) = 0;
   // PeekMessageA for any window of the thread, all messages, PM_NOREMOVE: true while one waits.
   virtual bool PeekMessageA() = 0;
+  // MsgWaitForMultipleObjectsEx on no handles for up to milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE:
+  // true as soon as input or a message waits in the thread's queue, false when the time ran out.
+  virtual bool WaitForInput(std::uint32_t milliseconds) = 0;
   // GetMessageA for any window of the thread; unless it retrieved WM_QUIT, TranslateMessage and
   // DispatchMessageA follow and the answer is true. On WM_QUIT nothing is dispatched, exitCode gets
   // the quit's wParam and the answer is false.
@@ -55,9 +58,9 @@ class ClipboardService {
   virtual void GlobalUnlock(MemoryHandle block) = 0;
   // GlobalFree.
   virtual void GlobalFree(MemoryHandle block) = 0;
-  // OpenClipboard with no owner window: true when the clipboard is now open for this thread.
-  virtual bool OpenClipboard() = 0;
-  // EmptyClipboard: true on success.
+  // OpenClipboard for owner, a window of this thread: true when the clipboard is now open for it.
+  virtual bool OpenClipboard(WindowHandle owner) = 0;
+  // EmptyClipboard: true on success; the window the clipboard was opened for owns it now.
   virtual bool EmptyClipboard() = 0;
   // SetClipboardData: true when the system took the block (it then owns it).
   virtual bool SetClipboardData(std::uint32_t format, MemoryHandle block) = 0;
@@ -83,8 +86,13 @@ class ModuleService {
   // number of bytes copied, 0 when there is no such string (the buffer then holds an empty text),
   // -1 for a size of 0 (nothing written).
   virtual int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) = 0;
-  // MessageBoxA: the button chosen (IDYES 6, IDNO 7, ...), 0 when the box could not be shown.
-  virtual int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) = 0;
+  // LoadStringW into a buffer of size characters, size at least 2: copies the string resource, cut to
+  // size - 1 characters and terminated; answers the number of characters copied, 0 when there is no
+  // such string (the buffer is then not always written).
+  virtual int LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) = 0;
+  // MessageBoxW: the button chosen (IDYES 6, IDNO 7, ...), 0 when the box could not be shown.
+  virtual int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
+                          std::uint32_t type) = 0;
   // setlocale(LC_CTYPE, ""): selects the user's default character-type locale.
   virtual void SelectUserCtypeLocale() = 0;
 };

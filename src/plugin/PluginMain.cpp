@@ -11,6 +11,7 @@ namespace wordpluck {
 namespace {
 
 constexpr int kResourceTextBytes = 80;  // texts loaded from the string table, terminator included
+constexpr int kQuestionLength = 80;     // the uninstall question, in characters with the terminator
 constexpr std::uint32_t kMessageBoxYesNoQuestion = 0x24;  // MB_YESNO | MB_ICONQUESTION
 constexpr int kAnswerYes = 6;                             // IDYES
 
@@ -94,11 +95,13 @@ std::int32_t PluginMain::AnswerText(std::uint32_t stringId, std::uintptr_t size,
   return static_cast<std::int32_t>(std::strlen(text)) + 1;
 }
 
+// The question is wide text: in the ANSI code page its Japanese would read as question marks on every
+// system whose code page is not 932.
 std::int32_t PluginMain::ConfirmUninstall(WindowHandle host) {
-  char question[kResourceTextBytes] = {};
-  platform_.LoadStringA(moduleInstance_, kStringUninstallQuestion, question, kResourceTextBytes);
-  question[kResourceTextBytes - 1] = '\0';
-  const int answer = platform_.MessageBoxA(host, question, "EmEditor", kMessageBoxYesNoQuestion);
+  wchar_t question[kQuestionLength] = {};
+  platform_.LoadStringW(moduleInstance_, kStringUninstallQuestion, question, kQuestionLength);
+  question[kQuestionLength - 1] = L'\0';
+  const int answer = platform_.MessageBoxW(host, question, L"EmEditor", kMessageBoxYesNoQuestion);
   return answer == kAnswerYes ? 1 : 0;
 }
 

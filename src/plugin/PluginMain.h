@@ -61,8 +61,11 @@ class PluginMain : public Application {
   // Operations the searches share.
   void ReadSelectionPoints(const host::HostWindow& host, host::SelectionPoints& points);
   void RestoreSelection(const host::HostWindow& host, host::SelectionPoints& points);
-  void CopyToClipboard(const wchar_t* text);
-  void PumpPendingMessages();
+  // When "ToClipboard" is on, puts text on the clipboard, opened with the host's window as its owner.
+  void CopyToClipboard(const host::HostWindow& host, const wchar_t* text);
+  // Dispatches every message waiting in the thread's queue; false when it stopped at a quit request,
+  // which it has posted again for the host's own loop.
+  bool PumpPendingMessages();
   bool PumpMessage();
 
   Platform& platform() { return platform_; }

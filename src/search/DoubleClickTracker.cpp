@@ -14,6 +14,8 @@ constexpr std::intptr_t kTrackableSelection = 2;  // 2052 answers at least this 
 constexpr std::uint32_t kKeepTracking = 1;        // 2093's low four bits while the mouse selects
 constexpr std::uint32_t kKeyboardChange = 0x10;   // 2093's bits 4 to 15 for a change made by the keyboard
 constexpr std::int32_t kMinWidth = 2;
+// How long a held button waits for input between passes when nothing else is to be done.
+constexpr std::uint32_t kIdleWaitMs = 10;
 }  // namespace
 
 DoubleClickTracker::DoubleClickTracker(PluginMain& app, const host::HostWindow& host, wchar_t* word)
@@ -36,8 +38,11 @@ bool DoubleClickTracker::Follow() {
   for (;;) {
     if ((state_ & 0xF) != kKeepTracking) return false;
     if (!ReadWidth()) return false;
-    app_.PumpPendingMessages();
+    const bool queueEmpty = app_.PumpPendingMessages();
     if ((app_.platform().GetKeyState(kVirtualKeyLeftButton) & kButtonDown) == 0) return true;
+    // Only input or a message can change the selection or let go of the button: sleep until one
+    // arrives, or briefly. A quit request left pending for the host's loop would end the wait at once.
+    if (queueEmpty) app_.platform().WaitForInput(kIdleWaitMs);
     app_.DebugPrint(L"\n");
     if (!QuerySelectionState()) return false;
   }

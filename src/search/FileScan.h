@@ -1,5 +1,5 @@
 // The large-file scan of a find in files: every file of a folder tree down to three levels below its
-// top, and the size of one file.
+// top, with its size as the directory lists it, so that no file is opened to be measured.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +13,14 @@ namespace wordpluck {
 // The number of backslashes in the path of the walk's top folder, set by the top-level call.
 extern std::int32_t BaseDepth;
 
-// Lists, as folder + "\" + name, every file in folder and in its subfolders down to three levels
-// below the top folder, depth first in the order the directory search gives. level is 0 for the top.
-std::vector<std::wstring> CollectFiles(FileService& files, std::int32_t level, std::wstring folder);
+// One file of the walk.
+struct ListedFile {
+  std::wstring path;   // folder + "\" + name
+  std::uint32_t size;  // its length in bytes; 0xFFFFFFFF when it needs more than 32 bits
+};
 
-// The file's size; 0xFFFFFFFF when it needs more than 32 bits; 1 when the file cannot be opened.
-std::uint32_t FileSizeOf(FileService& files, const std::wstring& path);
+// Lists every file in folder and in its subfolders down to three levels below the top folder, depth
+// first in the order the directory search gives. level is 0 for the top.
+std::vector<ListedFile> CollectFiles(FileService& files, std::int32_t level, std::wstring folder);
 
 }  // namespace wordpluck

@@ -29,7 +29,7 @@ void FindInDocument(PluginMain& app, const host::HostWindow& host, const wchar_t
   if (host.SendAddress(host::kFindText, options, word) != 0) {
     app.RestoreSelection(host, points);
     if (isNewWord) {
-      app.CopyToClipboard(word);
+      app.CopyToClipboard(host, word);
       std::wcsncpy(app.LastWord, word, kWordLength);
       app.LastWord[kWordLength] = L'\0';
     }

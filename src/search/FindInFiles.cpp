@@ -19,26 +19,60 @@ constexpr int kDocumentPathLength = 280;
 const wchar_t kCppMasks[] = L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
 const wchar_t* const kCppExtensions[] = {L".cpp", L".cxx", L".c", L".h", L".hpp"};
 
-// Asks the host for the document's path and splits it; false when a part does not fit.
-bool ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
+enum class DocumentPath { Split, Missing, TooLong };
+
+// Asks the host for the document's path and splits it.
+DocumentPath ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
   wchar_t path[kDocumentPathLength] = {};
   host.SendAddress(host::kGetDocumentPath, host::DocumentPathParam(-1, kDocumentPathLength), path);
   path[kDocumentPathLength - 1] =
       L'\0';  // a host that filled the whole buffer cannot make the split read past it
-  return SplitPath(path, parts);
+  // An untitled document has no folder: an empty path would make the walk and the search take the
+  // root of the current drive.
+  if (path[0] == L'\0') return DocumentPath::Missing;
+  return SplitPath(path, parts) ? DocumentPath::Split : DocumentPath::TooLong;
 }
 
-// Measures every file of the folder tree and appends ";name.ext" for each large one.
+// Traces every file of the folder tree with its size and appends ";name.ext" for each large one.
 void AppendLargeFiles(PluginMain& app, const std::wstring& folder, std::wstring& ignoreList) {
   PathParts parts;
-  const std::vector<std::wstring> paths = CollectFiles(app.platform(), 0, folder);
-  for (const std::wstring& path : paths) {
-    const std::uint32_t size = FileSizeOf(app.platform(), path);
-    app.DebugPrint(L"%s:%dbytes\n", path.c_str(), static_cast<std::int32_t>(size));
-    if (size <= kLargeFileLimit) continue;
-    if (!SplitPath(path.c_str(), parts)) continue;  // a name too long for the split buffers is skipped
+  const std::vector<ListedFile> listed = CollectFiles(app.platform(), 0, folder);
+  for (const ListedFile& file : listed) {
+    app.DebugPrint(L"%s:%dbytes\n", file.path.c_str(), static_cast<std::int32_t>(file.size));
+    if (file.size <= kLargeFileLimit) continue;
+    if (!SplitPath(file.path.c_str(), parts)) continue;  // a name too long for the split buffers is skipped
     ignoreList += app.strlib().Format(L";%s%s", parts.name, parts.extension);
   }
+}
+
+// The texts go as narrow text in the ANSI code page (2113) when all three convert without loss, else
+// all three as wide text (2114), so that the host searches for what was double-clicked. True when the
+// host accepted the request.
+bool SendRequest(PluginMain& app, const host::HostWindow& host, const wchar_t* word,
+                 const std::wstring& masks, const std::wstring& ignoreList) {
+  const Tstrlibc& strlib = app.strlib();
+  std::string narrowWord;
+  std::string narrowMasks;
+  std::string narrowIgnore;
+  const bool wordFits = strlib.ToNarrowExactly(word, narrowWord);
+  const bool masksFit = strlib.ToNarrowExactly(masks, narrowMasks);
+  const bool ignoreFits = strlib.ToNarrowExactly(ignoreList, narrowIgnore);
+  if (wordFits && masksFit && ignoreFits) {
+    host::FindInFilesRequest request;
+    request.word = narrowWord.c_str();
+    request.unused1 = "";
+    request.masks = narrowMasks.c_str();
+    request.unused2 = "";
+    request.ignore = narrowIgnore.c_str();
+    return host.SendAddress(host::kFindInFiles, 0, &request) != 0;
+  }
+  host::WideFindInFilesRequest request;
+  request.word = word;
+  request.unused1 = L"";
+  request.masks = masks.c_str();
+  request.unused2 = L"";
+  request.ignore = ignoreList.c_str();
+  return host.SendAddress(host::kFindInFilesWide, 0, &request) != 0;
 }
 
 }  // namespace
@@ -56,9 +90,15 @@ void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* w
   wchar_t ignoreLine[kIgnoreLineLength + 1] = {};
 
   PathParts document;
-  if (!ReadDocumentPath(host, document)) {
-    app.DebugPrint(L"path too long for find in files\n");
-    return;
+  switch (ReadDocumentPath(host, document)) {
+    case DocumentPath::Split:
+      break;
+    case DocumentPath::Missing:
+      app.DebugPrint(L"no path for find in files\n");
+      return;
+    case DocumentPath::TooLong:
+      app.DebugPrint(L"path too long for find in files\n");
+      return;
   }
   ReadIgnoreList(app.platform(), ignoreLine);
 
@@ -76,21 +116,12 @@ void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* w
   }
   if (app.settings().IgnoresLargeFiles()) AppendLargeFiles(app, folder, ignoreList);
 
-  const std::string narrowWord = strlib.ToNarrow(word);
-  const std::string narrowMasks = strlib.ToNarrow(masks);
-  const std::string narrowIgnore = strlib.ToNarrow(ignoreList);
-  host::FindInFilesRequest request;
-  request.word = narrowWord.c_str();
-  request.unused1 = "";
-  request.masks = narrowMasks.c_str();
-  request.unused2 = "";
-  request.ignore = narrowIgnore.c_str();
-  if (host.SendAddress(host::kFindInFiles, 0, &request) == 0) return;
+  if (!SendRequest(app, host, word, masks, ignoreList)) return;
 
   app.RestoreSelection(host, points);
   host.SendAddress(host::kSetCaret, host::PackWords(2, 0), &points.start);
   host.Send(host::kExtendSelection, 2, 0);
-  app.CopyToClipboard(word);
+  app.CopyToClipboard(host, word);
 }
 
 }  // namespace wordpluck

@@ -21,8 +21,10 @@ bool ReadFirstLine(FileService& files, wchar_t* buffer) {
   return true;
 }
 
+// Only a file made now is written: one the existence test missed (it could not look, or another program
+// made the file since) is never truncated.
 bool CreateWithDefaults(FileService& files) {
-  const StreamHandle stream = files.OpenStream(kIgnoreFileName, L"w+");
+  const StreamHandle stream = files.CreateNewStream(kIgnoreFileName, L"w+");
   if (stream == StreamHandle::None) return false;
   files.WriteText(stream, DefaultIgnoreList);
   files.CloseStream(stream);

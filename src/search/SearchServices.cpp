@@ -60,7 +60,7 @@ void PluginMain::RestoreSelection(const host::HostWindow& host, host::SelectionP
   host.Send(host::kExtendSelection, static_cast<std::uint32_t>(SelectionWidth(points)), 0);
 }
 
-void PluginMain::CopyToClipboard(const wchar_t* text) {
+void PluginMain::CopyToClipboard(const host::HostWindow& host, const wchar_t* text) {
   if (!settings_->CopiesToClipboard()) return;
   const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
   const MemoryHandle block = platform_.GlobalAlloc(kGlobalMoveableZeroed, bytes);
@@ -72,8 +72,9 @@ void PluginMain::CopyToClipboard(const wchar_t* text) {
     platform_.GlobalUnlock(block);
   }
 
+  // Emptied while opened for no window, the clipboard has no owner, and Windows then refuses the data.
   bool handedOver = false;
-  if (data != nullptr && platform_.OpenClipboard()) {
+  if (data != nullptr && platform_.OpenClipboard(host.handle())) {
     if (platform_.EmptyClipboard()) handedOver = platform_.SetClipboardData(kUnicodeText, block);
     platform_.CloseClipboard();
   }
@@ -81,10 +82,11 @@ void PluginMain::CopyToClipboard(const wchar_t* text) {
   if (!handedOver) platform_.GlobalFree(block);
 }
 
-void PluginMain::PumpPendingMessages() {
+bool PluginMain::PumpPendingMessages() {
   while (platform_.PeekMessageA()) {
-    if (!PumpMessage()) break;
+    if (!PumpMessage()) return false;
   }
+  return true;
 }
 
 // One step of the message pump. A quit request retrieved here is posted again, so that the host's

@@ -97,7 +97,12 @@ void Settings::Switch(WindowHandle host, std::int32_t id) {
   *row->flag = *row->flag == 0 ? 1 : 0;
   if (row->id == kDebugDisplaySetting) {
     // Switching it off does not close an open console; the console stays until unload.
-    if (DebugDisplay != 0) console_.Open(kConsoleTitle);
+    if (DebugDisplay != 0 && !console_.Open(kConsoleTitle) && console_.failedStep() != nullptr) {
+      // The console could not be used and was given back: the setting, and the menu's check mark
+      // with it, says there is none.
+      DebugDisplay = 0;
+      trace_.Print(L"console not opened: %s failed\n", console_.failedStep());
+    }
     return;
   }
   WriteProfileValue(host, host::kProfileStore, kProfileSection, row->key, host::kProfileTypeDword, row->flag,

@@ -24,10 +24,17 @@ DebugConsole::~DebugConsole() {
 }
 
 bool DebugConsole::Open(const char* title) {
+  failedStep_ = nullptr;
   // Refused when the process has a console already, whether this object opened it or not.
   if (!console_.AllocConsole()) return IsOpen();
-  TakeStandardHandles();
-  ReopenStandardStreams();
+  // The console is the process's from here: one that cannot be used is given back at once, with the
+  // streams already led to it, or nobody would free it.
+  failedStep_ = TakeStandardHandles();
+  if (failedStep_ == nullptr) failedStep_ = ReopenStandardStreams();
+  if (failedStep_ != nullptr) {
+    Close();
+    return false;
+  }
   if (title != nullptr && title[0] != '\0') console_.SetConsoleTitleA(title);
   // Closing a console window ends its process by default, and the process here is the editor.
   console_.RemoveConsoleCloseCommand();
@@ -52,17 +59,30 @@ bool DebugConsole::ApplyStyle(ConsoleHandle output) {
   return true;
 }
 
-void DebugConsole::TakeStandardHandles() {
-  outputHandle_ = console_.GetStdHandle(StandardStream::Output);
-  inputHandle_ = console_.GetStdHandle(StandardStream::Input);
-  errorHandle_ = console_.GetStdHandle(StandardStream::Error);
+// The step that failed, or null.
+const wchar_t* DebugConsole::TakeStandardHandles() {
+  if ((outputHandle_ = console_.GetStdHandle(StandardStream::Output)) == ConsoleHandle::None)
+    return L"GetStdHandle(STD_OUTPUT_HANDLE)";
+  if ((inputHandle_ = console_.GetStdHandle(StandardStream::Input)) == ConsoleHandle::None)
+    return L"GetStdHandle(STD_INPUT_HANDLE)";
+  if ((errorHandle_ = console_.GetStdHandle(StandardStream::Error)) == ConsoleHandle::None)
+    return L"GetStdHandle(STD_ERROR_HANDLE)";
+  return nullptr;
 }
 
-// So that what other parts print with the C runtime shows in the console too.
-void DebugConsole::ReopenStandardStreams() {
-  outputStream_ = console_.ReopenStandardStream(StandardStream::Output, "CONOUT$", "a");
-  inputStream_ = console_.ReopenStandardStream(StandardStream::Input, "CONIN$", "r");
-  errorStream_ = console_.ReopenStandardStream(StandardStream::Error, "CONOUT$", "a");
+// So that what other parts print with the C runtime shows in the console too. The step that failed, or
+// null.
+const wchar_t* DebugConsole::ReopenStandardStreams() {
+  if ((outputStream_ = console_.ReopenStandardStream(StandardStream::Output, "CONOUT$", "a")) ==
+      StreamHandle::None)
+    return L"freopen(stdout)";
+  if ((inputStream_ = console_.ReopenStandardStream(StandardStream::Input, "CONIN$", "r")) ==
+      StreamHandle::None)
+    return L"freopen(stdin)";
+  if ((errorStream_ = console_.ReopenStandardStream(StandardStream::Error, "CONOUT$", "a")) ==
+      StreamHandle::None)
+    return L"freopen(stderr)";
+  return nullptr;
 }
 
 void DebugConsole::Close() {

@@ -16,8 +16,13 @@ class DebugConsole {
 
   // Asks for a console for the process and, when one is granted, leads the standard streams to it,
   // titles it (an empty title keeps the system's) and styles it. True when the console is open
-  // afterwards: a second Open changes nothing and answers true.
+  // afterwards: a second Open changes nothing and answers true. When a standard handle or stream
+  // cannot be had, the console granted is given back (failedStep() names the step) and the answer is
+  // false.
   bool Open(const char* title);
+
+  // The step that failed after the system had granted a console, at the last Open; null when none did.
+  const wchar_t* failedStep() const { return failedStep_; }
 
   // Shows text while the console is open; a closed console shows nothing.
   void Write(const wchar_t* text);
@@ -29,8 +34,8 @@ class DebugConsole {
   bool IsOpen() const { return outputHandle_ != ConsoleHandle::None; }
 
  private:
-  void TakeStandardHandles();
-  void ReopenStandardStreams();
+  const wchar_t* TakeStandardHandles();
+  const wchar_t* ReopenStandardStreams();
   void Close();
   void CloseStream(StreamHandle& stream);
 
@@ -42,6 +47,7 @@ class DebugConsole {
   ConsoleHandle outputHandle_ = ConsoleHandle::None;
   ConsoleHandle inputHandle_ = ConsoleHandle::None;
   ConsoleHandle errorHandle_ = ConsoleHandle::None;
+  const wchar_t* failedStep_ = nullptr;
 };
 
 }  // namespace wordpluck

@@ -61,6 +61,20 @@ std::string Tstrlibc::ToNarrow(const std::wstring& text) const {
   return narrow;
 }
 
+bool Tstrlibc::ToNarrowExactly(const std::wstring& text, std::string& narrow) const {
+  narrow = ToNarrow(text);
+  std::wstring back;
+  std::mbstate_t state{};
+  for (std::size_t at = 0; at < narrow.size();) {
+    wchar_t c = L'\0';
+    const std::size_t n = std::mbrtowc(&c, narrow.data() + at, narrow.size() - at, &state);
+    if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2) || n == 0) return false;
+    back += c;
+    at += n;
+  }
+  return back == text.substr(0, text.find(L'\0'));
+}
+
 int Tstrlibc::TrimControlChars(wchar_t* text) const {
   if (text == nullptr) return -1;
   std::size_t length = std::wcslen(text);

@@ -18,6 +18,9 @@ class Tstrlibc {
   // The text up to its first NUL in the multibyte code page of the current LC_CTYPE locale. A
   // character the code page has no form for becomes "?", as the system's own conversion gives it.
   std::string ToNarrow(const std::wstring& text) const;
+  // ToNarrow, and true when nothing was lost: the narrow text converts back to the text up to its
+  // first NUL. A character the code page has no form for, or renders by a look-alike, loses it.
+  bool ToNarrowExactly(const std::wstring& text, std::string& narrow) const;
 
   // Trims control characters from both ends of text, in place. Answers the length of what is left,
   // 0 for an empty text or one of control characters only, -1 for no text at all.

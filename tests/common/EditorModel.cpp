@@ -90,6 +90,7 @@ std::intptr_t EditorModel::Answer(std::uint32_t message, std::uintptr_t wParam, 
       return 1;
     }
     case host::kFindInFiles:
+    case host::kFindInFilesWide:
       return findInFilesAnswer;
     case host::kReadProfile:
       return ReadProfile(lParam);

@@ -34,7 +34,7 @@ class EditorModel {
   std::optional<std::intptr_t> findAnswer;
   // The document's full path, answered to 2106.
   std::wstring path;
-  // Answer to 2113.
+  // Answer to 2113 and 2114.
   std::intptr_t findInFilesAnswer = 1;
 
   // The host's profile, by section and value name: the bytes of each stored value and its type.

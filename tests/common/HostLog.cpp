@@ -99,17 +99,26 @@ std::string DescribeProfileWrite(const void* record) {
 }
 }  // namespace
 
-// "size flags flags word|empty|masks|empty|ignore", the texts narrow as sent.
-std::string DescribeRequest(const void* request) {
+namespace {
+// "size flags flags word|empty|masks|empty|ignore", each text read by text.
+template <typename Char>
+std::string DescribeRequestOf(const void* request, std::string (*text)(const Char*)) {
   const auto& at = layout::kFindInFiles.fields;
   return std::to_string(Read(request, at[layout::kRequestSize])) + " " +
          Hex(static_cast<std::uint32_t>(Read(request, at[layout::kReserved]))) + " " +
          Hex(static_cast<std::uint32_t>(Read(request, at[layout::kFlags]))) + " " +
-         Text(ReadAddress<const char>(request, at[layout::kWord])) + "|" +
-         Text(ReadAddress<const char>(request, at[layout::kUnused1])) + "|" +
-         Text(ReadAddress<const char>(request, at[layout::kMasks])) + "|" +
-         Text(ReadAddress<const char>(request, at[layout::kUnused2])) + "|" +
-         Text(ReadAddress<const char>(request, at[layout::kIgnore])) + Padding(request, layout::kFindInFiles);
+         text(ReadAddress<const Char>(request, at[layout::kWord])) + "|" +
+         text(ReadAddress<const Char>(request, at[layout::kUnused1])) + "|" +
+         text(ReadAddress<const Char>(request, at[layout::kMasks])) + "|" +
+         text(ReadAddress<const Char>(request, at[layout::kUnused2])) + "|" +
+         text(ReadAddress<const Char>(request, at[layout::kIgnore])) + Padding(request, layout::kFindInFiles);
+}
+}  // namespace
+
+std::string DescribeRequest(const void* request) { return DescribeRequestOf<char>(request, &Text); }
+
+std::string DescribeWideRequest(const void* request) {
+  return DescribeRequestOf<wchar_t>(request, &WideText);
 }
 
 std::string DecodeArgument(std::uint32_t message, std::uintptr_t, std::intptr_t lParam) {
@@ -125,6 +134,8 @@ std::string DecodeArgument(std::uint32_t message, std::uintptr_t, std::intptr_t 
       return Utf8(reinterpret_cast<const wchar_t*>(lParam));
     case host::kFindInFiles:
       return DescribeRequest(reinterpret_cast<const void*>(lParam));
+    case host::kFindInFilesWide:
+      return DescribeWideRequest(reinterpret_cast<const void*>(lParam));
     case host::kReadProfile:
       return DescribeProfileRead(reinterpret_cast<const void*>(lParam));
     case host::kWriteProfile:

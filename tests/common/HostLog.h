@@ -31,8 +31,11 @@ struct ExpectedRow {
 std::string DecodeArgument(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
 // A find-in-files request as "32 0x10000 0x1004440 word||masks||ignore", read as the host reads it;
-// " padding!" follows when a byte between its fields is not zero.
+// " padding!" follows when a byte between its fields is not zero. The texts of 2113 are narrow bytes,
+// shown as they are; those of 2114 wide text (the platform's wchar_t, UTF-16 on Windows), shown as
+// UTF-8.
 std::string DescribeRequest(const void* request);
+std::string DescribeWideRequest(const void* request);
 
 // The sequence, numbered, one row a line.
 std::string DescribeSequence(const std::vector<HostRow>& rows);

@@ -7,6 +7,7 @@
 
 #include "fake/FakePlatform.h"
 #include "host/HostMessages.h"
+#include "host/HostWindow.h"
 #include "plugin/PluginMain.h"
 
 namespace wordpluck::testing {
@@ -18,7 +19,7 @@ constexpr int kAltKey = 0x12;
 struct PluginHarness {
   // Line 2 holds "words" at [4, 9) and again at [14, 19); the first one is selected.
   PluginHarness() {
-    platform.strings = {{3, "Uninstall Wordpluck?"}, {4, "Wordpluck"}, {5, "Ver 1.000 by Quistrel"}};
+    platform.strings = {{3, L"Uninstall Wordpluck?"}, {4, L"Wordpluck"}, {5, L"Ver 1.000 by Quistrel"}};
     platform.editor.lines = {L"", L"", L"two words and words again"};
     platform.editor.SelectWord(2, 4, 9);
     app.InitInstance();
@@ -64,6 +65,7 @@ struct PluginHarness {
 
   FakePlatform platform;
   PluginMain app{platform};
+  const host::HostWindow hostWindow{platform, FakePlatform::kHostWindow};
 };
 
 }  // namespace wordpluck::testing

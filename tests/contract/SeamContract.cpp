@@ -54,7 +54,7 @@ TEST_P(ClipboardContract, TextHandedToTheClipboardReadsBack) {
     SCOPED_TRACE(::testing::PrintToString(text));
     const MemoryHandle block = TextBlock(platform(), text);
     ASSERT_NE(block, MemoryHandle::None);
-    ASSERT_TRUE(platform().OpenClipboard());
+    ASSERT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
     EXPECT_TRUE(platform().EmptyClipboard());
     EXPECT_TRUE(platform().SetClipboardData(kUnicodeText, block));
     platform().CloseClipboard();
@@ -64,21 +64,33 @@ TEST_P(ClipboardContract, TextHandedToTheClipboardReadsBack) {
 
 TEST_P(ClipboardContract, EmptyingRemovesTheText) {
   const MemoryHandle block = TextBlock(platform(), L"needle");
-  ASSERT_TRUE(platform().OpenClipboard());
+  ASSERT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
   platform().EmptyClipboard();
   ASSERT_TRUE(platform().SetClipboardData(kUnicodeText, block));
   platform().CloseClipboard();
 
-  ASSERT_TRUE(platform().OpenClipboard());
+  ASSERT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
   EXPECT_TRUE(platform().EmptyClipboard());
   platform().CloseClipboard();
   EXPECT_EQ(under().ClipboardText(), std::nullopt);
 }
 
+// Emptied, the clipboard belongs to the window it was opened for, and stays so once closed.
+TEST_P(ClipboardContract, EmptyingMakesTheWindowItWasOpenedForItsOwner) {
+  const MemoryHandle block = TextBlock(platform(), L"needle");
+  ASSERT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
+  EXPECT_TRUE(platform().EmptyClipboard());
+  EXPECT_EQ(under().ClipboardOwner(), under().OwnerWindow());
+  EXPECT_TRUE(platform().SetClipboardData(kUnicodeText, block));
+  platform().CloseClipboard();
+  EXPECT_EQ(under().ClipboardOwner(), under().OwnerWindow());
+  EXPECT_EQ(under().ClipboardText(), L"needle");
+}
+
 // The clipboard is not counted: opened twice by the same thread, one close closes it.
 TEST_P(ClipboardContract, SameThreadOpensTwiceAndOneCloseCloses) {
-  ASSERT_TRUE(platform().OpenClipboard());
-  EXPECT_TRUE(platform().OpenClipboard());
+  ASSERT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
+  EXPECT_TRUE(platform().OpenClipboard(under().OwnerWindow()));
   EXPECT_TRUE(platform().EmptyClipboard());
   platform().CloseClipboard();
   EXPECT_FALSE(platform().EmptyClipboard());
@@ -157,6 +169,27 @@ TEST_P(MessageQueueContract, QuitMessageKeepsItsPlaceAndTheRequestedQuitComesLas
   EXPECT_FALSE(platform().PeekMessageA());
 }
 
+// The wait ends at once while a message or a quit request waits, and takes nothing from the queue; on
+// an empty queue it runs out.
+TEST_P(MessageQueueContract, WaitForInputEndsAtOnceWhileSomethingWaitsAndRunsOutOnAnEmptyQueue) {
+  EXPECT_FALSE(platform().WaitForInput(10));
+
+  int ran = 0;
+  under().PostAction([&] { ++ran; });
+  EXPECT_TRUE(platform().WaitForInput(5000));
+  EXPECT_TRUE(platform().WaitForInput(5000)) << "a message seen by a wait still counts";
+  EXPECT_EQ(ran, 0);
+  int exitCode = 0;
+  EXPECT_TRUE(platform().GetAndDispatchMessage(exitCode));
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(platform().WaitForInput(10));
+
+  platform().PostQuitMessage(4);
+  EXPECT_TRUE(platform().WaitForInput(5000));
+  EXPECT_FALSE(platform().GetAndDispatchMessage(exitCode));
+  EXPECT_EQ(exitCode, 4);
+}
+
 // --- key states ----------------------------------------------------------------------------------
 
 constexpr int kKeys[] = {0x10 /* VK_SHIFT */, 0x11 /* VK_CONTROL */, 0x12 /* VK_MENU */, 0x72 /* VK_F3 */};
@@ -227,6 +260,39 @@ TEST_P(StringResourceContract, StringIsCutToTheBufferAndTerminated) {
     EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(expected)), known.text.substr(0, expected));
     EXPECT_EQ(buffer[static_cast<std::size_t>(expected)], '\0');
     EXPECT_EQ(buffer[static_cast<std::size_t>(size)], 'x') << "written past the buffer";
+  }
+}
+
+// The same string loaded as wide text: cut to the buffer's characters and terminated. A buffer of one
+// character answers 0 and is not promised a terminator.
+TEST_P(StringResourceContract, WideStringIsCutToTheBufferAndTerminated) {
+  const auto known = under().KnownString();
+  const std::wstring text(known.text.begin(), known.text.end());
+  const int length = static_cast<int>(text.size());
+  ASSERT_GE(length, 3);
+
+  wchar_t one[2] = {L'x', L'x'};
+  EXPECT_EQ(platform().LoadStringW(known.module, known.id, one, 1), 0);
+  EXPECT_EQ(one[1], L'x') << "written past the buffer";
+  for (const int size : {length + 8, length + 1, length, 2}) {
+    SCOPED_TRACE(::testing::Message() << "buffer of " << size);
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 16, L'x');
+    const int copied = platform().LoadStringW(known.module, known.id, buffer.data(), size);
+    const int expected = std::min(length, size - 1);
+    EXPECT_EQ(copied, expected);
+    EXPECT_EQ(std::wstring(buffer.data(), static_cast<std::size_t>(expected)), text.substr(0, expected));
+    EXPECT_EQ(buffer[static_cast<std::size_t>(expected)], L'\0');
+    EXPECT_EQ(buffer[static_cast<std::size_t>(size)], L'x') << "written past the buffer";
+  }
+}
+
+// A missing string answers 0 as wide text too; what the buffer holds then is not promised.
+TEST_P(StringResourceContract, MissingWideStringAnswersZero) {
+  const auto known = under().KnownString();
+  for (const ModuleHandle module : {under().ModuleWithoutStrings(), known.module}) {
+    wchar_t buffer[16] = {};
+    EXPECT_EQ(platform().LoadStringW(module, kMissingId, buffer, 16), 0);
+    EXPECT_EQ(buffer[1], L'\0') << "nothing but a terminator is written";
   }
 }
 

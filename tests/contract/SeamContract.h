@@ -41,6 +41,9 @@ class PlatformUnderTest {
 
   // The clipboard's text (CF_UNICODETEXT) as another program would read it; none when it has none.
   virtual std::optional<std::wstring> ClipboardText() = 0;
+  // A window of this thread that may own the clipboard, and the clipboard's owner now (GetClipboardOwner).
+  virtual WindowHandle OwnerWindow() = 0;
+  virtual WindowHandle ClipboardOwner() = 0;
 
   // Every text that reached the debugger since this object was made, one entry per call.
   virtual std::vector<std::wstring> DebugOutput() = 0;

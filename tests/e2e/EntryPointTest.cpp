@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/HostLog.h"
 #include "e2e/PluginLibrary.h"
 #include "winkit/TraceCapture.h"
 
@@ -184,6 +185,7 @@ struct PromptWatch {
   bool gaveUp = false;
   HWND box = nullptr;
   std::wstring caption;
+  std::wstring text;  // the question, as the box's text control holds it
   HWND boxOwner = nullptr;
   bool ownerEnabledWhileShown = true;
   std::vector<int> visibleButtons;
@@ -191,6 +193,17 @@ struct PromptWatch {
 PromptWatch* g_watch = nullptr;
 HWND g_owner = nullptr;
 constexpr DWORD kGiveUpAfterMs = 5000;
+
+// The message box's text: the one static control that holds text (the icon's holds none).
+BOOL CALLBACK FindQuestion(HWND child, LPARAM found) {
+  wchar_t name[16] = {};
+  GetClassNameW(child, name, 16);
+  if (_wcsicmp(name, L"Static") != 0 || GetWindowTextLengthW(child) == 0) return TRUE;
+  std::wstring& text = *reinterpret_cast<std::wstring*>(found);
+  text.resize(static_cast<std::size_t>(GetWindowTextLengthW(child)) + 1);
+  text.resize(static_cast<std::size_t>(GetWindowTextW(child, &text[0], static_cast<int>(text.size()))));
+  return FALSE;
+}
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
   wchar_t name[16] = {};
@@ -210,6 +223,7 @@ void CALLBACK WatchPrompt(HWND, UINT, UINT_PTR, DWORD) {
       wchar_t caption[64] = {};
       GetWindowTextW(box, caption, 64);
       watch.caption = caption;
+      EnumChildWindows(box, &FindQuestion, reinterpret_cast<LPARAM>(&watch.text));
       watch.boxOwner = GetWindow(box, GW_OWNER);
       watch.ownerEnabledWhileShown = IsWindowEnabled(g_owner) != FALSE;
       // Every button a message box can have: OK, Cancel, Abort, Retry, Ignore, Yes, No, Close, Help,
@@ -238,6 +252,8 @@ TEST(EntryPoints, UninstallAsksYesOrNoOverTheHostWindow) {
   constexpr UINT kUninstall = 2311;
   OwnerWindow owner;
   ASSERT_NE(owner.get(), nullptr);
+  wchar_t question[128] = {};
+  ASSERT_GT(LoadStringW(plugin.module, 3, question, 128), 0);
   struct Row {
     int answer;
     LRESULT result;  // 1: go ahead and uninstall
@@ -266,6 +282,8 @@ TEST(EntryPoints, UninstallAsksYesOrNoOverTheHostWindow) {
     ASSERT_TRUE(watch.answered) << "PlugInProc returned without showing a prompt";
     EXPECT_EQ(result, row.result);
     EXPECT_EQ(watch.caption, L"EmEditor");
+    // Shown as wide text, the Japanese question reads as itself whatever the ANSI code page.
+    EXPECT_EQ(testing::Utf8(watch.text), testing::Utf8(question));
     EXPECT_EQ(watch.boxOwner, owner.get());
     EXPECT_FALSE(watch.ownerEnabledWhileShown) << "the prompt is modal to the host window";
     EXPECT_EQ(watch.visibleButtons, (std::vector<int>{IDYES, IDNO}));

@@ -92,19 +92,20 @@ const std::vector<ExpectedRow> kAcceptedRows = {
 };
 
 // Reads the find-in-files record as the host does, through the tests' own layout table: eight
-// little-endian fields (the first pointer-sized), the last five the addresses of terminated narrow
-// texts, and zero padding between them.
+// little-endian fields (the first pointer-sized), the last five the addresses of terminated texts,
+// narrow with 2113 and UTF-16 with 2114, and zero padding between them.
 struct RawRequest {
   int arrivals = 0;
+  UINT message = 0;
   std::uint64_t fields[8] = {};
-  std::string texts[5];
+  std::string texts[5];  // narrow as sent, or the wide ones in UTF-8
   bool paddingZero = false;
 };
 
 class RequestReader {
  public:
-  // Puts a window procedure in front of the mock editor's that reads 2113's lParam before the
-  // editor answers it.
+  // Puts a window procedure in front of the mock editor's that reads the lParam of 2113 or 2114
+  // before the editor answers it.
   explicit RequestReader(HWND editor) : editor_(editor) {
     active_ = this;
     next_ = reinterpret_cast<WNDPROC>(
@@ -122,17 +123,25 @@ class RequestReader {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == host::kFindInFiles && lParam != 0) active_->Read(reinterpret_cast<const BYTE*>(lParam));
+    if ((message == host::kFindInFiles || message == host::kFindInFilesWide) && lParam != 0)
+      active_->Read(message, reinterpret_cast<const BYTE*>(lParam));
     return CallWindowProcW(active_->next_, window, message, wParam, lParam);
   }
 
-  void Read(const BYTE* bytes) {
+  void Read(UINT message, const BYTE* bytes) {
     ++request_.arrivals;
+    request_.message = message;
     const auto& at = testing::layout::kFindInFiles.fields;
     for (int i = 0; i < 8; ++i) request_.fields[i] = testing::layout::Read(bytes, at[i]);
     for (int i = 0; i < 5; ++i) {
-      const auto* text = testing::layout::ReadAddress<const char>(bytes, at[testing::layout::kWord + i]);
-      request_.texts[i] = text != nullptr ? text : "(null)";
+      const testing::layout::Field field = at[testing::layout::kWord + i];
+      if (message == host::kFindInFilesWide) {
+        const auto* text = testing::layout::ReadAddress<const WCHAR>(bytes, field);
+        request_.texts[i] = text != nullptr ? Utf8(text) : "(null)";
+      } else {
+        const auto* text = testing::layout::ReadAddress<const char>(bytes, field);
+        request_.texts[i] = text != nullptr ? text : "(null)";
+      }
     }
     request_.paddingZero = testing::layout::PaddingIsZero(bytes, testing::layout::kFindInFiles);
   }
@@ -308,42 +317,88 @@ TEST_F(FindInFilesE2ETest, IgnoreListBeginsWithTheFirstLineOfIgnoreext) {
   }
 }
 
-// 32 bytes for the 32-bit host, 56 for the 64-bit one.
-TEST_F(FindInFilesE2ETest, RequestIsTheRecordTheHostReads) {
-  RequestReader reader(editor_.hwnd());
-  ASSERT_TRUE(reader.installed());
+// An untitled document has no path: no folder is walked and nothing is asked of the host.
+TEST_F(FindInFilesE2ETest, UntitledDocumentSendsNoRequest) {
+  DeleteFileW(IgnoreFilePath().c_str());
+  Begin(L"document.cpp");
+  editor_.model.path = L"";
 
   CtrlDoubleClick();
 
-  const RawRequest& raw = reader.request();
-  ASSERT_EQ(raw.arrivals, 1);
-  EXPECT_EQ(raw.fields[0], testing::layout::kFindInFiles.bytes);
-  EXPECT_EQ(raw.fields[1], 0x00010000u);
-  EXPECT_EQ(raw.fields[2], 0x01004440u);
-  EXPECT_TRUE(raw.paddingZero);
-  for (int i = 3; i < 8; ++i) EXPECT_NE(raw.fields[i], 0u) << "field " << i;
-  EXPECT_EQ(raw.texts[0], kWordText);
-  EXPECT_EQ(raw.texts[1], "");
-  EXPECT_EQ(raw.texts[2], Folder() + "\\" + kCppMasks);
-  EXPECT_EQ(raw.texts[3], "");
-  EXPECT_EQ(raw.texts[4], std::string(kDefaultIgnoreList) + ";document.cpp" + kLargeFilesIgnored);
-  // The mock editor behind the reader still answered and logged it.
-  EXPECT_EQ(editor_.model.Count(host::kFindInFiles), 1);
+  EXPECT_TRUE(SequenceMatches(
+      Join(kDoubleClickRows, {{host::kGetDocumentPath, host::DocumentPathParam(-1, 280), ""}}),
+      editor_.log()));
+  EXPECT_EQ(trace_.lines(), Join(kDoubleClickTrace, {L"no path for find in files\n", L"\n"}));
+  EXPECT_EQ(testing::ReadFileBytes(IgnoreFilePath()), std::nullopt) << "the ignore file is not even read";
 }
 
-TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgram) {
+// 32 bytes for the 32-bit host, 56 for the 64-bit one, with narrow texts (2113) when the ANSI code page
+// holds them and wide ones (2114) when it does not: a Greek word on a system whose code page has no
+// Greek.
+TEST_F(FindInFilesE2ETest, RequestIsTheRecordTheHostReadsNarrowOrWide) {
+  const std::wstring greek = L"\u03bb\u03ad\u03be\u03b7";
+  BOOL lost = FALSE;
+  char narrow[16];
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, greek.c_str(), -1, narrow, sizeof narrow, nullptr, &lost);
+  if (!lost) GTEST_SKIP() << "the ANSI code page " << GetACP() << " holds Greek";
+  struct Case {
+    const char* name;
+    std::wstring line;  // the word at 4 to its length
+    std::wstring word;
+    UINT message;
+  };
+  const Case cases[] = {
+      {"ASCII word: narrow", L"int counter = 0;", L"counter", host::kFindInFiles},
+      {"Greek word: wide", L"int " + greek + L" = 0;", greek, host::kFindInFilesWide},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Begin(L"document.cpp");
+    editor_.model.lines = {L"", c.line};
+    const auto end = static_cast<std::intptr_t>(4 + c.word.size());
+    editor_.model.selection = {{4, 1}, {end, 1}};
+    RequestReader reader(editor_.hwnd());
+    ASSERT_TRUE(reader.installed());
+
+    CtrlDoubleClick();
+
+    const RawRequest& raw = reader.request();
+    ASSERT_EQ(raw.arrivals, 1) << "one request, of either kind";
+    EXPECT_EQ(raw.message, c.message);
+    EXPECT_EQ(raw.fields[0], testing::layout::kFindInFiles.bytes);
+    EXPECT_EQ(raw.fields[1], 0x00010000u);
+    EXPECT_EQ(raw.fields[2], 0x01004440u);
+    EXPECT_TRUE(raw.paddingZero);
+    for (int i = 3; i < 8; ++i) EXPECT_NE(raw.fields[i], 0u) << "field " << i;
+    EXPECT_EQ(raw.texts[0], Utf8(c.word));
+    EXPECT_EQ(raw.texts[1], "");
+    EXPECT_EQ(raw.texts[2], Folder() + "\\" + kCppMasks);
+    EXPECT_EQ(raw.texts[3], "");
+    EXPECT_EQ(raw.texts[4], std::string(kDefaultIgnoreList) + ";document.cpp" + kLargeFilesIgnored);
+    // The mock editor behind the reader still answered and logged it, and the selection came back.
+    EXPECT_EQ(editor_.model.Count(c.message), 1);
+    const auto& log = editor_.log();
+    ASSERT_GE(log.size(), kAcceptedRows.size());
+    EXPECT_TRUE(SequenceMatches({kAcceptedRows[0],
+                                 kAcceptedRows[1],
+                                 {host::kExtendSelection, c.word.size(), ""},
+                                 kAcceptedRows[3],
+                                 kAcceptedRows[4]},
+                                {log.end() - static_cast<std::ptrdiff_t>(kAcceptedRows.size()), log.end()}));
+  }
+}
+
+// The size comes from the folder's listing: a large file is left out whoever holds it and however.
+TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgramIsLeftOut) {
   struct Case {
     const char* name;
     DWORD access;
     DWORD share;
-    const wchar_t* traced;  // its size as traced
-    const char* ignored;    // what it adds to the ignore list
   };
   const Case cases[] = {
-      // Cannot be opened at all: measured as 1 byte and searched.
-      {"no sharing", GENERIC_READ, 0, L":1bytes\n", ""},
-      // Another program writing it, sharing it for reading: still measured.
-      {"written, shared for reading", GENERIC_WRITE, FILE_SHARE_READ, L":1048577bytes\n", ";writing.log"},
+      {"held without sharing", GENERIC_READ, 0},
+      {"written without sharing", GENERIC_WRITE, 0},
+      {"written, shared for reading", GENERIC_WRITE, FILE_SHARE_READ},
   };
   // Last in the walk: the last name in the last folder it reaches.
   const std::wstring held = project_ / L"one\\two\\three\\writing.log";
@@ -358,9 +413,10 @@ TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgram) {
     CtrlDoubleClick();
     CloseHandle(file);
 
-    const std::string request = Request(kCppMasks, kDefaultIgnoreList, "document.cpp") + c.ignored;
+    const std::string request = Request(kCppMasks, kDefaultIgnoreList, "document.cpp") + ";writing.log";
     EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), kAcceptedRows), editor_.log()));
-    const Trace walk = Join(WalkTrace(), {DocumentFolder() + L"\\one\\two\\three\\writing.log" + c.traced});
+    const Trace walk =
+        Join(WalkTrace(), {DocumentFolder() + L"\\one\\two\\three\\writing.log:1048577bytes\n"});
     EXPECT_EQ(trace_.lines(), Join(Join(kDoubleClickTrace, {L"cpp type\n"}), Join(walk, {L"\n"})));
   }
 }

@@ -75,8 +75,9 @@ void DiscardQueuedMessages();
 // other key held, are the test's.
 void DoubleClickIn(MockEditor& editor, PluginLibrary::OnEventsFn onEvents);
 
-// The clipboard, opened with no owner window as the plug-in opens it. Put answers false when the
-// clipboard could not be opened or did not take the text; the text is nullopt when there is none.
+// The clipboard as another program uses it, opened with no owner window (Wine takes data so; Windows
+// takes none after emptying it). Put answers false when the clipboard could not be opened or did not
+// take the text; the text is nullopt when there is none.
 bool PutClipboardText(const std::wstring& text);
 std::optional<std::wstring> ClipboardText();
 

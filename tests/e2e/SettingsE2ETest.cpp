@@ -189,6 +189,8 @@ TEST_F(SettingsE2ETest, StoredToClipboardCopiesTheWordOfADoubleClick) {
 
   ASSERT_EQ(editor_.model.Count(host::kFindText), 1);
   EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"hello"));
+  // Opened for the host's window, the clipboard belongs to it: Windows takes no data for no owner.
+  EXPECT_EQ(GetClipboardOwner(), editor_.hwnd());
 }
 
 TEST_F(SettingsE2ETest, UnloadDestroysTheMenu) {

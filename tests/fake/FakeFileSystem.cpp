@@ -79,8 +79,8 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::wstring& path) {
   return it == nodes_.end() ? nullptr : &it->second;
 }
 
-FindHandle FakeFileSystem::FindFirstFileW(const std::wstring& pattern, DirectoryEntry& entry) {
-  if (Fails("FindFirstFileW")) return FindHandle::Invalid;
+FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) {
+  if (Fails("FindFirstFileExW")) return FindHandle::Invalid;
   // Only the "folder\*.*" form is modelled: every entry of the folder, "." and ".." first, then by name.
   const std::wstring suffix = L"*.*";
   EXPECT_TRUE(pattern.size() >= suffix.size() && pattern.compare(pattern.size() - 3, 3, suffix) == 0)
@@ -96,7 +96,10 @@ FindHandle FakeFileSystem::FindFirstFileW(const std::wstring& pattern, Directory
     const std::size_t cut = key.find_last_of(L'\\');
     if (cut == std::wstring::npos || key.substr(0, cut == 2 ? 3 : cut) != folderKey || key == folderKey)
       continue;
-    search.entries.push_back({Display(key), node.folder ? kAttributeDirectory : 0x20u});
+    // The listing carries a file's size whoever holds it open.
+    search.entries.push_back({Display(key), node.folder ? kAttributeDirectory : 0x20u,
+                              static_cast<std::uint32_t>(node.size >> 32),
+                              static_cast<std::uint32_t>(node.size)});
   }
   const std::uintptr_t handle = nextHandle_++;
   entry = search.entries[0];
@@ -120,36 +123,10 @@ void FakeFileSystem::FindClose(FindHandle handle) {
   --openSearches_;
 }
 
-FileHandle FakeFileSystem::OpenForReading(const std::wstring& path, std::uint32_t share) {
-  if (Fails("OpenForReading")) return FileHandle::Invalid;
-  Node* node = Find(path);
-  if (node == nullptr || node->folder || node->heldWithoutSharing) return FileHandle::Invalid;
-  if (node->heldForWriting && (share & kShareWrite) == 0) return FileHandle::Invalid;  // sharing violation
-  const std::uintptr_t handle = nextHandle_++;
-  files_[handle] = Key(path);
-  ++openFiles_;
-  return static_cast<FileHandle>(handle);
-}
-
-std::uint32_t FakeFileSystem::GetFileSize(FileHandle file, std::uint32_t& high) {
-  if (Fails("GetFileSize")) {
-    high = 0;
-    return 0xFFFFFFFFu;
-  }
-  const Node& node = nodes_.at(files_.at(static_cast<std::uintptr_t>(file)));
-  high = static_cast<std::uint32_t>(node.size >> 32);
-  return static_cast<std::uint32_t>(node.size);
-}
-
-void FakeFileSystem::CloseHandle(FileHandle file) {
-  calls_.emplace_back("CloseHandle");
-  EXPECT_EQ(files_.erase(static_cast<std::uintptr_t>(file)), 1u) << "file closed twice";
-  --openFiles_;
-}
-
 bool FakeFileSystem::FileExists(const std::wstring& name) {
-  if (Fails("FileExists")) return false;
-  return Exists(name);
+  const bool exists = !Fails("FileExists") && Exists(name);
+  if (afterExistenceTest) afterExistenceTest();
+  return exists;
 }
 
 StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t* mode) {
@@ -173,6 +150,21 @@ StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t*
   }
   const std::uintptr_t handle = nextHandle_++;
   streams_[handle] = Stream{Key(name), 0, writes};
+  return static_cast<StreamHandle>(handle);
+}
+
+StreamHandle FakeFileSystem::CreateNewStream(const std::wstring& name, const wchar_t* mode) {
+  if (Fails("CreateNewStream")) return StreamHandle::None;
+  EXPECT_NE(std::wstring(mode).find_first_of(L"wa+"), std::wstring::npos)
+      << "a new file is made to be written";
+  const std::wstring key = Key(name);
+  const std::size_t cut = key.find_last_of(L'\\');
+  Node* parent = Find(key.substr(0, cut == 2 ? 3 : cut));
+  if (parent == nullptr || !parent->folder || parent->readOnly) return StreamHandle::None;
+  if (Exists(name)) return StreamHandle::None;  // whatever it is and whoever holds it
+  AddFile(name);
+  const std::uintptr_t handle = nextHandle_++;
+  streams_[handle] = Stream{key, 0, true};
   return static_cast<StreamHandle>(handle);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,17 +40,17 @@ class FakeFileSystem : public virtual FileService {
   Node* Find(const std::wstring& path);
 
   std::vector<std::string> standardOutput;  // what was printed, line by line as given
-  int OpenHandles() const { return openSearches_ + openFiles_ + static_cast<int>(streams_.size()); }
+  // Runs once FileExists has answered, each time: another program's move in between.
+  std::function<void()> afterExistenceTest;
+  int OpenHandles() const { return openSearches_ + static_cast<int>(streams_.size()); }
 
   // The seam.
-  FindHandle FindFirstFileW(const std::wstring& pattern, DirectoryEntry& entry) override;
+  FindHandle FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) override;
   bool FindNextFileW(FindHandle search, DirectoryEntry& entry) override;
   void FindClose(FindHandle search) override;
-  FileHandle OpenForReading(const std::wstring& path, std::uint32_t share) override;
-  std::uint32_t GetFileSize(FileHandle file, std::uint32_t& high) override;
-  void CloseHandle(FileHandle file) override;
   bool FileExists(const std::wstring& name) override;
   StreamHandle OpenStream(const std::wstring& name, const wchar_t* mode) override;
+  StreamHandle CreateNewStream(const std::wstring& name, const wchar_t* mode) override;
   bool ReadLine(StreamHandle stream, wchar_t* buffer, int count) override;
   bool WriteText(StreamHandle stream, const wchar_t* text) override;
   void CloseStream(StreamHandle stream) override;
@@ -75,11 +76,9 @@ class FakeFileSystem : public virtual FileService {
   std::map<std::wstring, Node> nodes_;          // by key
   std::map<std::wstring, std::wstring> names_;  // key -> the name as created
   std::map<std::uintptr_t, Search> searches_;
-  std::map<std::uintptr_t, std::wstring> files_;
   std::map<std::uintptr_t, Stream> streams_;
   std::uintptr_t nextHandle_ = 0x500;
   int openSearches_ = 0;
-  int openFiles_ = 0;
 };
 
 }  // namespace wordpluck::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 
 namespace wordpluck::testing {
 
@@ -76,6 +77,16 @@ bool FakePlatform::PeekMessageA() {
   return !queue_.empty() || quit_;
 }
 
+bool FakePlatform::WaitForInput(std::uint32_t milliseconds) {
+  waits.push_back(milliseconds);
+  if (Call("WaitForInput")) return false;  // a failed wait returns at once
+  if (QueueLength() > 0) return true;
+  if (whileWaiting) whileWaiting();
+  if (QueueLength() > 0) return true;
+  waitedMs += milliseconds;
+  return false;
+}
+
 bool FakePlatform::GetAndDispatchMessage(int& exitCode) {
   Call("GetAndDispatchMessage");
   if (!queue_.empty()) {
@@ -137,9 +148,10 @@ void FakePlatform::GlobalFree(MemoryHandle block) {
   b.freed = true;
 }
 
-bool FakePlatform::OpenClipboard() {
+bool FakePlatform::OpenClipboard(WindowHandle owner) {
   if (Call("OpenClipboard")) return false;
   clipboardOpen = true;
+  clipboardOpenedFor = owner;
   return true;
 }
 
@@ -147,12 +159,14 @@ bool FakePlatform::EmptyClipboard() {
   if (Call("EmptyClipboard")) return false;
   if (!clipboardOpen) return false;  // the system refuses a clipboard this thread has not opened
   clipboardText.reset();
+  clipboardOwner = clipboardOpenedFor;
   return true;
 }
 
 bool FakePlatform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
   if (Call("SetClipboardData")) return false;
-  if (!clipboardOpen) return false;  // refused, so the block stays the caller's to free
+  if (!clipboardOpen) return false;                        // refused, so the block stays the caller's to free
+  if (clipboardOwner == WindowHandle::None) return false;  // emptied with no owner
   EXPECT_EQ(format, 13u) << "expected CF_UNICODETEXT";
   Block& b = blocks_.at(static_cast<std::uintptr_t>(block));
   EXPECT_EQ(b.locks, 0) << "block handed over while locked";
@@ -183,17 +197,31 @@ int FakePlatform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffe
   if (size == 0) return -1;  // no room even for the terminator: the system writes nothing
   if (size < 0) return 0;
   // A missing string is copied as an empty one: the answer is 0 and the buffer is still terminated.
-  static const std::string kMissing;
+  static const std::wstring kMissing;
   const auto it = strings.find(id);
-  const std::string& text = it != strings.end() ? it->second : kMissing;
+  const std::wstring& text = it != strings.end() ? it->second : kMissing;
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-  std::memcpy(buffer, text.data(), n);
+  for (std::size_t i = 0; i < n; ++i) buffer[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
   buffer[n] = '\0';
   return static_cast<int>(n);
 }
 
-int FakePlatform::MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) {
-  if (Call("MessageBoxA")) return 0;
+int FakePlatform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) {
+  if (Call("LoadStringW")) return 0;
+  EXPECT_EQ(module, kModule);
+  EXPECT_GE(size, 1) << "a buffer of no characters asks for the resource itself";
+  if (size < 2) return 0;  // no room for a character: the system writes nothing
+  const auto it = strings.find(id);
+  if (it == strings.end()) return 0;  // the buffer is left as it was
+  const std::size_t n = std::min(it->second.size(), static_cast<std::size_t>(size - 1));
+  std::wmemcpy(buffer, it->second.data(), n);
+  buffer[n] = L'\0';
+  return static_cast<int>(n);
+}
+
+int FakePlatform::MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
+                              std::uint32_t type) {
+  if (Call("MessageBoxW")) return 0;
   messageBoxes.push_back({owner, text, caption, type});
   return messageBoxAnswer;
 }

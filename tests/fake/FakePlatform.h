@@ -74,6 +74,13 @@ class FakePlatform : public Platform,
   std::size_t QueueLength() const { return queue_.size() + (quit_ ? 1 : 0); }  // a pending quit counts
   int dispatched = 0;
 
+  // WaitForInput answers true at once while a message waits. Otherwise whileWaiting runs, standing for
+  // the time the wait lasts (it may Post what arrives meanwhile), and the answer is whether anything
+  // arrived; a wait that nothing ended adds its bound to waitedMs, the fake's clock of idle time.
+  std::function<void()> whileWaiting;
+  std::vector<std::uint32_t> waits;  // the bound of every wait asked for, in order
+  std::uint32_t waitedMs = 0;
+
   // Every GlobalAlloc request, failed ones included, in order.
   struct Allocation {
     std::uint32_t flags;
@@ -85,16 +92,21 @@ class FakePlatform : public Platform,
   std::optional<std::wstring> clipboardText;
   int LiveBlocks() const;      // global blocks neither freed nor handed to the clipboard
   bool clipboardOpen = false;  // not counted: a second OpenClipboard succeeds, one close closes
+  // The window the clipboard was last opened for, and the one that owns it since it was last emptied.
+  // As Windows documents, a clipboard emptied while opened for no window refuses SetClipboardData.
+  WindowHandle clipboardOpenedFor = WindowHandle::None;
+  WindowHandle clipboardOwner = WindowHandle::None;
 
   std::vector<std::wstring> traces;  // every OutputDebugStringW, in order
   std::wstring TraceText() const;    // all of them joined
 
-  std::map<std::uint32_t, std::string> strings;  // the module's string table, narrow
-  int messageBoxAnswer = 7;                      // IDNO
+  // The module's string table. LoadStringA gives ASCII as it is and "?" for any other character.
+  std::map<std::uint32_t, std::wstring> strings;
+  int messageBoxAnswer = 7;  // IDNO
   struct MessageBoxCall {
     WindowHandle owner;
-    std::string text;
-    std::string caption;
+    std::wstring text;
+    std::wstring caption;
     std::uint32_t type;
   };
   std::vector<MessageBoxCall> messageBoxes;
@@ -105,6 +117,7 @@ class FakePlatform : public Platform,
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
   bool PeekMessageA() override;
+  bool WaitForInput(std::uint32_t milliseconds) override;
   bool GetAndDispatchMessage(int& exitCode) override;
   void PostQuitMessage(int exitCode) override;
 
@@ -114,7 +127,7 @@ class FakePlatform : public Platform,
   void* GlobalLock(MemoryHandle block) override;
   void GlobalUnlock(MemoryHandle block) override;
   void GlobalFree(MemoryHandle block) override;
-  bool OpenClipboard() override;
+  bool OpenClipboard(WindowHandle owner) override;
   bool EmptyClipboard() override;
   bool SetClipboardData(std::uint32_t format, MemoryHandle block) override;
   void CloseClipboard() override;
@@ -123,7 +136,9 @@ class FakePlatform : public Platform,
 
   ModuleHandle ModuleInstance() override;
   int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) override;
-  int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) override;
+  int LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) override;
+  int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
+                  std::uint32_t type) override;
   void SelectUserCtypeLocale() override;
 
  private:

@@ -1,5 +1,6 @@
-// CopyToClipboard: the found word goes to the clipboard as Unicode text, and whatever step fails, no
-// global block is left behind and the clipboard is closed (the fake checks both when it goes).
+// CopyToClipboard: the found word goes to the clipboard as Unicode text, opened with the host's window
+// as its owner, and whatever step fails, no global block is left behind and the clipboard is closed
+// (the fake checks both when it goes).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,9 +19,10 @@ class ClipboardTest : public ::testing::Test, public PluginHarness {
 };
 
 TEST_F(ClipboardTest, CopiesTheTextAndItsTerminatorInAZeroedMoveableBlock) {
-  app.CopyToClipboard(L"words");
+  app.CopyToClipboard(hostWindow, L"words");
 
   EXPECT_EQ(platform.clipboardText, L"words");
+  EXPECT_EQ(platform.clipboardOwner, FakePlatform::kHostWindow);
   ASSERT_EQ(platform.allocations.size(), 1u);
   EXPECT_EQ(platform.allocations[0].flags, 0x42u);
   EXPECT_EQ(platform.allocations[0].bytes, 6 * sizeof(wchar_t));
@@ -29,7 +31,7 @@ TEST_F(ClipboardTest, CopiesTheTextAndItsTerminatorInAZeroedMoveableBlock) {
 }
 
 TEST_F(ClipboardTest, EmptyTextIsCopiedAsAnEmptyText) {
-  app.CopyToClipboard(L"");
+  app.CopyToClipboard(hostWindow, L"");
   EXPECT_EQ(platform.clipboardText, L"");
   ASSERT_EQ(platform.allocations.size(), 1u);
   EXPECT_EQ(platform.allocations[0].bytes, sizeof(wchar_t));
@@ -38,7 +40,7 @@ TEST_F(ClipboardTest, EmptyTextIsCopiedAsAnEmptyText) {
 TEST_F(ClipboardTest, OffTouchesNothing) {
   app.settings().ToClipboard = 0;
   platform.calls.clear();
-  app.CopyToClipboard(L"words");
+  app.CopyToClipboard(hostWindow, L"words");
   EXPECT_TRUE(platform.calls.empty());
   EXPECT_EQ(platform.clipboardText, L"before");
 }
@@ -62,7 +64,7 @@ TEST(ClipboardFailures, EachFailureFreesTheBlockAndLeavesTheClipboardClosed) {
     h.app.settings().ToClipboard = 1;
     h.platform.clipboardText = L"before";
     h.platform.faults.Fail(row.failing);
-    h.app.CopyToClipboard(L"words");
+    h.app.CopyToClipboard(h.hostWindow, L"words");
 
     EXPECT_EQ(h.platform.faults.fired(), 1);
     if (row.clipboard == nullptr) {

@@ -195,16 +195,28 @@ TEST_F(DebugConsoleTest, DestructorOfAnOpenConsoleFreesItThenClosesTheStreams) {
                                                           StandardStream::Error}));
 }
 
-TEST_F(DebugConsoleTest, DestructorSkipsAStreamThatCouldNotBeReopened) {
+// A console that cannot be used is given back at once, with the streams already led to it; nothing is
+// titled or styled, and a later Open starts afresh.
+TEST_F(DebugConsoleTest, StepFailingAfterTheConsoleIsGrantedGivesItBack) {
   platform.faults.Fail("ReopenStandardStream", 1);  // standard input
-  ASSERT_TRUE(console->Open("Wordpluck DebugWindow"));
-  const std::size_t before = platform.calls.size();
 
-  console.reset();
+  EXPECT_FALSE(console->Open("Wordpluck DebugWindow"));
 
-  EXPECT_EQ(CallsSince(before), (std::vector<std::string>{"FreeConsole", "CloseStandardStream",
-                                                          "CloseStandardStream", "DeleteLock"}));
-  EXPECT_EQ(platform.closes, (std::vector<StandardStream>{StandardStream::Output, StandardStream::Error}));
+  EXPECT_FALSE(console->IsOpen());
+  EXPECT_STREQ(console->failedStep(), L"freopen(stdin)");
+  EXPECT_FALSE(platform.allocated) << "the console was given back";
+  EXPECT_EQ(platform.closes, std::vector<StandardStream>{StandardStream::Output});
+  const auto given = std::find(platform.calls.begin(), platform.calls.end(), "FreeConsole");
+  ASSERT_NE(given, platform.calls.end());
+  EXPECT_EQ(std::vector<std::string>(given, platform.calls.end()),
+            (std::vector<std::string>{"FreeConsole", "CloseStandardStream"}));
+  console->Write(L"lost\n");
+  EXPECT_TRUE(platform.written.empty());
+
+  EXPECT_TRUE(console->Open("Wordpluck DebugWindow"));
+  EXPECT_EQ(console->failedStep(), nullptr);
+  EXPECT_EQ(platform.consolesMade, 2);
+  EXPECT_EQ(platform.title, "Wordpluck DebugWindow");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// CollectFiles (every file of a folder tree down to three levels below its top, depth first) and
-// FileSizeOf (a file's size, all ones when it needs more than 32 bits, 1 when it cannot be opened).
+// CollectFiles: every file of a folder tree down to three levels below its top, depth first, each with
+// its size as the directory lists it (all ones when it needs more than 32 bits).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,6 +27,12 @@ struct Files {
     return n;
   }
 };
+
+Paths PathsOf(const std::vector<ListedFile>& listed) {
+  Paths paths;
+  for (const ListedFile& file : listed) paths.push_back(file.path);
+  return paths;
+}
 
 std::string Describe(const Paths& paths) {
   std::string out;
@@ -84,7 +90,7 @@ TEST(CollectFiles, ListsTheTopFolderAndThreeLevelsBelowDepthFirst) {
     AddTree(files.fs);
     BaseDepth = 99;  // whatever an earlier walk left
 
-    const Paths listed = CollectFiles(files.fs, 0, row.top);
+    const Paths listed = PathsOf(CollectFiles(files.fs, 0, row.top));
     EXPECT_EQ(listed, row.expected) << Describe(listed);
     EXPECT_EQ(BaseDepth, row.baseDepth);
   }
@@ -93,10 +99,10 @@ TEST(CollectFiles, ListsTheTopFolderAndThreeLevelsBelowDepthFirst) {
 TEST(CollectFiles, TwoWalksInARowGiveTheSameList) {
   Files files;
   AddTree(files.fs);
-  const Paths first = CollectFiles(files.fs, 0, L"C:\\top\\");
+  const Paths first = PathsOf(CollectFiles(files.fs, 0, L"C:\\top\\"));
   // A deeper walk in between leaves its own BaseDepth behind.
   CollectFiles(files.fs, 0, L"C:\\top\\l1\\l2\\");
-  const Paths second = CollectFiles(files.fs, 0, L"C:\\top\\");
+  const Paths second = PathsOf(CollectFiles(files.fs, 0, L"C:\\top\\"));
   EXPECT_EQ(second, first) << Describe(second);
   EXPECT_EQ(first.size(), 6u);
 }
@@ -105,7 +111,7 @@ TEST(CollectFiles, NestedCallMeasuresItsDepthAgainstTheTopsBaseDepth) {
   Files files;
   AddTree(files.fs);
   BaseDepth = 1;  // as the walk of C:\top set it
-  const Paths listed = CollectFiles(files.fs, 2, L"C:\\top\\l1\\l2");
+  const Paths listed = PathsOf(CollectFiles(files.fs, 2, L"C:\\top\\l1\\l2"));
   EXPECT_EQ(listed, (Paths{L"C:\\top\\l1\\l2\\c.txt", L"C:\\top\\l1\\l2\\l3\\d.txt"})) << Describe(listed);
   EXPECT_EQ(BaseDepth, 1) << "only the top-level call sets it";
 }
@@ -115,11 +121,11 @@ TEST(CollectFiles, FolderWhoseSearchCannotStartAddsNothingAndTheWalkGoesOn) {
   files.fs.AddFile(L"C:\\top\\a\\1.txt");
   files.fs.AddFile(L"C:\\top\\b\\2.txt");
   files.fs.AddFile(L"C:\\top\\c.txt");
-  files.faults.Fail("FindFirstFileW", 1);  // the search of C:\top\a
+  files.faults.Fail("FindFirstFileExW", 1);  // the search of C:\top\a
 
-  const Paths listed = CollectFiles(files.fs, 0, L"C:\\top");
+  const Paths listed = PathsOf(CollectFiles(files.fs, 0, L"C:\\top"));
   EXPECT_EQ(listed, (Paths{L"C:\\top\\b\\2.txt", L"C:\\top\\c.txt"})) << Describe(listed);
-  EXPECT_EQ(files.Calls("FindFirstFileW"), 3);
+  EXPECT_EQ(files.Calls("FindFirstFileExW"), 3);
   EXPECT_EQ(files.Calls("FindClose"), 2);
 }
 
@@ -128,52 +134,43 @@ TEST(CollectFiles, FolderFourLevelsDownIsClosedUnreadAndNothingBelowItIsSearched
   AddTree(files.fs);
   CollectFiles(files.fs, 0, L"C:\\top\\");
   // C:\top, .dot, l1, l2, l3, and l3's empty and l4, which lie four levels down; never l5.
-  EXPECT_EQ(files.Calls("FindFirstFileW"), 7);
+  EXPECT_EQ(files.Calls("FindFirstFileExW"), 7);
   EXPECT_EQ(files.Calls("FindClose"), 7);
   EXPECT_EQ(files.fs.OpenHandles(), 0);
 }
 
-TEST(FileSizeOf, LowBitsOfTheSizeAllOnesBeyond32BitsAnd1WhenItCannotBeOpened) {
+// No file is opened to be measured: a file another program holds, with or without sharing, has the
+// size the directory lists like any other.
+TEST(CollectFiles, EachFileHasItsListedSizeAllOnesBeyond32Bits) {
   const std::uint64_t kGiB = std::uint64_t{1} << 30;
   const struct {
     const char* name;
     std::function<void(FakeFileSystem&)> setUp;
     std::uint32_t size;
-    std::vector<std::string> printed;
   } rows[] = {
-      {"empty", [](FakeFileSystem& fs) { fs.AddFile(L"C:\\d\\f"); }, 0, {}},
-      {"1 MiB", [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 1048576); }, 1048576, {}},
-      {"3 GiB", [kGiB](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 3 * kGiB); }, 3221225472u, {}},
-      {"largest 32-bit size",
-       [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 0xFFFFFFFFu); },
-       0xFFFFFFFFu,
-       {}},
-      {"exactly 4 GiB",
-       [kGiB](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 4 * kGiB); },
-       0xFFFFFFFFu,
-       {}},
-      {"4 GiB and 5 bytes",
-       [kGiB](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 4 * kGiB + 5); },
-       0xFFFFFFFFu,
-       {}},
-      {"held open for writing with sharing: measured",
-       [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 5000).heldForWriting = true; },
-       5000,
-       {}},
+      {"empty", [](FakeFileSystem& fs) { fs.AddFile(L"C:\\d\\f"); }, 0},
+      {"1 MiB", [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 1048576); }, 1048576},
+      {"3 GiB", [kGiB](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 3 * kGiB); }, 3221225472u},
+      {"largest 32-bit size", [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 0xFFFFFFFFu); },
+       0xFFFFFFFFu},
+      {"exactly 4 GiB", [kGiB](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 4 * kGiB); }, 0xFFFFFFFFu},
+      {"4 GiB and 5 bytes", [kGiB](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 4 * kGiB + 5); },
+       0xFFFFFFFFu},
+      {"held open for writing with sharing",
+       [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 5000).heldForWriting = true; }, 5000},
       {"held open without sharing",
-       [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 5000).heldWithoutSharing = true; },
-       1,
-       {"CreateFile failed\n"}},
-      {"missing", [](FakeFileSystem& fs) { fs.AddFolder(L"C:\\d"); }, 1, {"CreateFile failed\n"}},
-      {"a folder", [](FakeFileSystem& fs) { fs.AddFolder(L"C:\\d\\f"); }, 1, {"CreateFile failed\n"}},
+       [](FakeFileSystem& fs) { fs.AddFileOfSize(L"C:\\d\\f", 5000).heldWithoutSharing = true; }, 5000},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Files files;
     row.setUp(files.fs);
 
-    EXPECT_EQ(FileSizeOf(files.fs, L"C:\\d\\\\f"), row.size);
-    EXPECT_EQ(files.fs.standardOutput, row.printed);
+    const std::vector<ListedFile> listed = CollectFiles(files.fs, 0, L"C:\\d\\");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(Utf8(listed[0].path), "C:\\d\\\\f");
+    EXPECT_EQ(listed[0].size, row.size);
+    EXPECT_TRUE(files.fs.standardOutput.empty());
   }
 }
 

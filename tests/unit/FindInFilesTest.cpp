@@ -1,5 +1,6 @@
-// FindInFiles: the request of host message 2113 built from the document's path, the ignore file, the
-// settings and the large files under the document's folder, and what follows when the host accepts.
+// FindInFiles: the request of host message 2113 (or 2114, when the texts need wide text) built from the
+// document's path, the ignore file, the settings and the large files under the document's folder, and
+// what follows when the host accepts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CtypeLocale.h"
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "common/PluginHarness.h"
@@ -121,7 +123,8 @@ TEST(FindInFilesCases, IgnoreListIsTheIgnoreLineThenTheDocumentsNameWhenIgnoreSe
   }
 }
 
-TEST(FindInFilesCases, EachListedFileIsMeasuredAndTracedAndTheLargeOnesAreAddedByName) {
+// Sizes come from the listing: a file another program holds without sharing is measured like any other.
+TEST(FindInFilesCases, EachListedFileIsTracedWithItsSizeAndTheLargeOnesAreAddedByName) {
   FindInFilesHarness h;
   h.files.AddFileOfSize(L"C:\\src\\proj\\a\\big.dat", 2 * kMiB);
   h.files.AddFileOfSize(L"C:\\src\\proj\\a\\b\\c\\big.dat", 2 * kMiB);      // three levels down
@@ -141,14 +144,14 @@ TEST(FindInFilesCases, EachListedFileIsMeasuredAndTracedAndTheLargeOnesAreAddedB
                             "C:\\src\\proj\\\\exact.bin:1048576bytes\n",
                             "C:\\src\\proj\\\\growing.log:2000000bytes\n",
                             "C:\\src\\proj\\\\huge.iso:-1073741824bytes\n",
-                            "stdout: CreateFile failed\n",
-                            "C:\\src\\proj\\\\locked.db:1bytes\n",
+                            "C:\\src\\proj\\\\locked.db:9437184bytes\n",
                             "C:\\src\\proj\\\\main.cpp:100bytes\n",
                             "C:\\src\\proj\\\\over.bin:1048577bytes\n",
                             "C:\\src\\proj\\\\vast.img:-1bytes\n",
                         }));
-  EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks,
-                                  "*.obj;main.cpp;big.dat;big.dat;growing.log;huge.iso;over.bin;vast.img"));
+  EXPECT_EQ(h.Sent2113(),
+            Request("words", "C:\\src\\proj\\\\" + kCppMasks,
+                    "*.obj;main.cpp;big.dat;big.dat;growing.log;huge.iso;locked.db;over.bin;vast.img"));
 }
 
 TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGoOn) {
@@ -174,51 +177,42 @@ TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
   h.files.AddFileOfSize(L"C:\\src\\proj\\huge.iso", 3 * kGiB);
   h.Find();
 
-  EXPECT_EQ(h.Calls("FindFirstFileW"), 0);
-  EXPECT_EQ(h.Calls("OpenForReading"), 0);
+  EXPECT_EQ(h.Calls("FindFirstFileExW"), 0);
   EXPECT_EQ(h.Output(), std::vector<std::string>{"cpp type\n"});
   EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
 }
 
-TEST(FindInFilesCases, EmptyPathFromTheHostLeavesEveryPartEmpty) {
-  FindInFilesHarness h;
-  h.platform.editor.path = L"";
-  h.files.AddFolder(L"C:\\");
-  h.files.AddFileOfSize(L"C:\\big.bin", 2 * kMiB);
-  h.Find();
-
-  // The walk starts from "\*.*", the root of the current drive, so its paths begin with one backslash.
-  EXPECT_EQ(h.Output(),
-            (std::vector<std::string>{"other type\n", "\\big.bin:2097152bytes\n",
-                                      "\\src\\proj\\main.cpp:100bytes\n", "\\work\\ignoreext.txt:5bytes\n"}));
-  EXPECT_EQ(h.Sent2113(), Request("words", "\\*.*", "*.obj;;big.bin"));
-}
-
-TEST(FindInFilesCases, DocumentPathThatDoesNotFitTheSplitGivesUpWithATrace) {
+// Without a usable path there is no folder to search: nothing is read, walked or sent.
+TEST(FindInFilesCases, DocumentPathThatIsEmptyOrDoesNotFitTheSplitGivesUpWithATrace) {
   const std::wstring dir253(253, L'd');
+  const char* const kTooLong = "path too long for find in files\n";
   const struct {
     const char* name;
     std::wstring path;
-    bool sent;
+    const char* trace;  // null: the request is sent
   } rows[] = {
-      {"directory part of 255", L"C:\\" + dir253 + L"\\x.c", true},
-      {"directory part of 256", L"C:\\" + dir253 + L"d\\x.c", false},
-      {"name of 255", L"C:\\" + std::wstring(255, L'n') + L".c", true},
-      {"name of 256", L"C:\\" + std::wstring(256, L'n') + L".c", false},
-      {"extension of 255", L"C:\\x." + std::wstring(254, L'e'), true},
-      {"extension of 256", L"C:\\x." + std::wstring(255, L'e'), false},
+      {"empty: an untitled document", L"", "no path for find in files\n"},
+      {"directory part of 255", L"C:\\" + dir253 + L"\\x.c", nullptr},
+      {"directory part of 256", L"C:\\" + dir253 + L"d\\x.c", kTooLong},
+      {"name of 255", L"C:\\" + std::wstring(255, L'n') + L".c", nullptr},
+      {"name of 256", L"C:\\" + std::wstring(256, L'n') + L".c", kTooLong},
+      {"extension of 255", L"C:\\x." + std::wstring(254, L'e'), nullptr},
+      {"extension of 256", L"C:\\x." + std::wstring(255, L'e'), kTooLong},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
+    h.files.AddFolder(L"C:\\");
+    h.files.AddFileOfSize(L"C:\\big.bin", 2 * kMiB);
     h.platform.editor.path = row.path;
     h.Find();
 
-    EXPECT_EQ(h.Sent(2113), row.sent ? 1 : 0);
-    if (!row.sent) {
+    EXPECT_EQ(h.Sent(2113), row.trace == nullptr ? 1 : 0);
+    if (row.trace != nullptr) {
       EXPECT_TRUE(SequenceMatches({{2106, 280, ""}}, h.platform.editor.log()));
-      EXPECT_EQ(h.Output(), std::vector<std::string>{"path too long for find in files\n"});
+      EXPECT_EQ(h.Output(), std::vector<std::string>{row.trace});
+      EXPECT_EQ(h.Calls("FileExists"), 0) << "the ignore file is not read";
+      EXPECT_EQ(h.Calls("FindFirstFileExW"), 0) << "nothing is walked";
     }
   }
 }
@@ -234,19 +228,94 @@ TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
   EXPECT_EQ(sent.substr(sent.rfind("||") + 2), "*.obj;main.cpp" + std::string(17, 'x'));
 }
 
-TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone) {
+// The word, the masks and the ignore list go as narrow text with 2113 when the code page holds every
+// character of all three, else all three as wide text with 2114: one request, of the same values. In
+// the C locale of the test, on either runtime, U+03A9 and U+4E2D have no narrow form.
+TEST(FindInFilesCases, TextsTheCodePageCannotHoldGoAsWideTextInTheSameRequest) {
+  const std::string cppMasks = "C:\\src\\proj\\\\" + kCppMasks;
+  const struct {
+    const char* name;
+    std::wstring word;
+    std::wstring path;        // the document's
+    std::wstring ignoreFile;  // its first line
+    std::wstring largeFile;   // one more file over 1 MiB in the document's folder; none when empty
+    std::uint32_t message;
+    std::string request;
+  } rows[] = {
+      {"all ASCII: narrow, as it always was", L"words", L"C:\\src\\proj\\main.cpp", L"*.obj", L"", 2113,
+       Request("words", cppMasks, "*.obj;main.cpp")},
+      {"word with U+03A9", L"\u03a9mega", L"C:\\src\\proj\\main.cpp", L"*.obj", L"", 2114,
+       Request("\xce\xa9mega", cppMasks, "*.obj;main.cpp")},
+      {"word of U+4E2D", L"\u4e2d", L"C:\\src\\proj\\main.cpp", L"*.obj", L"", 2114,
+       Request("\xe4\xb8\xad", cppMasks, "*.obj;main.cpp")},
+      {"folder name with U+4E2D: the masks and the document's name", L"words", L"C:\\src\\\u4e2d\\main.cpp",
+       L"*.obj", L"", 2114, Request("words", "C:\\src\\\xe4\xb8\xad\\\\" + kCppMasks, "*.obj;main.cpp")},
+      {"ignore-file pattern with U+03A9", L"words", L"C:\\src\\proj\\main.cpp", L"*.\u03a9;*.obj", L"", 2114,
+       Request("words", cppMasks, "*.\xce\xa9;*.obj;main.cpp")},
+      {"large file named with U+4E2D", L"words", L"C:\\src\\proj\\main.cpp", L"*.obj",
+       L"C:\\src\\proj\\\u4e2d.bin", 2114, Request("words", cppMasks, "*.obj;main.cpp;\xe4\xb8\xad.bin")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CtypeLocale locale;
+    ASSERT_TRUE(locale.Select("C"));
+    FindInFilesHarness h;
+    h.app.settings().ToClipboard = 1;
+    h.files.Find(L"C:\\work\\ignoreext.txt")->text = row.ignoreFile;
+    h.files.AddFileOfSize(row.path, 100);
+    if (!row.largeFile.empty()) h.files.AddFileOfSize(row.largeFile, 2 * kMiB);
+    h.platform.editor.path = row.path;
+    h.Find(row.word.c_str());
+
+    EXPECT_TRUE(SequenceMatches(Join({{2106, 280, ""}, {row.message, 0, row.request}}, kAfterAccepted),
+                                h.platform.editor.log()));
+    EXPECT_EQ(h.platform.clipboardText, row.word);
+  }
+}
+
+// Narrow is not ASCII only: a code page that holds the word's accented letter sends it in its bytes.
+TEST(FindInFilesCases, AccentedWordTheCodePageHoldsGoesNarrowInTheCodePagesBytes) {
+  CtypeLocale locale;
+#ifdef _WIN32
+  if (!locale.Select(".1252")) GTEST_SKIP() << "no code page 1252";
+  const std::string word = "caf\xe9";
+#else
+  if (!locale.Select("C.UTF-8")) GTEST_SKIP() << "no UTF-8 locale";
+  const std::string word = "caf\xc3\xa9";
+#endif
   FindInFilesHarness h;
   h.app.settings().IgnoreLarge = 0;
-  h.app.settings().ToClipboard = 1;
-  h.platform.clipboardText = L"before";
-  h.platform.editor.findInFilesAnswer = 0;
-  h.Find();
+  h.Find(L"caf\u00e9");
 
   EXPECT_TRUE(SequenceMatches(
-      {{2106, 280, ""}, {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
+      Join({{2106, 280, ""}, {2113, 0, Request(word, "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
+           kAfterAccepted),
       h.platform.editor.log()));
-  EXPECT_EQ(h.platform.clipboardText, L"before");
-  EXPECT_TRUE(h.platform.allocations.empty());
+}
+
+TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone) {
+  const struct {
+    std::wstring word;
+    std::uint32_t message;
+  } rows[] = {{L"words", 2113}, {L"\u03a9mega", 2114}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.message);
+    CtypeLocale locale;
+    ASSERT_TRUE(locale.Select("C"));
+    FindInFilesHarness h;
+    h.app.settings().IgnoreLarge = 0;
+    h.app.settings().ToClipboard = 1;
+    h.platform.clipboardText = L"before";
+    h.platform.editor.findInFilesAnswer = 0;
+    h.Find(row.word.c_str());
+
+    EXPECT_TRUE(SequenceMatches(
+        {{2106, 280, ""},
+         {row.message, 0, Request(Utf8(row.word), "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
+        h.platform.editor.log()));
+    EXPECT_EQ(h.platform.clipboardText, L"before");
+    EXPECT_TRUE(h.platform.allocations.empty());
+  }
 }
 
 TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhateverTheLastWord) {

@@ -133,6 +133,45 @@ TEST(IgnoreList, BufferGetsTheFirstLineOrTheDefaultList) {
   }
 }
 
+// The file is made only where no file of its name exists. A list that the existence test missed is left
+// byte for byte as it was, and the search goes on with the default list, as for any list that cannot
+// be read.
+TEST(IgnoreList, ListTheExistenceTestMissedIsNeverOverwritten) {
+  const struct {
+    const char* name;
+    std::function<void(Files&)> setUp;
+    std::wstring fileAfter;
+  } rows[] = {
+      {"the existence test fails while the list is there",
+       [](Files& f) {
+         f.fs.AddFile(L"ignoreext.txt", L"*.mine\r\n*.more");
+         f.faults.Fail("FileExists");
+       },
+       L"*.mine\r\n*.more"},
+      {"another program makes the list between the test and the creation",
+       [](Files& f) { f.fs.afterExistenceTest = [&f] { f.fs.AddFile(L"ignoreext.txt", L"*.theirs"); }; },
+       L"*.theirs"},
+      {"the existence test fails on an empty list",
+       [](Files& f) {
+         f.fs.AddFile(L"ignoreext.txt", L"");
+         f.faults.Fail("FileExists");
+       },
+       L""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Files files;
+    row.setUp(files);
+    wchar_t buffer[1025] = {};
+
+    EXPECT_EQ(ReadIgnoreList(files.fs, buffer), -1);
+    EXPECT_EQ(std::wstring(buffer), kDefault);
+    EXPECT_EQ(files.fs.standardOutput, kOpenError);
+    ASSERT_NE(files.fs.Find(L"C:\\work\\ignoreext.txt"), nullptr);
+    EXPECT_EQ(Utf8(files.fs.Find(L"C:\\work\\ignoreext.txt")->text), Utf8(row.fileAfter));
+  }
+}
+
 TEST(IgnoreList, ReadsAndCreatesInTheCurrentDirectoryOfTheMoment) {
   Files files;
   files.fs.AddFile(L"C:\\work\\ignoreext.txt", L"*.work");

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/HostLog.h"
 #include "common/PluginHarness.h"
 
 namespace wordpluck::testing {
@@ -81,7 +82,7 @@ TEST_F(PlugInProcTest, TextRequestsAnswerTheLengthAndCopyWhatFitsTheHostsBuffer)
 }
 
 TEST_F(PlugInProcTest, TextOver79BytesIsCutTo79) {
-  platform.strings[4] = std::string(100, 'n');
+  platform.strings[4] = std::wstring(100, L'n');
   HostBuffer buffer;
   EXPECT_EQ(app.PlugInProc(kHost, 2306, 0, 0), 80);
   EXPECT_EQ(app.PlugInProc(kHost, 2306, sizeof buffer.bytes, buffer.address()), 80);
@@ -104,15 +105,40 @@ TEST(PlugInProcUninstall, AsksTheUserAndAnswers1OnlyForYes) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
     h.platform.messageBoxAnswer = row.answer;
-    if (!row.shown) h.platform.faults.Fail("MessageBoxA");
+    if (!row.shown) h.platform.faults.Fail("MessageBoxW");
     EXPECT_EQ(h.app.PlugInProc(kHost, 2311, 0, 0), row.result);
     if (!row.shown) continue;
     ASSERT_EQ(h.platform.messageBoxes.size(), 1u);
     const auto& box = h.platform.messageBoxes[0];
     EXPECT_EQ(box.owner, kHost);
-    EXPECT_EQ(box.text, "Uninstall Wordpluck?");
-    EXPECT_EQ(box.caption, "EmEditor");
+    EXPECT_EQ(box.text, L"Uninstall Wordpluck?");
+    EXPECT_EQ(box.caption, L"EmEditor");
     EXPECT_EQ(box.type, 0x24u);
+  }
+}
+
+// String 3 is loaded and shown as wide text, so that its Japanese reads as itself on any system; a
+// longer text is cut at 79 characters.
+TEST(PlugInProcUninstall, QuestionIsShownAsTheWideTextOfString3) {
+  const std::wstring japanese =
+      L"\u30a2\u30f3\u30a4\u30f3\u30b9\u30c8\u30fc\u30eb\u3057\u3066\u3082\u3088\u308d\u3057\u3044\u3067"
+      L"\u3059\u304b\uff1f";
+  const std::wstring longer(100, L'\u554f');
+  const struct {
+    const char* name;
+    std::wstring string3;
+    std::wstring shown;
+  } rows[] = {
+      {"the Japanese question", japanese, japanese},
+      {"100 characters", longer, longer.substr(0, 79)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PluginHarness h;
+    h.platform.strings[3] = row.string3;
+    h.app.PlugInProc(kHost, 2311, 0, 0);
+    ASSERT_EQ(h.platform.messageBoxes.size(), 1u);
+    EXPECT_EQ(Utf8(h.platform.messageBoxes[0].text), Utf8(row.shown));
   }
 }
 

@@ -1,5 +1,6 @@
 // The message pump the tracker runs while the mouse button is held: it dispatches what waits, and a
-// quit request it takes from the queue is posted again for the program's own loop.
+// quit request it takes from the queue is posted again for the program's own loop. It says which of
+// the two ended it, so that the tracker waits for input only on an empty queue.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ TEST(PumpCases, DispatchesEverythingWaiting) {
     SCOPED_TRACE(queue);
     PluginHarness h;
     Queue(h.platform, queue);
-    h.app.PumpPendingMessages();
+    EXPECT_TRUE(h.app.PumpPendingMessages()) << "the queue is empty";
     EXPECT_EQ(h.platform.dispatched, static_cast<int>(std::string(queue).size()));
     EXPECT_EQ(h.platform.QueueLength(), 0u);
     EXPECT_TRUE(h.platform.quitsPosted.empty());
@@ -47,7 +48,7 @@ TEST(PumpCases, QuitTakenFromTheQueueStopsThePumpAndIsPostedAgain) {
     PluginHarness h;
     Queue(h.platform, row.queue);
     h.platform.calls.clear();
-    h.app.PumpPendingMessages();
+    EXPECT_FALSE(h.app.PumpPendingMessages()) << "stopped at the quit";
 
     EXPECT_EQ(h.platform.quitsPosted, std::vector<int>{row.exitCode});
     const auto posted = std::find(h.platform.calls.begin(), h.platform.calls.end(), "PostQuitMessage");

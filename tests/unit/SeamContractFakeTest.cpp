@@ -29,12 +29,14 @@ class FakeUnderTest final : public PlatformUnderTest {
   void ReleaseKey(int virtualKey) override { fake_.Release(virtualKey); }
 
   std::optional<std::wstring> ClipboardText() override { return fake_.clipboardText; }
+  WindowHandle OwnerWindow() override { return FakePlatform::kHostWindow; }
+  WindowHandle ClipboardOwner() override { return fake_.clipboardOwner; }
 
   std::vector<std::wstring> DebugOutput() override { return fake_.traces; }
 
   StringResource KnownString() override {
     const StringResource known{FakePlatform::kModule, 5, "Ver 1.000 of the fake's table"};
-    fake_.strings[known.id] = known.text;
+    fake_.strings[known.id] = std::wstring(known.text.begin(), known.text.end());
     return known;
   }
   ModuleHandle ModuleWithoutStrings() override { return FakePlatform::kModule; }

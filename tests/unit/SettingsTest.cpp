@@ -383,6 +383,44 @@ TEST_F(SettingsTest, DebugDisplayStaysSwitchedWhenTheConsoleIsRefused) {
   EXPECT_FALSE(app.console()->IsOpen());
 }
 
+// Whichever step fails once the system has granted the console, the console is given back with every
+// stream reopened on it, the failure is traced, and DebugDisplay (so the menu's check mark) is off.
+TEST(SettingsConsoleFailures, ConsoleThatCannotBeUsedIsGivenBackAndTheSettingSaysSo) {
+  const struct {
+    const char* failing;
+    int skip;
+    const wchar_t* step;
+  } rows[] = {
+      {"GetStdHandle", 0, L"GetStdHandle(STD_OUTPUT_HANDLE)"},
+      {"GetStdHandle", 1, L"GetStdHandle(STD_INPUT_HANDLE)"},
+      {"GetStdHandle", 2, L"GetStdHandle(STD_ERROR_HANDLE)"},
+      {"ReopenStandardStream", 0, L"freopen(stdout)"},
+      {"ReopenStandardStream", 1, L"freopen(stdin)"},
+      {"ReopenStandardStream", 2, L"freopen(stderr)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf8(row.step));
+    PluginHarness h;
+    h.Events(host::kEventStoreValue, 5);
+    h.platform.faults.Fail(row.failing, row.skip);
+    h.platform.choice = 6;
+    h.app.settings().ShowMenu(FakePlatform::kHostWindow);
+
+    EXPECT_EQ(h.platform.faults.fired(), 1);
+    EXPECT_EQ(h.app.settings().DebugDisplay, 0);
+    EXPECT_FALSE(h.app.console()->IsOpen());
+    EXPECT_FALSE(h.platform.allocated) << "the console was given back";
+    EXPECT_EQ(h.platform.consolesMade, 1);
+    for (const auto& stream : h.platform.reopened) EXPECT_TRUE(stream.closed) << stream.device;
+    EXPECT_EQ(h.platform.traces.back(), std::wstring(L"console not opened: ") + row.step + L" failed\n");
+
+    h.platform.choice = 0;
+    h.platform.traces.clear();
+    h.app.settings().ShowMenu(FakePlatform::kHostWindow);
+    EXPECT_EQ(h.platform.traces.back(), L"6:DebugDisplay:UNCHECKED\n");
+  }
+}
+
 TEST(SettingsUnloadTest, UnloadDestroysTheMenuBeforeTheConsole) {
   FakePlatform platform;
   {

@@ -351,6 +351,44 @@ TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
   }
 }
 
+// --- the held button waits for input ------------------------------------------------------------
+
+// The fake's clock moves only while the tracker waits: held for 100 ms of it, the button's release
+// then arrives as a message during a wait and the next pass pumps it.
+TEST_F(TrackerTest, HeldButtonWaitsForInputBetweenPassesAndDecidesOnTheReleaseThatEndsAWait) {
+  platform.Press(kLeftButton);
+  bool released = false;
+  platform.whileWaiting = [this, &released] {
+    if (released || platform.waitedMs < 100) return;
+    released = true;
+    platform.Post([this] { platform.Release(kLeftButton); });
+  };
+  // A tracker that never waited would never move the clock: let go after 1000 passes all the same.
+  platform.editor.At(2093, 1000, [this] { platform.Release(kLeftButton); });
+  Events(0x10);
+
+  EXPECT_EQ(platform.waits, std::vector<std::uint32_t>(11, 10u)) << "ten ran out, the release ended one";
+  EXPECT_EQ(Sent(2093), 12) << "the entry query and one a pass after each wait";
+  EXPECT_EQ(platform.dispatched, 1);
+  EXPECT_EQ(Sent(2101), 1);
+  EXPECT_EQ(LastWord(), L"words");
+}
+
+TEST_F(TrackerTest, QuitArrivingDuringAWaitIsPostedAgainAndEndsTheWaiting) {
+  platform.Press(kLeftButton);
+  platform.whileWaiting = [this] {
+    if (platform.waits.size() == 1) platform.PostQuit(5);
+  };
+  platform.editor.At(2093, 4, [this] { platform.Release(kLeftButton); });
+  Events(0x10);
+
+  EXPECT_EQ(platform.waits.size(), 1u) << "a pending quit is no reason to wait";
+  EXPECT_EQ(platform.quitsPosted, (std::vector<int>{5, 5, 5})) << "taken and posted again at each pass";
+  EXPECT_EQ(platform.QueueLength(), 1u) << "left for the host's loop";
+  EXPECT_EQ(platform.dispatched, 0);
+  EXPECT_EQ(Sent(2101), 1);
+}
+
 // --- events nested in the tracker's pump ---------------------------------------------------------
 
 TEST_F(TrackerTest, NestedDoubleClickOnAnotherWordKeepsItsOwnSelectionAndWord) {

@@ -1,25 +1,15 @@
-// Tstrlibc's Format (a wide format into a text of any length, the same on both C runtimes) and
-// ToNarrow (wide text to the multibyte code page of the current LC_CTYPE locale).
+// Tstrlibc's Format (a wide format into a text of any length, the same on both C runtimes), ToNarrow
+// (wide text to the multibyte code page of the current LC_CTYPE locale) and ToNarrowExactly (the same,
+// saying whether anything was lost).
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
+#include "common/CtypeLocale.h"
 #include "support/Tstrlibc.h"
 
 namespace wordpluck::testing {
 namespace {
-
-// Switches LC_CTYPE for one test and puts the previous one back.
-class CtypeLocale {
- public:
-  CtypeLocale() : saved_(std::setlocale(LC_CTYPE, nullptr)) {}
-  ~CtypeLocale() { std::setlocale(LC_CTYPE, saved_.c_str()); }
-  bool Select(const char* name) { return std::setlocale(LC_CTYPE, name) != nullptr; }
-
- private:
-  std::string saved_;
-};
 
 // A multibyte locale the platform has: UTF-8 natively, a double-byte code page on Windows.
 bool SelectMultibyteLocale(CtypeLocale& locale) {
@@ -147,6 +137,48 @@ TEST(TstrlibcToNarrow, MultibyteCodePageKeepsEveryCharacterWhole) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(Hex(strlib.ToNarrow(row.text)), Hex(row.expected));
+  }
+}
+
+// A text survives when its narrow form converts back to it; the narrow bytes are ToNarrow's either way.
+TEST(TstrlibcToNarrowExactly, TrueOnlyWhenTheNarrowTextConvertsBackToTheText) {
+  const std::wstring longText(3000, L'w');
+  const struct {
+    const char* name;
+    const char* locale;  // "C", or null for the platform's multibyte locale
+    std::wstring text;
+    bool exact;
+  } rows[] = {
+      {"plain", "C", L"words", true},
+      {"empty", "C", L"", true},
+      {"a question mark of its own", "C", L"why?", true},
+      {"embedded NUL: up to it", "C", std::wstring(L"ab\0\u4e2d", 4), true},
+      {"long", "C", longText, true},
+      {"Greek capital omega", "C", L"\u03a9mega", false},
+      {"CJK ideograph", "C", L"a\u4e2db", false},
+      {"outside the 16-bit range", "C", L"a\U0001F600b", false},
+      {"multibyte text", nullptr, L"\u65e5\u672c\u8a9e", true},
+#ifdef _WIN32
+      // Code page 932 has no Thai, and writes the not sign with the byte pair of the full-width one, which
+      // reads back as that one: either way the text does not survive.
+      {"Thai in code page 932", nullptr, L"\u65e5\u0e01", false},
+      {"not sign in code page 932", nullptr, L"a\u00acb", false},
+#else
+      {"lone surrogate in UTF-8", nullptr, std::wstring{L'a', wchar_t(0xD800)}, false},
+#endif
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CtypeLocale locale;
+    if (row.locale != nullptr) {
+      ASSERT_TRUE(locale.Select(row.locale));
+    } else if (!SelectMultibyteLocale(locale)) {
+      continue;  // no multibyte locale on this machine
+    }
+    const Tstrlibc strlib;
+    std::string narrow = "left over";
+    EXPECT_EQ(strlib.ToNarrowExactly(row.text, narrow), row.exact);
+    EXPECT_EQ(Hex(narrow), Hex(strlib.ToNarrow(row.text)));
   }
 }
 

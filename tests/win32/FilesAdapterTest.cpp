@@ -1,6 +1,7 @@
 // The file services of the find in files over the Win32 adapter, on real folders under the system's
-// temporary folder: sizes of large sparse files, files other handles hold open, the ignore file read
-// in the C runtime's text mode, a real walk, and the path splitter held against the C runtime's.
+// temporary folder: the listed sizes of large sparse files and of files other handles hold open, the
+// ignore file read in the C runtime's text mode, a real walk, and the path splitter held against the
+// C runtime's.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
@@ -97,6 +98,12 @@ class QuietInvalidParameters {
   _invalid_parameter_handler saved_;
 };
 
+std::vector<std::wstring> PathsOf(const std::vector<ListedFile>& listed) {
+  std::vector<std::wstring> paths;
+  for (const ListedFile& file : listed) paths.push_back(file.path);
+  return paths;
+}
+
 std::string Parts(const wchar_t* drive, const wchar_t* directory, const wchar_t* name,
                   const wchar_t* extension) {
   return Utf8(drive) + "|" + Utf8(directory) + "|" + Utf8(name) + "|" + Utf8(extension);
@@ -117,12 +124,19 @@ std::string OurSplit(const std::wstring& path) {
   return Parts(parts.drive, parts.directory, parts.name, parts.extension);
 }
 
+// The only file of folder as the walk lists it.
+ListedFile OnlyFile(FileService& files, const std::wstring& folder) {
+  const std::vector<ListedFile> listed = CollectFiles(files, 0, folder);
+  EXPECT_EQ(listed.size(), 1u);
+  return listed.empty() ? ListedFile{L"(none)", 0} : listed[0];
+}
+
 TEST(FilesAdapter, SizeOfASparseFileIsItsLowBitsOrAllOnesBeyond32Bits) {
   TempFolder folder;
   const struct {
     const char* name;
     std::uint64_t size;
-    std::uint32_t measured;
+    std::uint32_t listed;
   } rows[] = {
       {"empty", 0, 0},
       {"1 MiB and a byte", kMiB + 1, 1048577u},
@@ -134,45 +148,30 @@ TEST(FilesAdapter, SizeOfASparseFileIsItsLowBitsOrAllOnesBeyond32Bits) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     folder.MakeSparseFile(L"large.bin", row.size);
-    const std::wstring path = folder / L"large.bin";
 
-    // What the adapter hands on: the system's two halves of the size.
-    const FileHandle file = files.OpenForReading(path, kShareRead);
-    ASSERT_NE(file, FileHandle::Invalid);
-    std::uint32_t high = 0;
-    EXPECT_EQ(files.GetFileSize(file, high), static_cast<std::uint32_t>(row.size));
-    EXPECT_EQ(high, static_cast<std::uint32_t>(row.size >> 32));
-    files.CloseHandle(file);
+    // What the adapter hands on: the two halves of the size the directory lists.
+    DirectoryEntry entry;
+    const FindHandle search = files.FindFirstFileExW(folder / L"large.bin", entry);
+    ASSERT_NE(search, FindHandle::Invalid);
+    EXPECT_EQ(Utf8(entry.name), "large.bin");
+    EXPECT_EQ(entry.sizeLow, static_cast<std::uint32_t>(row.size));
+    EXPECT_EQ(entry.sizeHigh, static_cast<std::uint32_t>(row.size >> 32));
+    files.FindClose(search);
 
-    EXPECT_EQ(FileSizeOf(files, path), row.measured);
+    EXPECT_EQ(OnlyFile(files, folder.path()).size, row.listed);
   }
 }
 
-TEST(FilesAdapter, FileHeldOpenWithoutSharingMeasures1AndSaysCreateFileFailed) {
-  TempFolder folder;
-  folder.MakeFile(L"locked.db", std::string(5000, 'x'));
-  const std::wstring path = folder / L"locked.db";
-  Holder holder(path, GENERIC_READ, 0);
-
-  HANDLE direct =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  EXPECT_EQ(direct, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-
-  win32::Win32Files files;
-  CapturedStandardOutput out(folder);
-  const std::uint32_t size = FileSizeOf(files, path);
-  EXPECT_EQ(out.Text(), "CreateFile failed\n");
-  EXPECT_EQ(size, 1u);
-}
-
-TEST(FilesAdapter, FileAnotherHandleIsWritingWithSharingIsMeasured) {
+// No file is opened to be measured: one that another handle holds, with or without sharing, even while
+// it is written, has its size like any other, and nothing is printed.
+TEST(FilesAdapter, FileAnotherHandleHoldsHasItsListedSize) {
   const struct {
     const char* name;
     DWORD access;
     DWORD share;
   } rows[] = {
+      {"reading, sharing nothing", GENERIC_READ, 0},
+      {"writing, sharing nothing", GENERIC_WRITE, 0},
       {"writing, sharing read and write", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
       {"writing and deleting, sharing all", GENERIC_WRITE | DELETE,
        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
@@ -180,18 +179,28 @@ TEST(FilesAdapter, FileAnotherHandleIsWritingWithSharingIsMeasured) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     TempFolder folder;
-    folder.MakeFile(L"growing.log", "start\n");
-    const std::wstring path = folder / L"growing.log";
+    folder.MakeFolder(L"logs");  // the standard output's file stays out of the walk
+    folder.MakeFile(L"logs\\held.log", "start\n");
+    const std::wstring path = folder / L"logs\\held.log";
     Holder holder(path, row.access, row.share);
-    DWORD written = 0;
-    SetFilePointer(holder.handle(), 0, nullptr, FILE_END);
-    ASSERT_TRUE(WriteFile(holder.handle(), std::string(3000, 'y').data(), 3000, &written, nullptr));
+    if ((row.access & GENERIC_WRITE) != 0) {
+      DWORD written = 0;
+      SetFilePointer(holder.handle(), 0, nullptr, FILE_END);
+      ASSERT_TRUE(WriteFile(holder.handle(), std::string(3000, 'y').data(), 3000, &written, nullptr));
+    }
+    if (row.share == 0) {
+      HANDLE direct =
+          CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      EXPECT_EQ(direct, INVALID_HANDLE_VALUE) << "the file cannot be opened while it is held";
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    }
 
     win32::Win32Files files;
     CapturedStandardOutput out(folder);
-    const std::uint32_t size = FileSizeOf(files, path);
+    const std::uint32_t size = OnlyFile(files, folder / L"logs").size;
     EXPECT_EQ(out.Text(), "");
-    EXPECT_EQ(size, 3006u);
+    EXPECT_EQ(size, (row.access & GENERIC_WRITE) != 0 ? 3006u : 6u);
   }
 }
 
@@ -253,6 +262,41 @@ TEST(FilesAdapter, IgnoreFileIsReadInTextModeAndOnlyFailsWhenItCannotBeOpened) {
   }
 }
 
+// A stream on a new file only: whatever already stands under the name is left as it was, and a file
+// made is written in text mode.
+TEST(FilesAdapter, CreateNewStreamMakesOnlyANewFile) {
+  const struct {
+    const char* name;
+    std::function<void(TempFolder&)> setUp;
+    bool made;
+    std::string bytesAfter;
+  } rows[] = {
+      {"missing: made, in text mode", [](TempFolder&) {}, true, "*.a\r\n*.b"},
+      {"a file", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.mine\r\n"); }, false, "*.mine\r\n"},
+      {"an empty file", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt"); }, false, ""},
+      {"a read-only file",
+       [](TempFolder& f) {
+         f.MakeFile(L"ignoreext.txt", "*.mine");
+         SetFileAttributesW((f / L"ignoreext.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+       },
+       false, "*.mine"},
+      {"a folder", [](TempFolder& f) { f.MakeFolder(L"ignoreext.txt"); }, false, "(cannot open)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    row.setUp(folder);
+    win32::Win32Files files;
+    const StreamHandle stream = files.CreateNewStream(folder / L"ignoreext.txt", L"w+");
+    EXPECT_EQ(stream != StreamHandle::None, row.made);
+    if (stream != StreamHandle::None) {
+      EXPECT_TRUE(files.WriteText(stream, L"*.a\n*.b"));
+      files.CloseStream(stream);
+    }
+    EXPECT_EQ(folder.Bytes(L"ignoreext.txt"), row.bytesAfter);
+  }
+}
+
 TEST(FilesAdapter, ReadLineInTextModeTurnsCrLfIntoLf) {
   TempFolder folder;
   folder.MakeFile(L"lines.txt", "first\r\nsecond\r\nlone\rcr\nlast");
@@ -304,12 +348,12 @@ TEST(FilesAdapter, WalkOfARealTreeListsThreeLevelsBelowItsTopWithTheDoubledBacks
   std::sort(expected.begin(), expected.end());
 
   win32::Win32Files files;
-  const std::vector<std::wstring> first = CollectFiles(files, 0, top);
+  const std::vector<std::wstring> first = PathsOf(CollectFiles(files, 0, top));
   EXPECT_EQ(BaseDepth, static_cast<std::int32_t>(std::count(top.begin(), top.end(), L'\\')));
   std::vector<std::wstring> sorted = first;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, expected);
-  EXPECT_EQ(CollectFiles(files, 0, top), first) << "a second walk gives the same list";
+  EXPECT_EQ(PathsOf(CollectFiles(files, 0, top)), first) << "a second walk gives the same list";
   EXPECT_TRUE(CollectFiles(files, 0, folder / L"missing\\").empty());
 }
 
@@ -329,19 +373,20 @@ TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheSplitLimitsAreListedMeasuredAn
   folder.MakeSparseFile(longName, 2 * kMiB);
 
   win32::Win32Files files;
-  std::vector<std::wstring> listed = CollectFiles(files, 0, top);
-  std::sort(listed.begin(), listed.end());
+  std::vector<ListedFile> listed = CollectFiles(files, 0, top);
+  std::sort(listed.begin(), listed.end(),
+            [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
   const std::vector<std::wstring> expected = {top + L"\\" + at + L"\\fit.bin",
                                               top + L"\\" + beyond + L"\\over.bin", top + L"\\" + longName};
-  ASSERT_EQ(listed, expected);
+  ASSERT_EQ(PathsOf(listed), expected);
 
   const struct {
     std::wstring path;
     std::size_t directoryLength;  // 0: does not fit
   } rows[] = {{expected[0], 255}, {expected[1], 0}, {expected[2], top.size() - 1}};
+  for (const ListedFile& file : listed) EXPECT_EQ(file.size, 2 * kMiB) << Utf8(file.path);
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.path));
-    EXPECT_EQ(FileSizeOf(files, row.path), 2 * kMiB);
     PathParts parts;
     EXPECT_EQ(SplitPath(row.path.c_str(), parts), row.directoryLength != 0);
     EXPECT_EQ(std::wstring(parts.directory).size(), row.directoryLength);

@@ -80,6 +80,13 @@ class Win32UnderTest final : public PlatformUnderTest {
     return text;
   }
 
+  WindowHandle OwnerWindow() override {
+    return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window_));
+  }
+  WindowHandle ClipboardOwner() override {
+    return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(GetClipboardOwner()));
+  }
+
   std::vector<std::wstring> DebugOutput() override { return trace_.lines(); }
 
   // USER32 carries a string table wherever the tests run; its first ASCII string of three characters

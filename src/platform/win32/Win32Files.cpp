@@ -1,5 +1,9 @@
 #include "platform/win32/Win32Files.h"
 
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -13,12 +17,15 @@ namespace {
 void Fill(const WIN32_FIND_DATAW& data, DirectoryEntry& entry) {
   entry.name = data.cFileName;
   entry.attributes = data.dwFileAttributes;
+  entry.sizeHigh = data.nFileSizeHigh;
+  entry.sizeLow = data.nFileSizeLow;
 }
 }  // namespace
 
-FindHandle Win32Files::FindFirstFileW(const std::wstring& pattern, DirectoryEntry& entry) {
+FindHandle Win32Files::FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) {
   WIN32_FIND_DATAW data;
-  HANDLE search = ::FindFirstFileW(pattern.c_str(), &data);
+  HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) return FindHandle::Invalid;
   Fill(data, entry);
   return FromNative<FindHandle>(search);
@@ -33,26 +40,23 @@ bool Win32Files::FindNextFileW(FindHandle search, DirectoryEntry& entry) {
 
 void Win32Files::FindClose(FindHandle search) { ::FindClose(ToNative<HANDLE>(search)); }
 
-FileHandle Win32Files::OpenForReading(const std::wstring& path, std::uint32_t share) {
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return FileHandle::Invalid;
-  return FromNative<FileHandle>(file);
-}
-
-std::uint32_t Win32Files::GetFileSize(FileHandle file, std::uint32_t& high) {
-  DWORD highPart = 0;
-  const DWORD low = ::GetFileSize(ToNative<HANDLE>(file), &highPart);
-  high = highPart;
-  return low;
-}
-
-void Win32Files::CloseHandle(FileHandle file) { ::CloseHandle(ToNative<HANDLE>(file)); }
-
 bool Win32Files::FileExists(const std::wstring& name) { return win32::FileExists(name.c_str()); }
 
 StreamHandle Win32Files::OpenStream(const std::wstring& name, const wchar_t* mode) {
   return FromNative<StreamHandle>(::_wfopen(name.c_str(), mode));
+}
+
+StreamHandle Win32Files::CreateNewStream(const std::wstring& name, const wchar_t* mode) {
+  int descriptor = -1;
+  if (::_wsopen_s(&descriptor, name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_TEXT, _SH_DENYNO,
+                  _S_IREAD | _S_IWRITE) != 0)
+    return StreamHandle::None;
+  FILE* stream = ::_wfdopen(descriptor, mode);
+  if (stream == nullptr) {
+    ::_close(descriptor);
+    return StreamHandle::None;
+  }
+  return FromNative<StreamHandle>(stream);
 }
 
 bool Win32Files::ReadLine(StreamHandle stream, wchar_t* buffer, int count) {

@@ -7,14 +7,12 @@ namespace wordpluck::win32 {
 
 class Win32Files : public virtual FileService {
  public:
-  FindHandle FindFirstFileW(const std::wstring& pattern, DirectoryEntry& entry) override;
+  FindHandle FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) override;
   bool FindNextFileW(FindHandle search, DirectoryEntry& entry) override;
   void FindClose(FindHandle search) override;
-  FileHandle OpenForReading(const std::wstring& path, std::uint32_t share) override;
-  std::uint32_t GetFileSize(FileHandle file, std::uint32_t& high) override;
-  void CloseHandle(FileHandle file) override;
   bool FileExists(const std::wstring& name) override;
   StreamHandle OpenStream(const std::wstring& name, const wchar_t* mode) override;
+  StreamHandle CreateNewStream(const std::wstring& name, const wchar_t* mode) override;
   bool ReadLine(StreamHandle stream, wchar_t* buffer, int count) override;
   bool WriteText(StreamHandle stream, const wchar_t* text) override;
   void CloseStream(StreamHandle stream) override;

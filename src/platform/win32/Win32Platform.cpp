@@ -19,6 +19,11 @@ bool Win32Platform::PeekMessageA() {
   return ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
 }
 
+bool Win32Platform::WaitForInput(std::uint32_t milliseconds) {
+  return ::MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+         WAIT_OBJECT_0;
+}
+
 bool Win32Platform::GetAndDispatchMessage(int& exitCode) {
   MSG msg;
   // GetMessageA answers 0 for WM_QUIT and -1 on failure; neither is dispatched.
@@ -50,7 +55,9 @@ void Win32Platform::GlobalUnlock(MemoryHandle block) { ::GlobalUnlock(ToNative<H
 
 void Win32Platform::GlobalFree(MemoryHandle block) { ::GlobalFree(ToNative<HGLOBAL>(block)); }
 
-bool Win32Platform::OpenClipboard() { return ::OpenClipboard(nullptr) != FALSE; }
+bool Win32Platform::OpenClipboard(WindowHandle owner) {
+  return ::OpenClipboard(ToNative<HWND>(owner)) != FALSE;
+}
 
 bool Win32Platform::EmptyClipboard() { return ::EmptyClipboard() != FALSE; }
 
@@ -70,9 +77,13 @@ int Win32Platform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buff
   return ::LoadStringA(ToNative<HINSTANCE>(module), id, buffer, size);
 }
 
-int Win32Platform::MessageBoxA(WindowHandle owner, const char* text, const char* caption,
+int Win32Platform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) {
+  return ::LoadStringW(ToNative<HINSTANCE>(module), id, buffer, size);
+}
+
+int Win32Platform::MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
                                std::uint32_t type) {
-  return ::MessageBoxA(ToNative<HWND>(owner), text, caption, type);
+  return ::MessageBoxW(ToNative<HWND>(owner), text, caption, type);
 }
 
 void Win32Platform::SelectUserCtypeLocale() { std::setlocale(LC_CTYPE, ""); }

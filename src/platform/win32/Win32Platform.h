@@ -18,6 +18,7 @@ class Win32Platform final : public Platform,
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
   bool PeekMessageA() override;
+  bool WaitForInput(std::uint32_t milliseconds) override;
   bool GetAndDispatchMessage(int& exitCode) override;
   void PostQuitMessage(int exitCode) override;
 
@@ -27,7 +28,7 @@ class Win32Platform final : public Platform,
   void* GlobalLock(MemoryHandle block) override;
   void GlobalUnlock(MemoryHandle block) override;
   void GlobalFree(MemoryHandle block) override;
-  bool OpenClipboard() override;
+  bool OpenClipboard(WindowHandle owner) override;
   bool EmptyClipboard() override;
   bool SetClipboardData(std::uint32_t format, MemoryHandle block) override;
   void CloseClipboard() override;
@@ -36,7 +37,9 @@ class Win32Platform final : public Platform,
 
   ModuleHandle ModuleInstance() override;
   int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) override;
-  int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) override;
+  int LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) override;
+  int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
+                  std::uint32_t type) override;
   void SelectUserCtypeLocale() override;
 };
 
