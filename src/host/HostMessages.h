@@ -9,6 +9,9 @@
 
 namespace wordpluck::host {
 
+// Characters of a word: the capacity 2094 is given; buffers hold one more for the terminator.
+constexpr int kWordLength = 1024;
+
 // Window messages sent with SendMessageA to the host window.
 enum Message : std::uint32_t {
   kSendEventValue = 2050,      // 0x802  wParam: the stored event value

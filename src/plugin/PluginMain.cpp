@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "platform/VirtualKeys.h"
+#include "search/DoubleClickTracker.h"
 
 namespace wordpluck {
 
@@ -35,7 +36,7 @@ PluginMain::PluginMain(Platform& platform) : platform_(platform) {
   console_ = std::make_unique<DebugConsole>(platform_);
   settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *console_);
   platform_.SelectUserCtypeLocale();
-  std::wmemset(LastWord, L'\0', kWordLength + 1);
+  search_.ForgetLastWord();
   trace_->SetConsole(console_.get());
   strlib_ = std::make_unique<Tstrlibc>();
   probe_ = std::make_unique<FindBarProbe>();
@@ -55,7 +56,31 @@ void PluginMain::OnCommand(WindowHandle window) {
     settings_->ShowMenu(window);
     return;
   }
-  RunFindCommand(platform_, platform_, *trace_, *probe_, window, LastWord);
+  RunFindCommand(platform_, platform_, *trace_, *probe_, window, search_.LastWord);
+}
+
+void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr_t value) {
+  wchar_t word[kWordLength + 1] = {};  // this call's own: a nested event gets another
+  const host::HostWindow host(platform_, window);
+
+  if ((events & host::kEventStoreValue) != 0) {
+    SavedEventValue = value;
+    settings_->Init(window);
+  }
+  if ((events & host::kEventSendValue) != 0)
+    host.Send(host::kSendEventValue, static_cast<std::uintptr_t>(SavedEventValue), 0);
+  if ((events & host::kEventSelectionChanged) != 0) {
+    DoubleClickTracker(searchContext(), host, word).Run();
+    DebugPrint(L"\n");
+  }
+  if ((events & host::kEventDocumentChanged) != 0) {
+    search_.ForgetLastWord();
+    DebugPrint(L"document change(%d)\n", static_cast<int>(std::wcslen(search_.LastWord)));
+  }
+}
+
+SearchContext PluginMain::searchContext() {
+  return {platform_, platform_, platform_, platform_, *settings_, search_, *trace_, *strlib_};
 }
 
 bool PluginMain::InitInstance() {

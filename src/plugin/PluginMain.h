@@ -7,6 +7,8 @@
 #include "host/HostWindow.h"
 #include "platform/Application.h"
 #include "platform/Platform.h"
+#include "search/SearchContext.h"
+#include "search/SearchState.h"
 #include "settings/FindBarProbe.h"
 #include "settings/Settings.h"
 #include "support/DebugConsole.h"
@@ -35,7 +37,7 @@ enum ResourceId : std::uint32_t {
   kBitmapSmall = 109,  // 16 x 16, 24 bits per pixel
 };
 
-constexpr int kWordLength = 1024;  // characters of a word; buffers hold one more for the terminator
+using host::kWordLength;
 
 class PluginMain : public Application {
  public:
@@ -58,15 +60,8 @@ class PluginMain : public Application {
   // more characters is dropped; output is cut at 2046 characters.
   void DebugPrint(const wchar_t* format, ...);
 
-  // Operations the searches share.
-  void ReadSelectionPoints(const host::HostWindow& host, host::SelectionPoints& points);
-  void RestoreSelection(const host::HostWindow& host, host::SelectionPoints& points);
-  // When "ToClipboard" is on, puts text on the clipboard, opened with the host's window as its owner.
-  void CopyToClipboard(const host::HostWindow& host, const wchar_t* text);
-  // Dispatches every message waiting in the thread's queue; false when it stopped at a quit request,
-  // which it has posted again for the host's own loop.
-  bool PumpPendingMessages();
-  bool PumpMessage();
+  // What the tracker and the searches of one event work with.
+  SearchContext searchContext();
 
   Platform& platform() { return platform_; }
   Trace& trace() { return *trace_; }
@@ -77,8 +72,9 @@ class PluginMain : public Application {
   FindBarProbe& findBarProbe() { return *probe_; }
   ModuleHandle moduleInstance() const { return moduleInstance_; }
 
-  // The last word found in the document: up to 1024 characters and the terminator.
-  wchar_t LastWord[kWordLength + 1];
+  SearchState& searchState() { return search_; }
+  const SearchState& searchState() const { return search_; }
+
   // The value of the latest event 0x400, sent back at event 0x40: pointer-sized, as the host passes it.
   std::intptr_t SavedEventValue = 0;
 
@@ -93,6 +89,7 @@ class PluginMain : public Application {
   std::unique_ptr<Tstrlibc> strlib_;
   std::unique_ptr<FindBarProbe> probe_;
   std::unique_ptr<Settings> settings_;
+  SearchState search_;
 };
 
 }  // namespace wordpluck

@@ -2,10 +2,11 @@
 
 #include <cwchar>
 
-#include "plugin/PluginMain.h"
+#include "platform/VirtualKeys.h"
 #include "search/FindInDocument.h"
 #include "search/FindInFiles.h"
-#include "search/VirtualKeys.h"
+#include "search/MessagePump.h"
+#include "search/Selection.h"
 
 namespace wordpluck {
 
@@ -18,14 +19,15 @@ constexpr std::int32_t kMinWidth = 2;
 constexpr std::uint32_t kIdleWaitMs = 10;
 }  // namespace
 
-DoubleClickTracker::DoubleClickTracker(PluginMain& app, const host::HostWindow& host, wchar_t* word)
-    : app_(app), host_(host), word_(word) {}
+DoubleClickTracker::DoubleClickTracker(const SearchContext& context, const host::HostWindow& host,
+                                       wchar_t* word)
+    : context_(context), host_(host), word_(word) {}
 
 void DoubleClickTracker::Run() {
   if (host_.Send(host::kQuerySelectionType) < kTrackableSelection) return;
-  entryButton_ = app_.platform().GetKeyState(kVirtualKeyLeftButton);
-  app_.ReadSelectionPoints(host_, points_);
-  entryModifier_ = app_.platform().GetKeyState(app_.settings().FindInFilesModifier());
+  entryButton_ = context_.keyboard.GetKeyState(kVirtualKeyLeftButton);
+  ReadSelectionPoints(host_, points_);
+  entryModifier_ = context_.keyboard.GetKeyState(context_.settings.FindInFilesModifier());
   lastWidth_ = SelectionWidth(points_);
   widthChanged_ = false;
   if (Follow()) Decide();
@@ -38,12 +40,12 @@ bool DoubleClickTracker::Follow() {
   for (;;) {
     if ((state_ & 0xF) != kKeepTracking) return false;
     if (!ReadWidth()) return false;
-    const bool queueEmpty = app_.PumpPendingMessages();
-    if ((app_.platform().GetKeyState(kVirtualKeyLeftButton) & kButtonDown) == 0) return true;
+    const bool queueEmpty = PumpPendingMessages(context_.messages);
+    if ((context_.keyboard.GetKeyState(kVirtualKeyLeftButton) & kButtonDown) == 0) return true;
     // Only input or a message can change the selection or let go of the button: sleep until one
     // arrives, or briefly. A quit request left pending for the host's loop would end the wait at once.
-    if (queueEmpty) app_.platform().WaitForInput(kIdleWaitMs);
-    app_.DebugPrint(L"\n");
+    if (queueEmpty) context_.messages.WaitForInput(kIdleWaitMs);
+    context_.trace.Print(L"\n");
     if (!QuerySelectionState()) return false;
   }
 }
@@ -51,20 +53,20 @@ bool DoubleClickTracker::Follow() {
 // Asks the host for the selection state; false when the keyboard made the change.
 bool DoubleClickTracker::QuerySelectionState() {
   state_ = static_cast<std::uint32_t>(host_.Send(host::kGetSelectionState));
-  app_.DebugPrint(L"sel(0x%02x)", state_);
+  context_.trace.Print(L"sel(0x%02x)", state_);
   if ((state_ & 0xFFF0) != kKeyboardChange) return true;
-  app_.DebugPrint(L"KeyBoard Changed!\n");
+  context_.trace.Print(L"KeyBoard Changed!\n");
   return false;
 }
 
 // Reads the points again; false when the selection is not one line of 2 to 1024 characters.
 bool DoubleClickTracker::ReadWidth() {
-  app_.ReadSelectionPoints(host_, points_);
+  ReadSelectionPoints(host_, points_);
   const std::int32_t dx = SelectionWidth(points_);
   const std::int32_t dy = SelectionHeight(points_);
-  app_.DebugPrint(L"[%d:%d]", dx, dy);
-  if (!FitsInt32(points_) || dy > 0 || dx > kWordLength || dx < kMinWidth) {
-    app_.DebugPrint(L" < %d:%d >", dx, dy);
+  context_.trace.Print(L"[%d:%d]", dx, dy);
+  if (!FitsInt32(points_) || dy > 0 || dx > host::kWordLength || dx < kMinWidth) {
+    context_.trace.Print(L" < %d:%d >", dx, dy);
     return false;
   }
   if (dx != lastWidth_) widthChanged_ = true;
@@ -75,25 +77,25 @@ bool DoubleClickTracker::ReadWidth() {
 void DoubleClickTracker::Decide() {
   if ((entryButton_ & kButtonDown) == 0) {
     // Made without the mouse: remember a placeholder so the next double-click counts as new.
-    std::wcscpy(app_.LastWord, L"dummy");
+    std::wcscpy(context_.state.LastWord, L"dummy");
     return;
   }
-  const std::uint16_t modifier = app_.platform().GetKeyState(app_.settings().FindInFilesModifier());
+  const std::uint16_t modifier = context_.keyboard.GetKeyState(context_.settings.FindInFilesModifier());
   if (modifier != entryModifier_ || widthChanged_) {
-    app_.DebugPrint(L"State Changed!!!!!!!!!!!!\n");
+    context_.trace.Print(L"State Changed!!!!!!!!!!!!\n");
     return;
   }
   // The answer is pointer-sized and unsigned: anything above the buffer's capacity is a failure.
   const auto answer =
-      static_cast<std::uintptr_t>(host_.SendAddress(host::kGetSelectedText, kWordLength, word_));
-  word_[kWordLength] = L'\0';  // a host that filled the whole buffer cannot make the read run past it
-  if (answer > static_cast<std::uintptr_t>(kWordLength)) return;
-  if (app_.strlib().TrimControlChars(word_) < 1) return;
+      static_cast<std::uintptr_t>(host_.SendAddress(host::kGetSelectedText, host::kWordLength, word_));
+  word_[host::kWordLength] = L'\0';  // a host that filled the whole buffer cannot make the read run past it
+  if (answer > static_cast<std::uintptr_t>(host::kWordLength)) return;
+  if (context_.strlib.TrimControlChars(word_) < 1) return;
 
   if ((modifier & kModifierDown) != 0) {
-    FindInFiles(app_, host_, word_, points_);
+    FindInFiles(context_, host_, word_, points_);
   } else {
-    FindInDocument(app_, host_, word_, points_);
+    FindInDocument(context_, host_, word_, points_);
   }
 }
 

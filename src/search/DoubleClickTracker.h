@@ -6,15 +6,14 @@
 #include <cstdint>
 
 #include "host/HostWindow.h"
+#include "search/SearchContext.h"
 
 namespace wordpluck {
-
-class PluginMain;
 
 class DoubleClickTracker {
  public:
   // word: the caller's zeroed buffer of 1025 wide characters that receives the selected text.
-  DoubleClickTracker(PluginMain& app, const host::HostWindow& host, wchar_t* word);
+  DoubleClickTracker(const SearchContext& context, const host::HostWindow& host, wchar_t* word);
 
   void Run();
 
@@ -24,7 +23,7 @@ class DoubleClickTracker {
   bool ReadWidth();
   void Decide();
 
-  PluginMain& app_;
+  const SearchContext& context_;
   const host::HostWindow& host_;
   wchar_t* word_;
   host::SelectionPoints points_{};

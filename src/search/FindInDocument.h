@@ -1,14 +1,13 @@
 #pragma once
 
 #include "host/HostWindow.h"
+#include "search/SearchContext.h"
 
 namespace wordpluck {
 
-class PluginMain;
-
 // Finds the word's next occurrence in the document; on success puts the selection back on the word
 // and, for a new word, copies it to the clipboard and remembers it as the last word.
-void FindInDocument(PluginMain& app, const host::HostWindow& host, const wchar_t* word,
+void FindInDocument(const SearchContext& context, const host::HostWindow& host, const wchar_t* word,
                     host::SelectionPoints& points);
 
 }  // namespace wordpluck

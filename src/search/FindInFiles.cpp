@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "host/HostRecords.h"
-#include "plugin/PluginMain.h"
+#include "search/ClipboardCopy.h"
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"
+#include "search/Selection.h"
 #include "support/PathSplit.h"
 #include "support/TextCompare.h"
 
@@ -34,23 +35,23 @@ DocumentPath ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
 }
 
 // Traces every file of the folder tree with its size and appends ";name.ext" for each large one.
-void AppendLargeFiles(PluginMain& app, const std::wstring& folder, std::wstring& ignoreList) {
+void AppendLargeFiles(const SearchContext& context, const std::wstring& folder, std::wstring& ignoreList) {
   PathParts parts;
-  const std::vector<ListedFile> listed = CollectFiles(app.platform(), 0, folder);
+  const std::vector<ListedFile> listed = CollectFiles(context.files, 0, folder);
   for (const ListedFile& file : listed) {
-    app.DebugPrint(L"%s:%dbytes\n", file.path.c_str(), static_cast<std::int32_t>(file.size));
+    context.trace.Print(L"%s:%dbytes\n", file.path.c_str(), static_cast<std::int32_t>(file.size));
     if (file.size <= kLargeFileLimit) continue;
     if (!SplitPath(file.path.c_str(), parts)) continue;  // a name too long for the split buffers is skipped
-    ignoreList += app.strlib().Format(L";%s%s", parts.name, parts.extension);
+    ignoreList += context.strlib.Format(L";%s%s", parts.name, parts.extension);
   }
 }
 
 // The texts go as narrow text in the ANSI code page (2113) when all three convert without loss, else
 // all three as wide text (2114), so that the host searches for what was double-clicked. True when the
 // host accepted the request.
-bool SendRequest(PluginMain& app, const host::HostWindow& host, const wchar_t* word,
+bool SendRequest(const SearchContext& context, const host::HostWindow& host, const wchar_t* word,
                  const std::wstring& masks, const std::wstring& ignoreList) {
-  const Tstrlibc& strlib = app.strlib();
+  const Tstrlibc& strlib = context.strlib;
   std::string narrowWord;
   std::string narrowMasks;
   std::string narrowIgnore;
@@ -84,9 +85,9 @@ bool IsCppSource(const wchar_t* extension) {
   return false;
 }
 
-void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* word,
+void FindInFiles(const SearchContext& context, const host::HostWindow& host, const wchar_t* word,
                  host::SelectionPoints& points) {
-  Tstrlibc& strlib = app.strlib();
+  Tstrlibc& strlib = context.strlib;
   wchar_t ignoreLine[kIgnoreLineLength + 1] = {};
 
   PathParts document;
@@ -94,34 +95,33 @@ void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* w
     case DocumentPath::Split:
       break;
     case DocumentPath::Missing:
-      app.DebugPrint(L"no path for find in files\n");
+      context.trace.Print(L"no path for find in files\n");
       return;
     case DocumentPath::TooLong:
-      app.DebugPrint(L"path too long for find in files\n");
+      context.trace.Print(L"path too long for find in files\n");
       return;
   }
-  ReadIgnoreList(app.platform(), ignoreLine);
+  ReadIgnoreList(context.files, ignoreLine);
 
-  std::wstring ignoreList = app.settings().IgnoresSelf()
+  std::wstring ignoreList = context.settings.IgnoresSelf()
                                 ? strlib.Format(L"%s;%s%s", ignoreLine, document.name, document.extension)
                                 : strlib.Format(L"%s", ignoreLine);
   const std::wstring folder = strlib.Format(L"%s%s", document.drive, document.directory);
   std::wstring masks;
   if (IsCppSource(document.extension)) {
-    app.DebugPrint(L"cpp type\n");
+    context.trace.Print(L"cpp type\n");
     masks = strlib.Format(L"%s%s\\%s", document.drive, document.directory, kCppMasks);
   } else {
-    app.DebugPrint(L"other type\n");
+    context.trace.Print(L"other type\n");
     masks = strlib.Format(L"%s%s\\*.*", document.drive, document.directory);
   }
-  if (app.settings().IgnoresLargeFiles()) AppendLargeFiles(app, folder, ignoreList);
+  if (context.settings.IgnoresLargeFiles()) AppendLargeFiles(context, folder, ignoreList);
 
-  if (!SendRequest(app, host, word, masks, ignoreList)) return;
+  if (!SendRequest(context, host, word, masks, ignoreList)) return;
 
-  app.RestoreSelection(host, points);
-  host.SendAddress(host::kSetCaret, host::PackWords(2, 0), &points.start);
-  host.Send(host::kExtendSelection, 2, 0);
-  app.CopyToClipboard(host, word);
+  RestoreSelection(host, points);
+  NarrowSelectionAfterFindInFiles(host, points);
+  CopyToClipboard(context, host, word);
 }
 
 }  // namespace wordpluck

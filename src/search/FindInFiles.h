@@ -1,15 +1,14 @@
 #pragma once
 
 #include "host/HostWindow.h"
+#include "search/SearchContext.h"
 
 namespace wordpluck {
-
-class PluginMain;
 
 // Asks the host for a find in files of the word over the document's folder, leaving out the user's
 // patterns, the document itself and the large files under the folder, as the settings say. When the
 // host accepts, the selection is set again from the word's start and the word goes to the clipboard.
-void FindInFiles(PluginMain& app, const host::HostWindow& host, const wchar_t* word,
+void FindInFiles(const SearchContext& context, const host::HostWindow& host, const wchar_t* word,
                  host::SelectionPoints& points);
 
 // True for the extensions of C/C++ sources, compared without regard to case; extension keeps its dot.

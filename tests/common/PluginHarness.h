@@ -61,7 +61,7 @@ struct PluginHarness {
     for (const auto& call : platform.calls) n += call == method ? 1 : 0;
     return n;
   }
-  std::wstring LastWord() const { return app.LastWord; }
+  std::wstring LastWord() const { return app.searchState().LastWord; }
 
   FakePlatform platform;
   PluginMain app{platform};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/PluginHarness.h"
+#include "search/ClipboardCopy.h"
 
 namespace wordpluck::testing {
 namespace {
@@ -19,7 +20,7 @@ class ClipboardTest : public ::testing::Test, public PluginHarness {
 };
 
 TEST_F(ClipboardTest, CopiesTheTextAndItsTerminatorInAZeroedMoveableBlock) {
-  app.CopyToClipboard(hostWindow, L"words");
+  CopyToClipboard(app.searchContext(), hostWindow, L"words");
 
   EXPECT_EQ(platform.clipboardText, L"words");
   EXPECT_EQ(platform.clipboardOwner, FakePlatform::kHostWindow);
@@ -31,7 +32,7 @@ TEST_F(ClipboardTest, CopiesTheTextAndItsTerminatorInAZeroedMoveableBlock) {
 }
 
 TEST_F(ClipboardTest, EmptyTextIsCopiedAsAnEmptyText) {
-  app.CopyToClipboard(hostWindow, L"");
+  CopyToClipboard(app.searchContext(), hostWindow, L"");
   EXPECT_EQ(platform.clipboardText, L"");
   ASSERT_EQ(platform.allocations.size(), 1u);
   EXPECT_EQ(platform.allocations[0].bytes, sizeof(wchar_t));
@@ -40,7 +41,7 @@ TEST_F(ClipboardTest, EmptyTextIsCopiedAsAnEmptyText) {
 TEST_F(ClipboardTest, OffTouchesNothing) {
   app.settings().ToClipboard = 0;
   platform.calls.clear();
-  app.CopyToClipboard(hostWindow, L"words");
+  CopyToClipboard(app.searchContext(), hostWindow, L"words");
   EXPECT_TRUE(platform.calls.empty());
   EXPECT_EQ(platform.clipboardText, L"before");
 }
@@ -64,7 +65,7 @@ TEST(ClipboardFailures, EachFailureFreesTheBlockAndLeavesTheClipboardClosed) {
     h.app.settings().ToClipboard = 1;
     h.platform.clipboardText = L"before";
     h.platform.faults.Fail(row.failing);
-    h.app.CopyToClipboard(h.hostWindow, L"words");
+    CopyToClipboard(h.app.searchContext(), h.hostWindow, L"words");
 
     EXPECT_EQ(h.platform.faults.fired(), 1);
     if (row.clipboard == nullptr) {

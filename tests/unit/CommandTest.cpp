@@ -11,7 +11,7 @@
 
 #include "common/HostLog.h"
 #include "common/PluginHarness.h"
-#include "search/VirtualKeys.h"
+#include "platform/VirtualKeys.h"
 
 namespace wordpluck::testing {
 namespace {
@@ -279,13 +279,14 @@ TEST(CommandCases, TheFindCommandFollowsTheComboTextAndTheLastWord) {
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(std::wstring(row.comboText ? row.comboText : L"(none)") + L" / " + row.lastWord));
     CommandHarness h;
-    std::wcscpy(h.app.LastWord, row.lastWord);
+    std::wcscpy(h.app.searchState().LastWord, row.lastWord);
     if (row.comboText != nullptr) h.AddFindBar(row.comboText);
     h.CommandWithF3();
 
     EXPECT_EQ(h.platform.traces.back(), row.lengths);
     EXPECT_TRUE(SequenceMatches({{host::kRunCommand, row.command, ""}}, h.platform.editor.log()));
-    EXPECT_EQ(std::wstring(h.app.LastWord), row.lastWord) << "the command only reads the last word";
+    EXPECT_EQ(std::wstring(h.app.searchState().LastWord), row.lastWord)
+        << "the command only reads the last word";
   }
 }
 
@@ -330,7 +331,7 @@ TEST_F(CommandTest, TheLastVisibleRebarIsKept) {
 
 TEST_F(CommandTest, ARebarWithoutComboBoxShowsNoneAndTwoEmptyTexts) {
   const WindowHandle rebar = AddRebar(frame);
-  std::wcscpy(app.LastWord, L"abc");
+  std::wcscpy(app.searchState().LastWord, L"abc");
   CommandWithF3();
 
   EXPECT_EQ(OtherLines(),

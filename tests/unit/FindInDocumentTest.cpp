@@ -26,14 +26,14 @@ std::vector<ExpectedRow> Rows(std::initializer_list<std::vector<ExpectedRow>> pa
 struct FindHarness : PluginHarness {
   void Find(const wchar_t* word = L"words") {
     host::SelectionPoints points = {{4, 2}, {9, 2}};
-    FindInDocument(app, host::HostWindow(platform, FakePlatform::kHostWindow), word, points);
+    FindInDocument(app.searchContext(), host::HostWindow(platform, FakePlatform::kHostWindow), word, points);
   }
 };
 
 class FindInDocumentTest : public ::testing::Test, public FindHarness {};
 
 TEST_F(FindInDocumentTest, TracesThePointsFromOneAndBothWords) {
-  std::wcscpy(app.LastWord, L"old");
+  std::wcscpy(app.searchState().LastWord, L"old");
   Find();
   EXPECT_EQ(platform.traces, std::vector<std::wstring>{L"\n b S[X:5,Y:3] E[X:10,Y:3] (old:words)"});
 }
@@ -110,7 +110,7 @@ TEST(FindInDocumentCases, OnlyAFoundNewWordIsCopiedAndRemembered) {
     FindHarness h;
     h.app.settings().ToClipboard = 1;
     h.platform.clipboardText = L"before";
-    std::wcscpy(h.app.LastWord, row.lastWord);
+    std::wcscpy(h.app.searchState().LastWord, row.lastWord);
     h.platform.editor.findAnswer = row.found ? 1 : 0;
     h.Find();
     EXPECT_EQ(h.platform.clipboardText, row.copied ? L"words" : L"before");

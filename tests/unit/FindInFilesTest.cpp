@@ -45,7 +45,7 @@ struct FindInFilesHarness : PluginHarness {
 
   void Find(const wchar_t* word = L"words") {
     host::SelectionPoints points = {{4, 2}, {9, 2}};
-    FindInFiles(app, host::HostWindow(platform, FakePlatform::kHostWindow), word, points);
+    FindInFiles(app.searchContext(), host::HostWindow(platform, FakePlatform::kHostWindow), word, points);
   }
 
   FakeFileSystem& files = platform;
@@ -335,7 +335,7 @@ TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhatev
     h.app.settings().IgnoreLarge = 0;
     h.app.settings().ToClipboard = row.toClipboard ? 1 : 0;
     h.platform.clipboardText = L"before";
-    std::wcscpy(h.app.LastWord, row.lastWord);
+    std::wcscpy(h.app.searchState().LastWord, row.lastWord);
     h.Find();
 
     EXPECT_TRUE(SequenceMatches(
@@ -350,7 +350,7 @@ TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhatev
 
 TEST(FindInFilesCases, ControlDoubleClickSendsTheRequestAndALaterFindInTheDocumentKeepsItsLastWord) {
   FindInFilesHarness h;
-  std::wcscpy(h.app.LastWord, L"old");
+  std::wcscpy(h.app.searchState().LastWord, L"old");
   h.platform.Press(kControlKey);
   h.DoubleClick();
 

@@ -39,7 +39,7 @@ TEST(OnEventsCases, StoredValueIsSentBackAtTheSendBit) {
 }
 
 TEST_F(OnEventsTest, DocumentChangeForgetsTheLastWord) {
-  std::wcscpy(app.LastWord, L"words");
+  std::wcscpy(app.searchState().LastWord, L"words");
   Events(0x40000);
   EXPECT_EQ(LastWord(), L"");
   EXPECT_EQ(platform.traces, std::vector<std::wstring>{L"document change(0)\n"});
@@ -47,7 +47,7 @@ TEST_F(OnEventsTest, DocumentChangeForgetsTheLastWord) {
 }
 
 TEST_F(OnEventsTest, SelectionChangeRunsTheTrackerBeforeTheDocumentChange) {
-  std::wcscpy(app.LastWord, L"old");
+  std::wcscpy(app.searchState().LastWord, L"old");
   platform.Press(kLeftButton);
   platform.Post([this] { platform.Release(kLeftButton); });
   Events(0x10 | 0x40000);
@@ -60,7 +60,7 @@ TEST_F(OnEventsTest, SelectionChangeRunsTheTrackerBeforeTheDocumentChange) {
 }
 
 TEST_F(OnEventsTest, OtherBitsDoNothing) {
-  std::wcscpy(app.LastWord, L"words");
+  std::wcscpy(app.searchState().LastWord, L"words");
   for (std::uint32_t bits : {0x0u, 0x1u, 0x20u, 0x80u, 0x800u, 0x20000u, 0x80000000u}) {
     SCOPED_TRACE(bits);
     Events(bits, 5);

@@ -32,7 +32,7 @@ TEST(PluginMainConstruction, StartsWithTheDefaultsAndTheUsersCtypeLocale) {
   EXPECT_EQ(app.settings().IgnoreSelf, 1);
   EXPECT_EQ(app.settings().IgnoreLarge, 1);
   EXPECT_EQ(app.settings().DebugDisplay, 0);
-  EXPECT_EQ(std::wstring(app.LastWord), L"");
+  EXPECT_EQ(std::wstring(app.searchState().LastWord), L"");
   EXPECT_EQ(app.moduleInstance(), ModuleHandle::None);
 
   EXPECT_TRUE(app.InitInstance());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/PluginHarness.h"
+#include "search/MessagePump.h"
 
 namespace wordpluck::testing {
 namespace {
@@ -31,7 +32,7 @@ TEST(PumpCases, DispatchesEverythingWaiting) {
     SCOPED_TRACE(queue);
     PluginHarness h;
     Queue(h.platform, queue);
-    EXPECT_TRUE(h.app.PumpPendingMessages()) << "the queue is empty";
+    EXPECT_TRUE(PumpPendingMessages(h.platform)) << "the queue is empty";
     EXPECT_EQ(h.platform.dispatched, static_cast<int>(std::string(queue).size()));
     EXPECT_EQ(h.platform.QueueLength(), 0u);
     EXPECT_TRUE(h.platform.quitsPosted.empty());
@@ -48,7 +49,7 @@ TEST(PumpCases, QuitTakenFromTheQueueStopsThePumpAndIsPostedAgain) {
     PluginHarness h;
     Queue(h.platform, row.queue);
     h.platform.calls.clear();
-    EXPECT_FALSE(h.app.PumpPendingMessages()) << "stopped at the quit";
+    EXPECT_FALSE(PumpPendingMessages(h.platform)) << "stopped at the quit";
 
     EXPECT_EQ(h.platform.quitsPosted, std::vector<int>{row.exitCode});
     const auto posted = std::find(h.platform.calls.begin(), h.platform.calls.end(), "PostQuitMessage");
@@ -56,7 +57,7 @@ TEST(PumpCases, QuitTakenFromTheQueueStopsThePumpAndIsPostedAgain) {
     EXPECT_EQ(posted + 1, h.platform.calls.end()) << "nothing more is pumped once the quit is taken";
 
     // The program's own loop still finds the quit, behind whatever is left.
-    for (int step = 0; step < 10 && h.app.PumpMessage(); ++step) {
+    for (int step = 0; step < 10 && PumpMessage(h.platform); ++step) {
     }
     EXPECT_EQ(h.platform.quitsPosted, (std::vector<int>{row.exitCode, row.exitCode}));
     EXPECT_EQ(h.platform.dispatched,
@@ -71,17 +72,17 @@ TEST_F(PumpTest, MessagesPostedWhileDispatchingArePumpedToo) {
     platform.Post([&] { order.push_back(3); });
   });
   platform.Post([&] { order.push_back(2); });
-  app.PumpPendingMessages();
+  PumpPendingMessages(platform);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(platform.QueueLength(), 0u);
 }
 
 TEST_F(PumpTest, OneStepAnswersFalseOnlyForAQuit) {
   platform.Post([] {});
-  EXPECT_TRUE(app.PumpMessage());
+  EXPECT_TRUE(PumpMessage(platform));
   EXPECT_TRUE(platform.quitsPosted.empty());
   platform.PostQuit(9);
-  EXPECT_FALSE(app.PumpMessage());
+  EXPECT_FALSE(PumpMessage(platform));
   EXPECT_EQ(platform.quitsPosted, std::vector<int>{9});
   EXPECT_EQ(platform.QueueLength(), 1u);
 }

@@ -429,7 +429,7 @@ TEST_F(TrackerTest, NestedRefusedSelectionLeavesTheOuterWidthAlone) {
 
 TEST_F(TrackerTest, DocumentChangeNestedInTheDragMakesTheSameWordNew) {
   app.settings().ToClipboard = 1;
-  std::wcscpy(app.LastWord, L"words");
+  std::wcscpy(app.searchState().LastWord, L"words");
   platform.Post([this] { Events(0x40000); });
   DoubleClickReleasingAt(2);
 

@@ -1,12 +1,21 @@
-// The selection's geometry as the tracker measures it: widths and distances on 32-bit values.
+// The selection as the tracker and the searches see it: read from the host (2074, 2075), put back on
+// the word after a success (2066, 2118, 2076), and measured with 32-bit arithmetic, as the 32-bit
+// host's values would give it.
 #pragma once
 
 #include <cstdint>
 
-#include "host/HostMessages.h"
-#include "platform/VirtualKeys.h"
+#include "host/HostWindow.h"
 
 namespace wordpluck {
+
+// Reads the selection's start and end.
+void ReadSelectionPoints(const host::HostWindow& host, host::SelectionPoints& points);
+// Puts the selection back on the word: the caret and the anchor at its start, extended by its width.
+void RestoreSelection(const host::HostWindow& host, host::SelectionPoints& points);
+// Puts the caret at the word's start again and selects two characters from there, as the host's find
+// in files leaves it.
+void NarrowSelectionAfterFindInFiles(const host::HostWindow& host, host::SelectionPoints& points);
 
 // |a - b| of two 32-bit host coordinates.
 std::int32_t Distance(std::int32_t a, std::int32_t b);

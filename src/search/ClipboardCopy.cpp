@@ -1,0 +1,34 @@
+#include "search/ClipboardCopy.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "platform/Owned.h"
+
+namespace wordpluck {
+
+namespace {
+constexpr std::uint32_t kGlobalMoveableZeroed = 0x42;  // GMEM_MOVEABLE | GMEM_ZEROINIT
+constexpr std::uint32_t kUnicodeText = 13;             // CF_UNICODETEXT
+}  // namespace
+
+void CopyToClipboard(const SearchContext& context, const host::HostWindow& host, const wchar_t* text) {
+  if (!context.settings.CopiesToClipboard()) return;
+  ClipboardService& clipboard = context.clipboard;
+  const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
+  // The block is ours until the system takes it.
+  Owned block(clipboard.GlobalAlloc(kGlobalMoveableZeroed, bytes), MemoryHandle::None,
+              [&clipboard](MemoryHandle memory) { clipboard.GlobalFree(memory); });
+  if (!block) return;
+
+  void* data = clipboard.GlobalLock(block.get());
+  if (data == nullptr) return;
+  std::memcpy(data, text, bytes);
+  clipboard.GlobalUnlock(block.get());
+
+  if (!clipboard.OpenClipboard(host.handle())) return;
+  if (clipboard.EmptyClipboard() && clipboard.SetClipboardData(kUnicodeText, block.get())) block.release();
+  clipboard.CloseClipboard();
+}
+
+}  // namespace wordpluck
