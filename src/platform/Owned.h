@@ -21,9 +21,11 @@ class Owned {
 
   // Gives up ownership: the caller, or whatever it hands the handle to, closes it now.
   Handle release() { return std::exchange(handle_, none_); }
-  // Closes the handle now (when there is one).
-  void reset() {
-    if (handle_ != none_) close_(std::exchange(handle_, none_));
+  // Closes the handle now (when there is one), and owns replacement from here.
+  void reset() { reset(none_); }
+  void reset(Handle replacement) {
+    const Handle old = std::exchange(handle_, replacement);
+    if (old != none_) close_(old);
   }
 
  private:

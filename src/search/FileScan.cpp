@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/Owned.h"
+
 namespace wordpluck {
 
 std::int32_t BaseDepth = 0;
@@ -26,12 +28,9 @@ std::vector<ListedFile> CollectFiles(FileService& files, std::int32_t level, std
 
   std::vector<ListedFile> list;
   DirectoryEntry entry;
-  const FindHandle search = files.FindFirstFileExW(folder + L"\\*.*", entry);
-  if (search == FindHandle::Invalid) return list;
-  if (depth > BaseDepth + kLevelsBelowTop) {
-    files.FindClose(search);
-    return list;
-  }
+  const Owned search(files.FindFirstFileExW(folder + L"\\*.*", entry), FindHandle::Invalid,
+                     [&files](FindHandle handle) { files.FindClose(handle); });
+  if (!search || depth > BaseDepth + kLevelsBelowTop) return list;
 
   do {
     const std::wstring path = folder + L"\\" + entry.name;
@@ -41,8 +40,7 @@ std::vector<ListedFile> CollectFiles(FileService& files, std::int32_t level, std
       std::vector<ListedFile> below = CollectFiles(files, level + 1, path);
       list.insert(list.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
     }
-  } while (files.FindNextFileW(search, entry));
-  files.FindClose(search);
+  } while (files.FindNextFileW(search.get(), entry));
   return list;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "platform/Owned.h"
+
 namespace wordpluck {
 
 const wchar_t DefaultIgnoreList[] =
@@ -11,23 +13,25 @@ const wchar_t DefaultIgnoreList[] =
 namespace {
 const wchar_t kIgnoreFileName[] = L"ignoreext.txt";
 
+auto OwnStream(FileService& files, StreamHandle stream) {
+  return Owned(stream, StreamHandle::None, [&files](StreamHandle handle) { files.CloseStream(handle); });
+}
+
 // The list is only read: opening it for reading alone leaves a read-only list, or one another
 // program holds open, usable.
 bool ReadFirstLine(FileService& files, wchar_t* buffer) {
-  const StreamHandle stream = files.OpenStream(kIgnoreFileName, L"r");
-  if (stream == StreamHandle::None) return false;
-  if (!files.ReadLine(stream, buffer, kIgnoreLineLength)) buffer[0] = L'\0';
-  files.CloseStream(stream);
+  const Owned stream = OwnStream(files, files.OpenStream(kIgnoreFileName, L"r"));
+  if (!stream) return false;
+  if (!files.ReadLine(stream.get(), buffer, kIgnoreLineLength)) buffer[0] = L'\0';
   return true;
 }
 
 // Only a file made now is written: one the existence test missed (it could not look, or another program
 // made the file since) is never truncated.
 bool CreateWithDefaults(FileService& files) {
-  const StreamHandle stream = files.CreateNewStream(kIgnoreFileName, L"w+");
-  if (stream == StreamHandle::None) return false;
-  files.WriteText(stream, DefaultIgnoreList);
-  files.CloseStream(stream);
+  const Owned stream = OwnStream(files, files.CreateNewStream(kIgnoreFileName, L"w+"));
+  if (!stream) return false;
+  files.WriteText(stream.get(), DefaultIgnoreList);
   return true;
 }
 }  // namespace

@@ -10,17 +10,12 @@ constexpr std::uint32_t kWholeCellCursor = 100;
 constexpr std::uint16_t kBlackOnLightGrey = 0x70;
 }  // namespace
 
-// A stream that could not be reopened is null, and closing a null stream is an error of its own.
-void DebugConsole::CloseStream(StreamHandle& stream) {
-  if (stream != StreamHandle::None) console_.CloseStandardStream(stream);
-  stream = StreamHandle::None;
-}
+DebugConsole::DebugConsole(ConsoleService& console)
+    : console_(console), lock_(console.CreateLock(), LockHandle::None, {&console}) {}
 
-DebugConsole::DebugConsole(ConsoleService& console) : console_(console), lock_(console.CreateLock()) {}
-
+// An open console is given back first; the lock goes last, with the members.
 DebugConsole::~DebugConsole() {
   if (IsOpen()) Close();
-  console_.DeleteLock(lock_);
 }
 
 bool DebugConsole::Open(const char* title) {
@@ -44,9 +39,9 @@ bool DebugConsole::Open(const char* title) {
 }
 
 void DebugConsole::Write(const wchar_t* text) {
-  console_.EnterLock(lock_);
+  console_.EnterLock(lock_.get());
   if (IsOpen()) console_.WriteConsoleW(outputHandle_, text, static_cast<std::uint32_t>(std::wcslen(text)));
-  console_.LeaveLock(lock_);
+  console_.LeaveLock(lock_.get());
 }
 
 bool DebugConsole::ApplyStyle(ConsoleHandle output) {
@@ -73,23 +68,20 @@ const wchar_t* DebugConsole::TakeStandardHandles() {
 // So that what other parts print with the C runtime shows in the console too. The step that failed, or
 // null.
 const wchar_t* DebugConsole::ReopenStandardStreams() {
-  if ((outputStream_ = console_.ReopenStandardStream(StandardStream::Output, "CONOUT$", "a")) ==
-      StreamHandle::None)
-    return L"freopen(stdout)";
-  if ((inputStream_ = console_.ReopenStandardStream(StandardStream::Input, "CONIN$", "r")) ==
-      StreamHandle::None)
-    return L"freopen(stdin)";
-  if ((errorStream_ = console_.ReopenStandardStream(StandardStream::Error, "CONOUT$", "a")) ==
-      StreamHandle::None)
-    return L"freopen(stderr)";
+  outputStream_.reset(console_.ReopenStandardStream(StandardStream::Output, "CONOUT$", "a"));
+  if (!outputStream_) return L"freopen(stdout)";
+  inputStream_.reset(console_.ReopenStandardStream(StandardStream::Input, "CONIN$", "r"));
+  if (!inputStream_) return L"freopen(stdin)";
+  errorStream_.reset(console_.ReopenStandardStream(StandardStream::Error, "CONOUT$", "a"));
+  if (!errorStream_) return L"freopen(stderr)";
   return nullptr;
 }
 
 void DebugConsole::Close() {
   console_.FreeConsole();
-  CloseStream(outputStream_);
-  CloseStream(inputStream_);
-  CloseStream(errorStream_);
+  outputStream_.reset();
+  inputStream_.reset();
+  errorStream_.reset();
   outputHandle_ = inputHandle_ = errorHandle_ = ConsoleHandle::None;
 }
 

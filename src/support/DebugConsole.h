@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ConsoleService.h"
+#include "platform/Owned.h"
 
 namespace wordpluck {
 
@@ -37,13 +38,24 @@ class DebugConsole {
   const wchar_t* TakeStandardHandles();
   const wchar_t* ReopenStandardStreams();
   void Close();
-  void CloseStream(StreamHandle& stream);
+
+  // A standard stream led to the console, closed when the console is given back; a stream that could
+  // not be reopened is null and is not closed.
+  struct StreamCloser {
+    ConsoleService* console;
+    void operator()(StreamHandle stream) const { console->CloseStandardStream(stream); }
+  };
+  struct LockDeleter {
+    ConsoleService* console;
+    void operator()(LockHandle lock) const { console->DeleteLock(lock); }
+  };
+  using OwnedStream = Owned<StreamHandle, StreamCloser>;
 
   ConsoleService& console_;
-  StreamHandle outputStream_ = StreamHandle::None;
-  StreamHandle inputStream_ = StreamHandle::None;
-  StreamHandle errorStream_ = StreamHandle::None;
-  LockHandle lock_ = LockHandle::None;
+  OwnedStream outputStream_{StreamHandle::None, StreamHandle::None, {&console_}};
+  OwnedStream inputStream_{StreamHandle::None, StreamHandle::None, {&console_}};
+  OwnedStream errorStream_{StreamHandle::None, StreamHandle::None, {&console_}};
+  Owned<LockHandle, LockDeleter> lock_;
   ConsoleHandle outputHandle_ = ConsoleHandle::None;
   ConsoleHandle inputHandle_ = ConsoleHandle::None;
   ConsoleHandle errorHandle_ = ConsoleHandle::None;
