@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh test
 jobs=$(nproc)
 
+echo "== layers"
+tools/check-includes.sh
+
 echo "== native build (sanitizers)"
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
