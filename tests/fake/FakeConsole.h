@@ -3,7 +3,7 @@
 // screen buffer attributes, the text attribute and every text written with the attribute it was
 // written in, the close command and the break handler; the standard streams reopened on it and
 // closed; and the locks with their enter and leave counts. Any faultable call can be made to fail
-// through the shared FaultPlan; every call is recorded by name.
+// through the shared SeamRecorder; every call is recorded by name.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 namespace wordpluck::testing {
 
-class FaultPlan;
+class SeamRecorder;
 
 class FakeConsole : public virtual ConsoleService {
  public:
@@ -26,7 +26,7 @@ class FakeConsole : public virtual ConsoleService {
   static constexpr std::uint16_t kDefaultAttribute = 0x07;  // light grey on black
   static constexpr const char* kDefaultTitle = "C:\\Program Files\\Editor\\editor.exe";
 
-  FakeConsole(FaultPlan& faults, std::vector<std::string>& calls);
+  explicit FakeConsole(SeamRecorder& seam);
   // A console taken must have been freed, every stream reopened closed, every lock deleted and left.
   ~FakeConsole() override;
 
@@ -88,13 +88,11 @@ class FakeConsole : public virtual ConsoleService {
   void DeleteLock(LockHandle lock) override;
 
  private:
-  bool Fails(const char* method);
   // True for the console's output handle while the console exists.
   bool IsOutput(ConsoleHandle handle) const;
   Lock* LiveLock(LockHandle lock);
 
-  FaultPlan& faults_;
-  std::vector<std::string>& calls_;
+  SeamRecorder& seam_;
   std::uintptr_t nextLock_ = 0x7000;
 };
 

@@ -5,19 +5,13 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "fake/FakePlatform.h"
+#include "fake/SeamRecorder.h"
 
 namespace wordpluck::testing {
 
-FakeFileSystem::FakeFileSystem(FaultPlan& faults, std::vector<std::string>& calls)
-    : faults_(faults), calls_(calls) {}
+FakeFileSystem::FakeFileSystem(SeamRecorder& seam) : seam_(seam) {}
 
 FakeFileSystem::~FakeFileSystem() { EXPECT_EQ(OpenHandles(), 0) << "searches, files or streams left open"; }
-
-bool FakeFileSystem::Fails(const char* method) {
-  calls_.emplace_back(method);
-  return faults_.Fire(method);
-}
 
 std::wstring FakeFileSystem::Key(const std::wstring& path) const {
   const bool absolute = path.size() >= 2 && path[1] == L':';
@@ -80,7 +74,7 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::wstring& path) {
 }
 
 FindHandle FakeFileSystem::FindFirstFileW(const std::wstring& pattern, DirectoryEntry& entry) {
-  if (Fails("FindFirstFileW")) return FindHandle::Invalid;
+  if (seam_.Fails(SeamCall::FindFirstFileW)) return FindHandle::Invalid;
   // Only the "folder\*.*" form is modelled: every entry of the folder, "." and ".." first, then by name.
   const std::wstring suffix = L"*.*";
   EXPECT_TRUE(pattern.size() >= suffix.size() && pattern.compare(pattern.size() - 3, 3, suffix) == 0)
@@ -107,7 +101,7 @@ FindHandle FakeFileSystem::FindFirstFileW(const std::wstring& pattern, Directory
 }
 
 bool FakeFileSystem::FindNextFileW(FindHandle handle, DirectoryEntry& entry) {
-  if (Fails("FindNextFileW")) return false;
+  if (seam_.Fails(SeamCall::FindNextFileW)) return false;
   Search& search = searches_.at(static_cast<std::uintptr_t>(handle));
   if (search.next >= search.entries.size()) return false;
   entry = search.entries[search.next++];
@@ -115,13 +109,13 @@ bool FakeFileSystem::FindNextFileW(FindHandle handle, DirectoryEntry& entry) {
 }
 
 void FakeFileSystem::FindClose(FindHandle handle) {
-  calls_.emplace_back("FindClose");
+  seam_.Record(SeamCall::FindClose);
   EXPECT_EQ(searches_.erase(static_cast<std::uintptr_t>(handle)), 1u) << "search closed twice";
   --openSearches_;
 }
 
 FileHandle FakeFileSystem::OpenForReading(const std::wstring& path, std::uint32_t share) {
-  if (Fails("OpenForReading")) return FileHandle::Invalid;
+  if (seam_.Fails(SeamCall::OpenForReading)) return FileHandle::Invalid;
   Node* node = Find(path);
   if (node == nullptr || node->folder || node->heldWithoutSharing) return FileHandle::Invalid;
   if (node->heldForWriting && (share & kShareWrite) == 0) return FileHandle::Invalid;  // sharing violation
@@ -132,7 +126,7 @@ FileHandle FakeFileSystem::OpenForReading(const std::wstring& path, std::uint32_
 }
 
 std::uint32_t FakeFileSystem::GetFileSize(FileHandle file, std::uint32_t& high) {
-  if (Fails("GetFileSize")) {
+  if (seam_.Fails(SeamCall::GetFileSize)) {
     high = 0;
     return 0xFFFFFFFFu;
   }
@@ -142,18 +136,18 @@ std::uint32_t FakeFileSystem::GetFileSize(FileHandle file, std::uint32_t& high) 
 }
 
 void FakeFileSystem::CloseHandle(FileHandle file) {
-  calls_.emplace_back("CloseHandle");
+  seam_.Record(SeamCall::CloseHandle);
   EXPECT_EQ(files_.erase(static_cast<std::uintptr_t>(file)), 1u) << "file closed twice";
   --openFiles_;
 }
 
 bool FakeFileSystem::FileExists(const std::wstring& name) {
-  if (Fails("FileExists")) return false;
+  if (seam_.Fails(SeamCall::FileExists)) return false;
   return Exists(name);
 }
 
 StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t* mode) {
-  if (Fails("OpenStream")) return StreamHandle::None;
+  if (seam_.Fails(SeamCall::OpenStream)) return StreamHandle::None;
   const std::wstring m(mode);
   const bool writes = m.find_first_of(L"wa+") != std::wstring::npos;
   Node* node = Find(name);
@@ -177,7 +171,7 @@ StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t*
 }
 
 bool FakeFileSystem::ReadLine(StreamHandle handle, wchar_t* buffer, int count) {
-  if (Fails("ReadLine")) return false;
+  if (seam_.Fails(SeamCall::ReadLine)) return false;
   Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
   const std::wstring& text = nodes_.at(stream.key).text;
   int n = 0;
@@ -195,7 +189,7 @@ bool FakeFileSystem::ReadLine(StreamHandle handle, wchar_t* buffer, int count) {
 }
 
 bool FakeFileSystem::WriteText(StreamHandle handle, const wchar_t* text) {
-  if (Fails("WriteText")) return false;
+  if (seam_.Fails(SeamCall::WriteText)) return false;
   Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
   EXPECT_TRUE(stream.writable) << "write to a stream opened for reading";
   Node& node = nodes_.at(stream.key);
@@ -205,12 +199,12 @@ bool FakeFileSystem::WriteText(StreamHandle handle, const wchar_t* text) {
 }
 
 void FakeFileSystem::CloseStream(StreamHandle handle) {
-  calls_.emplace_back("CloseStream");
+  seam_.Record(SeamCall::CloseStream);
   EXPECT_EQ(streams_.erase(static_cast<std::uintptr_t>(handle)), 1u) << "stream closed twice";
 }
 
 void FakeFileSystem::PrintStandardOutput(const char* text) {
-  calls_.emplace_back("PrintStandardOutput");
+  seam_.Record(SeamCall::PrintStandardOutput);
   standardOutput.emplace_back(text);
 }
 

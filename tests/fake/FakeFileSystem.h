@@ -13,7 +13,7 @@
 
 namespace wordpluck::testing {
 
-class FaultPlan;
+class SeamRecorder;
 
 class FakeFileSystem : public virtual FileService {
  public:
@@ -26,7 +26,7 @@ class FakeFileSystem : public virtual FileService {
     bool readOnly = false;
   };
 
-  FakeFileSystem(FaultPlan& faults, std::vector<std::string>& calls);
+  explicit FakeFileSystem(SeamRecorder& seam);
   ~FakeFileSystem() override;
 
   // The tree. Paths are absolute ("C:\dir\file") or relative to the current directory; "\" and "/"
@@ -58,7 +58,6 @@ class FakeFileSystem : public virtual FileService {
  private:
   std::wstring Key(const std::wstring& path) const;  // absolute, single separators, lower case
   std::wstring Display(const std::wstring& path) const;
-  bool Fails(const char* method);
 
   struct Search {
     std::vector<DirectoryEntry> entries;
@@ -70,8 +69,7 @@ class FakeFileSystem : public virtual FileService {
     bool writable = false;
   };
 
-  FaultPlan& faults_;
-  std::vector<std::string>& calls_;
+  SeamRecorder& seam_;
   std::map<std::wstring, Node> nodes_;          // by key
   std::map<std::wstring, std::wstring> names_;  // key -> the name as created
   std::map<std::uintptr_t, Search> searches_;

@@ -85,7 +85,7 @@ TEST_F(FindInDocumentTest, SameWordAgainIsFoundAndPutBackButNotCopiedAgain) {
   EXPECT_TRUE(
       SequenceMatches(Rows({{{2101, 0xC00C1, "words"}}, kRestore, {{2101, 0xC00C1, "words"}}, kRestore}),
                       platform.editor.log()));
-  EXPECT_EQ(Calls("SetClipboardData"), 1);
+  EXPECT_EQ(Calls(SeamCall::SetClipboardData), 1);
   EXPECT_EQ(platform.clipboardText, L"words");
   EXPECT_EQ(LastWord(), L"words");
 }
@@ -122,7 +122,7 @@ TEST_F(FindInDocumentTest, ClipboardOffStillRemembersTheWord) {
   platform.clipboardText = L"before";
   Find();
   EXPECT_TRUE(platform.allocations.empty());
-  EXPECT_EQ(Calls("OpenClipboard"), 0);
+  EXPECT_EQ(Calls(SeamCall::OpenClipboard), 0);
   EXPECT_EQ(platform.clipboardText, L"before");
   EXPECT_EQ(LastWord(), L"words");
 }

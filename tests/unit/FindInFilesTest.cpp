@@ -56,8 +56,9 @@ struct FindInFilesHarness : PluginHarness {
     std::size_t trace = 0;
     std::size_t printed = 0;
     for (const auto& call : platform.calls) {
-      if (call == "OutputDebugStringW") out.push_back(Utf8(platform.traces.at(trace++)));
-      if (call == "PrintStandardOutput") out.push_back("stdout: " + platform.standardOutput.at(printed++));
+      if (call == SeamCall::OutputDebugStringW) out.push_back(Utf8(platform.traces.at(trace++)));
+      if (call == SeamCall::PrintStandardOutput)
+        out.push_back("stdout: " + platform.standardOutput.at(printed++));
     }
     return out;
   }
@@ -174,8 +175,8 @@ TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
   h.files.AddFileOfSize(L"C:\\src\\proj\\huge.iso", 3 * kGiB);
   h.Find();
 
-  EXPECT_EQ(h.Calls("FindFirstFileW"), 0);
-  EXPECT_EQ(h.Calls("OpenForReading"), 0);
+  EXPECT_EQ(h.Calls(SeamCall::FindFirstFileW), 0);
+  EXPECT_EQ(h.Calls(SeamCall::OpenForReading), 0);
   EXPECT_EQ(h.Output(), std::vector<std::string>{"cpp type\n"});
   EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
 }

@@ -21,9 +21,8 @@ const std::vector<std::string> kOpenError = {"file open error!!\n"};
 
 struct Files {
   Files() { fs.AddFolder(L"C:\\work"); }
-  FaultPlan faults;
-  std::vector<std::string> calls;
-  FakeFileSystem fs{faults, calls};
+  SeamRecorder seam;
+  FakeFileSystem fs{seam};
 };
 
 TEST(IgnoreList, DefaultListIsThe118CharactersOfTwentyPatterns) {

@@ -129,7 +129,7 @@ TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
     fresh.Events(host::kEventStoreValue);
 
     EXPECT_EQ(FlagsOf(fresh.app), c.expected);
-    EXPECT_EQ(fresh.Calls("AllocConsole"), 0) << "a stored DebugDisplay opens no console";
+    EXPECT_EQ(fresh.Calls(SeamCall::AllocConsole), 0) << "a stored DebugDisplay opens no console";
   }
 }
 
@@ -137,7 +137,7 @@ TEST_F(SettingsTest, FailedReadLeavesItsFlagAsItWas) {
   for (const wchar_t* key :
        {L"ToClipboard", L"CtrlorAlt", L"SaveHistory", L"IgnoreSelf", L"IgnoreLarge", L"DebugDisplay"})
     Store({key, {2}});
-  platform.faults.Fail("SendMessageA", 1);  // the second read, CtrlorAlt's
+  platform.Fail(SeamCall::SendMessageA, 1);  // the second read, CtrlorAlt's
 
   Load();
 
@@ -155,7 +155,7 @@ TEST_F(SettingsTest, SecondEventNeitherAddsItemsNorReloads) {
   EXPECT_EQ(platform.editor.Count(host::kReadProfile), 0);
   EXPECT_EQ(app.CtrlorAlt, 1);
   EXPECT_EQ(Menu().items.size(), items);
-  EXPECT_EQ(Calls("CreatePopupMenu"), 1);
+  EXPECT_EQ(Calls(SeamCall::CreatePopupMenu), 1);
   EXPECT_EQ(platform.LiveMenus(), 1);
 }
 
@@ -267,13 +267,13 @@ TEST_F(SettingsTest, AnswerOfNoSettingChangesAndSavesNothing) {
     EXPECT_EQ(Current(), before);
     EXPECT_EQ(platform.editor.Count(host::kWriteProfile), 0);
   }
-  EXPECT_EQ(Calls("AllocConsole"), 0);
+  EXPECT_EQ(Calls(SeamCall::AllocConsole), 0);
 }
 
 TEST_F(SettingsTest, FailedSaveLeavesTheSwitchInMemoryOnly) {
   Store({L"CtrlorAlt", {1}});
   Load();
-  platform.faults.Fail("SendMessageA");
+  platform.Fail(SeamCall::SendMessageA);
 
   Choose(2);
 
@@ -289,33 +289,33 @@ TEST_F(SettingsTest, CommandBeforeAnyEventShowsNoMenu) {
 
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_TRUE(platform.traces.empty());
-  EXPECT_EQ(Calls("GetCursorPos"), 0);
+  EXPECT_EQ(Calls(SeamCall::GetCursorPos), 0);
   EXPECT_EQ(app.CtrlorAlt, 1);
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
 TEST_F(SettingsTest, FailedCursorReadShowsNoMenuAndChangesNothing) {
   Load();
-  platform.faults.Fail("GetCursorPos");
+  platform.Fail(SeamCall::GetCursorPos);
 
   Choose(2);
 
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_TRUE(platform.traces.empty());
-  EXPECT_EQ(Calls("CheckMenuItem"), 0);
+  EXPECT_EQ(Calls(SeamCall::CheckMenuItem), 0);
   EXPECT_EQ(app.CtrlorAlt, 1);
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
 TEST_F(SettingsTest, MenuThatCouldNotBeMadeIsTriedAgainAtTheNextEvent) {
   Store({L"CtrlorAlt", {0}});
-  platform.faults.Fail("CreatePopupMenu");
+  platform.Fail(SeamCall::CreatePopupMenu);
 
   Load();
 
   EXPECT_EQ(app.settingsMenu(), MenuHandle::None);
   EXPECT_EQ(app.CtrlorAlt, 0) << "the settings are loaded all the same";
-  EXPECT_EQ(Calls("InsertMenuItemA"), 0);
+  EXPECT_EQ(Calls(SeamCall::InsertMenuItemA), 0);
   Choose(2);
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_EQ(app.CtrlorAlt, 0);
@@ -369,7 +369,7 @@ TEST_F(SettingsTest, DebugDisplayLoadedOnIsSwitchedOffWithoutAConsole) {
 
   EXPECT_EQ(app.DebugDisplay, 0);
   EXPECT_FALSE(app.console()->IsOpen());
-  EXPECT_EQ(Calls("AllocConsole"), 0);
+  EXPECT_EQ(Calls(SeamCall::AllocConsole), 0);
 }
 
 TEST_F(SettingsTest, DebugDisplayStaysSwitchedWhenTheConsoleIsRefused) {
@@ -390,7 +390,7 @@ TEST(SettingsUnloadTest, UnloadDestroysTheMenuBeforeTheConsole) {
     platform.calls.clear();
   }
   ASSERT_FALSE(platform.calls.empty());
-  EXPECT_EQ(platform.calls.front(), "DestroyMenu");
+  EXPECT_EQ(platform.calls.front(), SeamCall::DestroyMenu);
   EXPECT_EQ(platform.LiveMenus(), 0);
 }
 

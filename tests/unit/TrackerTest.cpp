@@ -245,7 +245,7 @@ TEST_F(TrackerTest, SelectionMadeWithoutTheMouseMakesTheNextDoubleClickANewWord)
   app.ToClipboard = 1;
   DoubleClick();
   ASSERT_EQ(LastWord(), L"words");
-  ASSERT_EQ(Calls("SetClipboardData"), 1);
+  ASSERT_EQ(Calls(SeamCall::SetClipboardData), 1);
 
   platform.editor.ClearLog();
   Events(0x10);  // the button is up: the keyboard made this selection
@@ -255,7 +255,7 @@ TEST_F(TrackerTest, SelectionMadeWithoutTheMouseMakesTheNextDoubleClickANewWord)
   DoubleClick();  // the same word again counts as new
   EXPECT_EQ(LastWord(), L"words");
   EXPECT_EQ(Sent(2101), 1);
-  EXPECT_EQ(Calls("SetClipboardData"), 2);
+  EXPECT_EQ(Calls(SeamCall::SetClipboardData), 2);
   EXPECT_EQ(platform.clipboardText, L"words");
 }
 
@@ -321,7 +321,7 @@ TEST_F(TrackerTest, SelectionNotWorthFollowingSendsNothingMore) {
   DoubleClick();
   EXPECT_TRUE(SequenceMatches({{2052, 0, ""}}, platform.editor.log()));
   EXPECT_EQ(platform.traces, std::vector<std::wstring>{L"\n"});
-  EXPECT_EQ(Calls("GetKeyState"), 0);
+  EXPECT_EQ(Calls(SeamCall::GetKeyState), 0);
 }
 
 TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
