@@ -30,8 +30,11 @@ bool FakeConsole::AllocConsole() {
   title = kDefaultTitle;
   cursorSize = 25;
   cursorVisible = true;
-  cells.assign(static_cast<std::size_t>(bufferSize.width) * static_cast<std::size_t>(bufferSize.height),
-               kDefaultAttribute);
+  const std::size_t count =
+      static_cast<std::size_t>(bufferSize.width) * static_cast<std::size_t>(bufferSize.height);
+  cells.assign(count, kDefaultAttribute);
+  characters.assign(count, L' ');
+  cursorX = cursorY = 0;
   textAttribute = kDefaultAttribute;
   return true;
 }
@@ -108,7 +111,31 @@ bool FakeConsole::SetConsoleTextAttribute(ConsoleHandle output, std::uint16_t at
 bool FakeConsole::WriteConsoleW(ConsoleHandle output, const wchar_t* text, std::uint32_t length) {
   if (seam_.Fails(SeamCall::WriteConsoleW) || !IsOutput(output)) return false;
   written.push_back({std::wstring(text, length), textAttribute});
+  for (std::uint32_t i = 0; i < length; ++i) Put(text[i]);
   return true;
+}
+
+void FakeConsole::Put(wchar_t c) {
+  const int width = bufferSize.width;
+  const int height = bufferSize.height;
+  if (c == L'\r') {
+    cursorX = 0;
+    return;
+  }
+  if (c != L'\n') {
+    const auto cell = static_cast<std::size_t>(cursorY) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(cursorX);
+    characters[cell] = c;
+    cells[cell] = textAttribute;
+    if (++cursorX < width) return;
+  }
+  cursorX = 0;
+  if (++cursorY < height) return;
+  cursorY = height - 1;
+  const auto row = static_cast<std::ptrdiff_t>(width);
+  characters.erase(0, static_cast<std::size_t>(width)).append(static_cast<std::size_t>(width), L' ');
+  cells.erase(cells.begin(), cells.begin() + row);
+  cells.insert(cells.end(), static_cast<std::size_t>(width), textAttribute);
 }
 
 void FakeConsole::RemoveConsoleCloseCommand() {

@@ -42,12 +42,15 @@ class FakeConsole : public virtual ConsoleService {
   std::uint32_t cursorSize = 25;
   bool cursorVisible = true;
   std::vector<std::uint16_t> cells;  // the attribute of every cell, row after row
+  std::wstring characters;           // the character of every cell, row after row
+  int cursorX = 0;                   // where the next character written goes
+  int cursorY = 0;
   std::uint16_t textAttribute = kDefaultAttribute;
   struct Written {
     std::wstring text;
     std::uint16_t attribute;
   };
-  std::vector<Written> written;  // every WriteConsoleW that reached the console
+  std::vector<Written> written;  // every WriteConsoleW that reached the console, as it was given
   bool closeCommandRemoved = false;
   bool breaksIgnored = false;
 
@@ -90,6 +93,9 @@ class FakeConsole : public virtual ConsoleService {
  private:
   // True for the console's output handle while the console exists.
   bool IsOutput(ConsoleHandle handle) const;
+  // Puts one character at the cursor as a console in processed output mode does: a line feed starts
+  // the next line, a carriage return its own line again; the last line full, the screen scrolls.
+  void Put(wchar_t c);
   Lock* LiveLock(LockHandle lock);
 
   SeamRecorder& seam_;

@@ -75,7 +75,7 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::wstring& path) {
 
 FindHandle FakeFileSystem::FindFirstFileW(const std::wstring& pattern, DirectoryEntry& entry) {
   if (seam_.Fails(SeamCall::FindFirstFileW)) return FindHandle::Invalid;
-  // Only the "folder\*.*" form is modelled: every entry of the folder, "." and ".." first, then by name.
+  // Only the "folder\*.*" form is modelled: every entry of the folder, "." and ".." first.
   const std::wstring suffix = L"*.*";
   EXPECT_TRUE(pattern.size() >= suffix.size() && pattern.compare(pattern.size() - 3, 3, suffix) == 0)
       << "pattern";
@@ -86,12 +86,22 @@ FindHandle FakeFileSystem::FindFirstFileW(const std::wstring& pattern, Directory
   Search search;
   search.entries.push_back({L".", kAttributeDirectory});
   search.entries.push_back({L"..", kAttributeDirectory});
+  std::vector<DirectoryEntry> inside;
   for (const auto& [key, node] : nodes_) {
     const std::size_t cut = key.find_last_of(L'\\');
     if (cut == std::wstring::npos || key.substr(0, cut == 2 ? 3 : cut) != folderKey || key == folderKey)
       continue;
-    search.entries.push_back({Display(key), node.folder ? kAttributeDirectory : 0x20u});
+    inside.push_back({Display(key), node.folder ? kAttributeDirectory : 0x20u});
   }
+  // Names compared in upper case, as Wine and NTFS list them ("_" after the letters).
+  const auto upper = [](std::wstring name) {
+    for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(static_cast<std::wint_t>(c)));
+    return name;
+  };
+  std::sort(inside.begin(), inside.end(), [&upper](const DirectoryEntry& a, const DirectoryEntry& b) {
+    return upper(a.name) < upper(b.name);
+  });
+  search.entries.insert(search.entries.end(), inside.begin(), inside.end());
   const std::uintptr_t handle = nextHandle_++;
   entry = search.entries[0];
   search.next = 1;

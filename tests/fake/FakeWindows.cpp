@@ -54,7 +54,9 @@ FakeWindows::Window& FakeWindows::AddWindowAs(WindowHandle handle, WindowHandle 
 WindowHandle FakeWindows::GetParent(WindowHandle window) {
   if (seam_.Fails(SeamCall::GetParent)) return WindowHandle::None;
   const Window* found = Find(window);
-  return found != nullptr ? found->parent : WindowHandle::None;
+  if (found == nullptr) return WindowHandle::None;
+  // The fake's top-level windows are popups, whose parent, as the system answers it, is their owner.
+  return found->parent != WindowHandle::None ? found->parent : found->owner;
 }
 
 void FakeWindows::EnumChildWindows(WindowHandle parent, const std::function<bool(WindowHandle)>& visit) {

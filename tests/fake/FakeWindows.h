@@ -19,8 +19,8 @@ class FakeWindows : public virtual WindowService {
  public:
   struct Window {
     WindowHandle handle = WindowHandle::None;
-    WindowHandle parent = WindowHandle::None;  // None: a top-level window
-    WindowHandle owner = WindowHandle::None;
+    WindowHandle parent = WindowHandle::None;  // None: a top-level window, a popup
+    WindowHandle owner = WindowHandle::None;   // a top-level window's; GetParent answers it
     std::wstring className;
     std::wstring text;
     bool unicode = true;
