@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/HostLayout.h"
 #include "common/HostLog.h"
+#include "common/HostSequences.h"
 #include "common/PluginHarness.h"
 #include "search/FindInFiles.h"
 
@@ -22,16 +22,8 @@ const std::string kDefault =
 constexpr std::uint64_t kMiB = 1048576;
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 
-// The request as DescribeRequest gives it: its size (32 bytes for the 32-bit host, 56 for the 64-bit
-// one), the two host-defined values, then the texts.
-std::string Request(const std::string& word, const std::string& masks, const std::string& ignore) {
-  return std::to_string(layout::kFindInFiles.bytes) + " 0x10000 0x1004440 " + word + "||" + masks + "||" +
-         ignore;
-}
-
 // What follows an accepted request for "words" selected at (4,2)-(9,2).
-const std::vector<ExpectedRow> kAfterAccepted = {
-    {2066, 2, "(4,2)"}, {2118, 2, "(4,2)"}, {2076, 5, ""}, {2066, 2, "(4,2)"}, {2076, 2, ""}};
+const std::vector<ExpectedRow> kAfterAccepted = AfterAcceptedRequest({4, 2}, 5);
 
 // The document C:\src\proj\main.cpp, and an ignore file in the current directory holding "*.obj".
 struct FindInFilesHarness : PluginHarness {
@@ -48,7 +40,7 @@ struct FindInFilesHarness : PluginHarness {
 
   FakeFileSystem& files = platform;
 
-  std::string Sent2113() const { return DetailOf(2113); }
+  std::string SentRequest() const { return DetailOf(host::kFindInFiles); }
 
   // The traces and the lines on standard output, in the order they were written.
   std::vector<std::string> Output() const {
@@ -80,7 +72,7 @@ TEST(FindInFilesCases, MasksFollowTheDocumentsExtension) {
     h.Find();
 
     const std::string masks = row.cpp ? "C:\\src\\proj\\\\" + kCppMasks : "C:\\src\\proj\\\\*.*";
-    EXPECT_EQ(h.Sent2113(), Request("words", masks, "*.obj;main" + Utf8(row.extension)));
+    EXPECT_EQ(h.SentRequest(), FindInFilesRequest("words", masks, "*.obj;main" + Utf8(row.extension)));
     EXPECT_EQ(h.Output(), std::vector<std::string>{row.cpp ? "cpp type\n" : "other type\n"});
     EXPECT_EQ(IsCppSource(row.extension.c_str()), row.cpp);
   }
@@ -116,8 +108,8 @@ TEST(FindInFilesCases, IgnoreListIsTheIgnoreLineThenTheDocumentsNameWhenIgnoreSe
     h.platform.editor.path = row.path;
     h.Find();
 
-    ASSERT_EQ(h.Sent(2113), 1);
-    const std::string sent = h.Sent2113();
+    ASSERT_EQ(h.Sent(host::kFindInFiles), 1);
+    const std::string sent = h.SentRequest();
     EXPECT_EQ(sent.substr(sent.rfind("||") + 2), row.ignore);
   }
 }
@@ -148,8 +140,9 @@ TEST(FindInFilesCases, EachListedFileIsMeasuredAndTracedAndTheLargeOnesAreAddedB
                             "C:\\src\\proj\\\\over.bin:1048577bytes\n",
                             "C:\\src\\proj\\\\vast.img:-1bytes\n",
                         }));
-  EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks,
-                                  "*.obj;main.cpp;big.dat;big.dat;growing.log;huge.iso;over.bin;vast.img"));
+  EXPECT_EQ(h.SentRequest(),
+            FindInFilesRequest("words", "C:\\src\\proj\\\\" + kCppMasks,
+                               "*.obj;main.cpp;big.dat;big.dat;growing.log;huge.iso;over.bin;vast.img"));
 }
 
 TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGoOn) {
@@ -165,8 +158,9 @@ TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGo
   h.Find();
 
   EXPECT_EQ(h.platform.traces.size(), 7u) << "the type and every file, the skipped ones included";
-  EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks,
-                                  "*.obj;main.cpp;in.bin;" + std::string(255, 'm') + ".bin;z.bin"));
+  EXPECT_EQ(h.SentRequest(),
+            FindInFilesRequest("words", "C:\\src\\proj\\\\" + kCppMasks,
+                               "*.obj;main.cpp;in.bin;" + std::string(255, 'm') + ".bin;z.bin"));
 }
 
 TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
@@ -178,7 +172,7 @@ TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
   EXPECT_EQ(h.Calls(SeamCall::FindFirstFileW), 0);
   EXPECT_EQ(h.Calls(SeamCall::OpenForReading), 0);
   EXPECT_EQ(h.Output(), std::vector<std::string>{"cpp type\n"});
-  EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
+  EXPECT_EQ(h.SentRequest(), FindInFilesRequest("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
 }
 
 TEST(FindInFilesCases, EmptyPathFromTheHostLeavesEveryPartEmpty) {
@@ -192,7 +186,7 @@ TEST(FindInFilesCases, EmptyPathFromTheHostLeavesEveryPartEmpty) {
   EXPECT_EQ(h.Output(),
             (std::vector<std::string>{"other type\n", "\\big.bin:2097152bytes\n",
                                       "\\src\\proj\\main.cpp:100bytes\n", "\\work\\ignoreext.txt:5bytes\n"}));
-  EXPECT_EQ(h.Sent2113(), Request("words", "\\*.*", "*.obj;;big.bin"));
+  EXPECT_EQ(h.SentRequest(), FindInFilesRequest("words", "\\*.*", "*.obj;;big.bin"));
 }
 
 TEST(FindInFilesCases, DocumentPathThatDoesNotFitTheSplitGivesUpWithATrace) {
@@ -216,9 +210,9 @@ TEST(FindInFilesCases, DocumentPathThatDoesNotFitTheSplitGivesUpWithATrace) {
     h.platform.editor.path = row.path;
     h.Find();
 
-    EXPECT_EQ(h.Sent(2113), row.sent ? 1 : 0);
+    EXPECT_EQ(h.Sent(host::kFindInFiles), row.sent ? 1 : 0);
     if (!row.sent) {
-      EXPECT_TRUE(SequenceMatches({{2106, 280, ""}}, h.platform.editor.log()));
+      EXPECT_TRUE(SequenceMatches({Row(host::kGetDocumentPath, 280)}, h.platform.editor.log()));
       EXPECT_EQ(h.Output(), std::vector<std::string>{"path too long for find in files\n"});
     }
   }
@@ -231,7 +225,7 @@ TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
   h.platform.editor.path = L"C:\\" + std::wstring(250, L'd') + L"\\main.cpp" + std::wstring(100, L'x');
   h.Find();
 
-  const std::string sent = h.Sent2113();
+  const std::string sent = h.SentRequest();
   EXPECT_EQ(sent.substr(sent.rfind("||") + 2), "*.obj;main.cpp" + std::string(17, 'x'));
 }
 
@@ -244,7 +238,7 @@ TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone)
   h.Find();
 
   EXPECT_TRUE(SequenceMatches(
-      {{2106, 280, ""}, {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
+      FindInFiles(FindInFilesRequest("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")),
       h.platform.editor.log()));
   EXPECT_EQ(h.platform.clipboardText, L"before");
   EXPECT_TRUE(h.platform.allocations.empty());
@@ -271,9 +265,8 @@ TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhatev
     h.Find();
 
     EXPECT_TRUE(SequenceMatches(
-        Join(
-            {{2106, 280, ""}, {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
-            kAfterAccepted),
+        Join(FindInFiles(FindInFilesRequest("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")),
+             kAfterAccepted),
         h.platform.editor.log()));
     EXPECT_EQ(h.platform.clipboardText, row.clipboard);
     EXPECT_EQ(h.LastWord(), row.lastWord);
@@ -286,13 +279,10 @@ TEST(FindInFilesCases, ControlDoubleClickSendsTheRequestAndALaterFindInTheDocume
   h.platform.Press(kControlKey);
   h.DoubleClick();
 
-  const std::vector<ExpectedRow> firstPass = {{2052, 0, ""}, {2074, 2, ""}, {2075, 2, ""},
-                                              {2093, 0, ""}, {2074, 2, ""}, {2075, 2, ""}};
   EXPECT_TRUE(SequenceMatches(
-      Join(Join(firstPass, {{2094, 1024, ""},
-                            {2106, 280, ""},
-                            {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}}),
-           kAfterAccepted),
+      Sequence({FirstPass(), ReadWord(),
+                FindInFiles(FindInFilesRequest("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")),
+                kAfterAccepted}),
       h.platform.editor.log()));
   EXPECT_EQ(h.platform.traces.back(), L"\n") << "the event ends as usual";
   EXPECT_EQ(h.LastWord(), L"old");
@@ -302,7 +292,7 @@ TEST(FindInFilesCases, ControlDoubleClickSendsTheRequestAndALaterFindInTheDocume
   h.platform.editor.SelectWord(2, 4, 9);
   h.platform.editor.ClearLog();
   h.DoubleClick();
-  EXPECT_EQ(h.Sent(2101), 1);
+  EXPECT_EQ(h.Sent(host::kFindText), 1);
   EXPECT_NE(h.platform.TraceText().find(L"(old:words)"), std::wstring::npos) << Utf8(h.platform.TraceText());
   EXPECT_EQ(h.LastWord(), L"words");
 }

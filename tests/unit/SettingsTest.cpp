@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/HostLayout.h"
 #include "common/HostLog.h"
+#include "common/HostSequences.h"
 #include "common/PluginHarness.h"
 #include "host/HostMessages.h"
 
@@ -76,30 +76,10 @@ class SettingsTest : public ::testing::Test, public PluginHarness {
   }
 };
 
-// The read record of one row, as the plug-in fills it: the buffer holds the flag before the host answers.
-std::string ReadOf(const char* key, int flag) {
-  return std::to_string(layout::kProfileRead.bytes) + " 0x7fffff30 Wordpluck " + key +
-         " type=4 size=4 buffer=0" + std::to_string(flag) + "000000 last=0";
-}
-
-std::string WriteOf(const char* key, int flag) {
-  return std::to_string(layout::kProfileWrite.bytes) + " 0x7fffff30 Wordpluck " + key +
-         " type=4 size=1 data=0" + std::to_string(flag) + " last=0";
-}
-
 TEST_F(SettingsTest, FirstEventReadsEveryRowInTableOrder) {
   Load();
 
-  EXPECT_TRUE(SequenceMatches(
-      {
-          {host::kReadProfile, 0, ReadOf("ToClipboard", 0)},
-          {host::kReadProfile, 0, ReadOf("CtrlorAlt", 1)},
-          {host::kReadProfile, 0, ReadOf("SaveHistory", 1)},
-          {host::kReadProfile, 0, ReadOf("IgnoreSelf", 1)},
-          {host::kReadProfile, 0, ReadOf("IgnoreLarge", 1)},
-          {host::kReadProfile, 0, ReadOf("DebugDisplay", 0)},
-      },
-      platform.editor.log()));
+  EXPECT_TRUE(SequenceMatches(LoadDefaults(), platform.editor.log()));
 }
 
 TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
@@ -250,7 +230,7 @@ TEST_F(SettingsTest, ChoosingASettingSwitchesItAndSavesItsOneByte) {
     EXPECT_EQ(platform.tracks[0].shown[row].checked, c.before != 0);
     flags[row] = c.after;
     EXPECT_EQ(Current(), flags) << "only the chosen setting switches";
-    EXPECT_TRUE(SequenceMatches({{host::kWriteProfile, 0, WriteOf(c.key, c.after)}}, platform.editor.log()));
+    EXPECT_TRUE(SequenceMatches(WriteSetting(c.key, c.after), platform.editor.log()));
     const std::wstring key(c.key, c.key + std::char_traits<char>::length(c.key));
     EXPECT_EQ(Stored(key.c_str()), "4:0" + std::to_string(c.after));
   }
