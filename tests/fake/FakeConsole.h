@@ -1,9 +1,10 @@
 // The process's console and critical sections for the unit tests. It models one console a process
 // can have (held already by another part of the process, if a test says so): its title, cursor,
-// screen buffer attributes, the text attribute and every text written with the attribute it was
-// written in, the close command and the break handler; the standard streams reopened on it and
-// closed; and the locks with their enter and leave counts. Any faultable call can be made to fail
-// through the shared SeamRecorder; every call is recorded by name.
+// screen buffer (each cell's character and attribute, written at the cursor as a console does), the
+// text attribute and every text written with the attribute it was written in, the close command and
+// the break handler; the standard streams reopened on it and closed; and the locks with their enter
+// and leave counts. Any faultable call can be made to fail through the shared SeamRecorder, which
+// records every call.
 #pragma once
 
 #include <cstdint>

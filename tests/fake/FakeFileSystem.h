@@ -1,7 +1,8 @@
 // An in-memory file tree for the unit tests: folders, files with text or just a size, a current
 // directory, and the states that make a file hard to open (held open by another program without
-// sharing, held open for writing with sharing, read-only). Any call can be made to fail through the
-// shared FaultPlan; every call is recorded by name.
+// sharing, held open for writing with sharing, read-only). A folder lists its entries as Wine does:
+// "." and "..", then by name compared in upper case. Any faultable call can be made to fail through
+// the shared SeamRecorder, which records every call.
 #pragma once
 
 #include <cstdint>

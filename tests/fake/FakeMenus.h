@@ -1,7 +1,7 @@
 // Popup menus and the cursor for the unit tests: each menu's items with their ids, texts, positions
 // and check marks, which menus were made and destroyed, the choice TrackPopupMenuEx answers (with a
 // record of what it was asked to show, check marks as they were then) and the cursor position. Any
-// call can be made to fail through the shared SeamRecorder; every call is recorded by name.
+// call can be made to fail through the shared SeamRecorder, which records every call.
 #pragma once
 
 #include <cstdint>
