@@ -76,7 +76,7 @@ class PlatformUnderTest {
 
   // --- windows -----------------------------------------------------------------------------------
   enum class Show { Normal, Minimised, Maximised };
-  struct WindowSpec {
+  struct NewWindow {
     WindowHandle parent = WindowHandle::None;  // None: a top-level popup window
     WindowHandle owner = WindowHandle::None;   // a top-level window's owner
     std::wstring className;                    // a class of the test's own, or a system class
@@ -87,7 +87,7 @@ class PlatformUnderTest {
     bool unicode = true;  // of a class registered with wide or narrow text
     Show show = Show::Normal;
   };
-  virtual WindowHandle AddWindow(const WindowSpec& spec) = 0;
+  virtual WindowHandle AddWindow(const NewWindow& wanted) = 0;
   // Destroys the window, and with it its children.
   virtual void DestroyWindow(WindowHandle window) = 0;
 

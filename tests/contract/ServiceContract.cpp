@@ -206,7 +206,7 @@ TEST_P(FileContract, StreamMadeWithWPlusHoldsWhatWasWritten) {
 
 // --- the window tree -----------------------------------------------------------------------------
 
-using WindowSpec = PlatformUnderTest::WindowSpec;
+using NewWindow = PlatformUnderTest::NewWindow;
 
 // A frame on the screen with, in creation order: a label, a bar holding a box, a hidden panel holding
 // an edit that has the visible style itself, a disabled label.
@@ -223,11 +223,11 @@ Tree MakeTree(PlatformUnderTest& under) {
   t.label = under.AddWindow({t.frame, WindowHandle::None, L"Static", L"first", {-250, 45, -150, 69}});
   t.bar = under.AddWindow({t.frame, WindowHandle::None, L"WordpluckBar", L"", {-300, 80, 0, 110}});
   t.box = under.AddWindow({t.bar, WindowHandle::None, L"WordpluckBox", L"needle", {-290, 85, -190, 105}});
-  WindowSpec panel{t.frame, WindowHandle::None, L"Button", L"hidden", {-100, 120, 0, 150}};
+  NewWindow panel{t.frame, WindowHandle::None, L"Button", L"hidden", {-100, 120, 0, 150}};
   panel.visible = false;
   t.panel = under.AddWindow(panel);
   t.edit = under.AddWindow({t.panel, WindowHandle::None, L"Edit", L"inner", {-95, 125, -5, 145}});
-  WindowSpec disabled{t.frame, WindowHandle::None, L"Static", L"disabled", {0, 160, 100, 184}};
+  NewWindow disabled{t.frame, WindowHandle::None, L"Static", L"disabled", {0, 160, 100, 184}};
   disabled.enabled = false;
   t.disabled = under.AddWindow(disabled);
   return t;
@@ -340,7 +340,7 @@ TEST_P(WindowContract, VisibilityAsksEveryWindowAbove) {
 
 TEST_P(WindowContract, StateQueries) {
   const Tree t = MakeTree(under());
-  WindowSpec narrow{t.frame, WindowHandle::None, L"WordpluckNarrow", L"narrow", {0, 0, 10, 10}};
+  NewWindow narrow{t.frame, WindowHandle::None, L"WordpluckNarrow", L"narrow", {0, 0, 10, 10}};
   narrow.unicode = false;
   const WindowHandle narrowWindow = under().AddWindow(narrow);
   EXPECT_TRUE(platform().IsWindowUnicode(t.label));
@@ -361,9 +361,9 @@ TEST_P(WindowContract, StateQueries) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    WindowSpec spec{WindowHandle::None, WindowHandle::None, L"WordpluckFrame", L"sized", {0, 0, 200, 100}};
-    spec.show = row.show;
-    const WindowHandle window = under().AddWindow(spec);
+    NewWindow wanted{WindowHandle::None, WindowHandle::None, L"WordpluckFrame", L"sized", {0, 0, 200, 100}};
+    wanted.show = row.show;
+    const WindowHandle window = under().AddWindow(wanted);
     EXPECT_EQ(platform().IsIconic(window), row.iconic);
     EXPECT_EQ(platform().IsZoomed(window), row.zoomed);
   }

@@ -57,15 +57,15 @@ class FakeUnderTest final : public PlatformUnderTest {
     (how == Hold::WithoutSharing ? node->heldWithoutSharing : node->heldForWriting) = true;
   }
 
-  WindowHandle AddWindow(const WindowSpec& spec) override {
-    FakeWindows::Window& window = fake_.AddWindow(spec.parent, spec.className, spec.text);
-    window.owner = spec.owner;
-    window.rect = spec.rect;
-    window.visible = spec.visible;
-    window.enabled = spec.enabled;
-    window.unicode = spec.unicode;
-    window.iconic = spec.show == Show::Minimised;
-    window.zoomed = spec.show == Show::Maximised;
+  WindowHandle AddWindow(const NewWindow& wanted) override {
+    FakeWindows::Window& window = fake_.AddWindow(wanted.parent, wanted.className, wanted.text);
+    window.owner = wanted.owner;
+    window.rect = wanted.rect;
+    window.visible = wanted.visible;
+    window.enabled = wanted.enabled;
+    window.unicode = wanted.unicode;
+    window.iconic = wanted.show == Show::Minimised;
+    window.zoomed = wanted.show == Show::Maximised;
     return window.handle;
   }
   void DestroyWindow(WindowHandle window) override { fake_.Destroy(window); }

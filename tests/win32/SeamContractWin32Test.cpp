@@ -139,27 +139,27 @@ class Win32UnderTest final : public PlatformUnderTest {
   // Top-level windows are popups shown without activation (Wine waits some seconds for an active
   // window to go away); a child is placed in its parent's client area so that its screen rectangle
   // is the one asked for.
-  WindowHandle AddWindow(const WindowSpec& spec) override {
-    RegisterClassOnce(spec.className, spec.unicode);
-    const HWND parent = ToHwnd(spec.parent);
-    DWORD style = spec.parent == WindowHandle::None ? WS_POPUP : WS_CHILD;
-    if (spec.parent != WindowHandle::None && spec.visible) style |= WS_VISIBLE;
-    if (!spec.enabled) style |= WS_DISABLED;
-    if (spec.show == Show::Minimised) style |= WS_MINIMIZE;
-    if (spec.show == Show::Maximised) style |= WS_MAXIMIZE;
-    POINT corner = {spec.rect.left, spec.rect.top};
+  WindowHandle AddWindow(const NewWindow& wanted) override {
+    RegisterClassOnce(wanted.className, wanted.unicode);
+    const HWND parent = ToHwnd(wanted.parent);
+    DWORD style = wanted.parent == WindowHandle::None ? WS_POPUP : WS_CHILD;
+    if (wanted.parent != WindowHandle::None && wanted.visible) style |= WS_VISIBLE;
+    if (!wanted.enabled) style |= WS_DISABLED;
+    if (wanted.show == Show::Minimised) style |= WS_MINIMIZE;
+    if (wanted.show == Show::Maximised) style |= WS_MAXIMIZE;
+    POINT corner = {wanted.rect.left, wanted.rect.top};
     if (parent != nullptr) ScreenToClient(parent, &corner);
-    const HWND owner = spec.parent == WindowHandle::None ? ToHwnd(spec.owner) : parent;
-    const int width = spec.rect.right - spec.rect.left;
-    const int height = spec.rect.bottom - spec.rect.top;
+    const HWND owner = wanted.parent == WindowHandle::None ? ToHwnd(wanted.owner) : parent;
+    const int width = wanted.rect.right - wanted.rect.left;
+    const int height = wanted.rect.bottom - wanted.rect.top;
     const HWND window =
-        spec.unicode
-            ? CreateWindowExW(0, spec.className.c_str(), spec.text.c_str(), style, corner.x, corner.y, width,
-                              height, owner, nullptr, GetModuleHandleW(nullptr), nullptr)
-            : CreateWindowExA(0, Ascii(spec.className).c_str(), Ascii(spec.text).c_str(), style, corner.x,
+        wanted.unicode
+            ? CreateWindowExW(0, wanted.className.c_str(), wanted.text.c_str(), style, corner.x, corner.y,
+                              width, height, owner, nullptr, GetModuleHandleW(nullptr), nullptr)
+            : CreateWindowExA(0, Ascii(wanted.className).c_str(), Ascii(wanted.text).c_str(), style, corner.x,
                               corner.y, width, height, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     EXPECT_NE(window, nullptr) << "CreateWindowEx: " << GetLastError();
-    if (spec.parent == WindowHandle::None && spec.visible && spec.show == Show::Normal)
+    if (wanted.parent == WindowHandle::None && wanted.visible && wanted.show == Show::Normal)
       ShowWindow(window, SW_SHOWNA);
     windows_.push_back(window);
     return FromHwnd(window);
