@@ -16,9 +16,9 @@ void SweepRun::Arm(SeamRecorder& recorder) {
   if (nth_ > 0) recorder.FailNth(nth_, times_);
 }
 
-bool SweepRun::Failed(SeamCall call) const {
-  return std::any_of(tally_.fired.begin(), tally_.fired.end(),
-                     [call](const SeamRecorder::Fired& f) { return f.call == call; });
+int SweepRun::FailedCount(SeamCall call) const {
+  return static_cast<int>(std::count_if(tally_.fired.begin(), tally_.fired.end(),
+                                        [call](const SeamRecorder::Fired& f) { return f.call == call; }));
 }
 
 namespace {

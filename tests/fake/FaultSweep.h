@@ -27,8 +27,9 @@ class SweepRun {
   void Arm(SeamRecorder& recorder);
   // False in the first run, which plans no fault.
   bool faulted() const { return nth_ > 0; }
-  // True when a fault of this run fired on this call.
-  bool Failed(SeamCall call) const;
+  // True when a fault of this run fired on this call; how many did.
+  bool Failed(SeamCall call) const { return FailedCount(call) > 0; }
+  int FailedCount(SeamCall call) const;
   // The faults of this run that fired, in order, counted from Arm.
   const std::vector<SeamRecorder::Fired>& fired() const { return tally_.fired; }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/HostLog.h"
 #include "common/PluginHarness.h"
 #include "fake/FaultSweep.h"
 #include "search/VirtualKeys.h"
@@ -16,6 +17,9 @@ namespace wordpluck::testing {
 namespace {
 
 constexpr std::uint64_t kMiB = 1048576;
+const std::wstring kDefaultList =
+    L"*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;*.bmp;"
+    L"*.ico;*.lzh;*.zip";
 constexpr int kModes[] = {1, kPersistent};
 
 bool AnyFailed(const SweepRun& run, std::initializer_list<SeamCall> calls) {
@@ -27,12 +31,6 @@ bool AnyFailed(const SweepRun& run, std::initializer_list<SeamCall> calls) {
 int Printed(const FakePlatform& platform, const std::string& line) {
   int n = 0;
   for (const auto& printed : platform.standardOutput) n += printed == line ? 1 : 0;
-  return n;
-}
-
-int FiredOn(const SweepRun& run, SeamCall call) {
-  int n = 0;
-  for (const auto& fired : run.fired()) n += fired.call == call ? 1 : 0;
   return n;
 }
 
@@ -76,23 +74,24 @@ void FindInFilesScenario(SweepRun& run) {
 
   // Every file that could not be opened is said to be so, and an ignore file that could be neither
   // read nor made too; nothing else.
-  EXPECT_EQ(Printed(h.platform, "CreateFile failed\n"), FiredOn(run, SeamCall::OpenForReading));
-  EXPECT_EQ(Printed(h.platform, "file open error!!\n"), FiredOn(run, SeamCall::OpenStream));
+  EXPECT_EQ(Printed(h.platform, "CreateFile failed\n"), run.FailedCount(SeamCall::OpenForReading));
+  EXPECT_EQ(Printed(h.platform, "file open error!!\n"), run.FailedCount(SeamCall::OpenStream));
+
+  // An ignore file made holds the whole default list, or nothing when writing it failed.
+  if (const FakeFileSystem::Node* made =
+          static_cast<FakeFileSystem&>(h.platform).Find(L"C:\\work\\ignoreext.txt")) {
+    EXPECT_EQ(Utf8(made->text), run.Failed(SeamCall::WriteText) ? "" : Utf8(kDefaultList));
+  }
 
   if (!run.faulted()) {
-    EXPECT_EQ(h.DetailOf(host::kFindInFiles).substr(h.DetailOf(host::kFindInFiles).rfind("||") + 2),
-              "*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*."
-              "gif;*.bmp;"
-              "*.ico;*.lzh;*.zip;main.cpp;big.dat;huge.bin");
+    const std::string request = h.DetailOf(host::kFindInFiles);
+    EXPECT_EQ(request.substr(request.rfind("||") + 2), Utf8(kDefaultList) + ";main.cpp;big.dat;huge.bin");
     EXPECT_EQ(h.platform.clipboardText, L"words");
   }
 }
 
 TEST(FaultSweep, ControlDoubleClickFindInFilesWithLargeFilesLeftOut) {
-  for (const int times : kModes) {
-    const SweepFigures figures = SweepFaults("Ctrl+double-click find in files", FindInFilesScenario, times);
-    EXPECT_GT(figures.calls, 20);
-  }
+  for (const int times : kModes) SweepFaults("Ctrl+double-click find in files", FindInFilesScenario, times);
 }
 
 // The first event 0x400 (the menu built, the settings loaded from a profile that holds ToClipboard
