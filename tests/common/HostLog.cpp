@@ -156,8 +156,8 @@ std::string DescribeRow(std::uint32_t message, std::uintptr_t wParam, const std:
 
 bool RowMatches(const ExpectedRow& expected, const HostRow& actual) {
   if (expected.message != actual.message) return false;
-  if ((expected.match & 2) != 0 && expected.wParam != actual.wParam) return false;
-  if ((expected.match & 4) != 0 && expected.detail != actual.detail) return false;
+  if ((expected.match & kMatchWParam) != 0 && expected.wParam != actual.wParam) return false;
+  if ((expected.match & kMatchDetail) != 0 && expected.detail != actual.detail) return false;
   return true;
 }
 
@@ -181,7 +181,8 @@ std::string DescribeSequence(const std::vector<HostRow>& rows) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const ExpectedRow& row = expected[i];
     out << "  " << i + 1 << ": " << DescribeRow(row.message, row.wParam, row.detail)
-        << ((row.match & 2) ? "" : " (any wParam)") << ((row.match & 4) ? "" : " (any detail)") << "\n";
+        << ((row.match & kMatchWParam) ? "" : " (any wParam)")
+        << ((row.match & kMatchDetail) ? "" : " (any detail)") << "\n";
   }
   out << "sent:\n" << DescribeSequence(actual);
   return ::testing::AssertionFailure() << out.str();

@@ -16,8 +16,16 @@ struct HostRow {
   std::string detail;  // what lParam carried in, decoded ("" when it carries nothing in)
 };
 
-// Which fields of an expected row count.
-enum Match : int { kMessageOnly = 1, kWithWParam = 3, kWithDetail = 5, kAll = 7 };
+// Which fields of an expected row count: the message always, wParam and what lParam carried by flag.
+enum Match : int {
+  kMatchMessage = 1,
+  kMatchWParam = 2,
+  kMatchDetail = 4,
+  kMessageOnly = kMatchMessage,
+  kWithWParam = kMatchMessage | kMatchWParam,
+  kWithDetail = kMatchMessage | kMatchDetail,
+  kAll = kMatchMessage | kMatchWParam | kMatchDetail,
+};
 
 struct ExpectedRow {
   std::uint32_t message = 0;

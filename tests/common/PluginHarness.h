@@ -56,11 +56,7 @@ struct PluginHarness {
       if (row.message == message) return row.detail;
     return "(not sent)";
   }
-  int Calls(const std::string& method) const {
-    int n = 0;
-    for (const auto& call : platform.calls) n += call == method ? 1 : 0;
-    return n;
-  }
+  int Calls(SeamCall call) const { return platform.Count(call); }
   std::wstring LastWord() const { return app.searchState().LastWord; }
 
   FakePlatform platform;

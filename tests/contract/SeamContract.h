@@ -4,7 +4,9 @@
 //
 // A PlatformUnderTest gives the Platform to test and the few things the contract needs that each
 // implementation does its own way: putting a message in the thread's queue, setting a key's state,
-// reading the clipboard and the debugger output back, naming a module with or without a string.
+// reading the clipboard and the debugger output back, naming a module with or without a string,
+// making a folder tree, adding windows, reading a menu back and choosing in it, and reading what the
+// console shows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,6 +60,71 @@ class PlatformUnderTest {
   virtual StringResource KnownString() = 0;
   // A module that has no string resources.
   virtual ModuleHandle ModuleWithoutStrings() = 0;
+
+  // True on Windows itself; false under Wine, and for the fake, which is held to Wine.
+  virtual bool OnWindows() = 0;
+
+  // --- files: a folder of the test's own ---------------------------------------------------------
+  // Its full path, without a trailing backslash; it is empty at first.
+  virtual std::wstring Folder() = 0;
+  // Makes a folder below it (its parents must be there).
+  virtual void MakeFolder(const std::wstring& relative) = 0;
+  // Makes a file below it holding these bytes (ASCII, as the contract writes them).
+  virtual void MakeFile(const std::wstring& relative, const std::string& bytes) = 0;
+  // Makes a file below it of this size, its bytes never read.
+  virtual void MakeLargeFile(const std::wstring& relative, std::uint64_t size) = 0;
+  enum class Hold { WithoutSharing, WritingSharingReadAndWrite };
+  // Another program holds the file open, until this object goes.
+  virtual void HoldOpen(const std::wstring& relative, Hold how) = 0;
+
+  // --- windows -----------------------------------------------------------------------------------
+  enum class Show { Normal, Minimised, Maximised };
+  struct NewWindow {
+    WindowHandle parent = WindowHandle::None;  // None: a top-level popup window
+    WindowHandle owner = WindowHandle::None;   // a top-level window's owner
+    std::wstring className;                    // a class of the test's own, or a system class
+    std::wstring text;
+    ScreenRect rect;  // in screen coordinates
+    bool visible = true;
+    bool enabled = true;
+    bool unicode = true;  // of a class registered with wide or narrow text
+    Show show = Show::Normal;
+  };
+  virtual WindowHandle AddWindow(const NewWindow& wanted) = 0;
+  // Destroys the window, and with it its children.
+  virtual void DestroyWindow(WindowHandle window) = 0;
+
+  // --- menus -------------------------------------------------------------------------------------
+  struct MenuItem {
+    std::uint32_t id = 0;
+    std::string text;
+    bool separator = false;
+    bool checked = false;
+  };
+  // A menu's items by position, as the system holds them.
+  virtual std::vector<MenuItem> MenuItems(MenuHandle menu) = 0;
+  // A window of the test's own that can own a popup menu.
+  virtual WindowHandle MenuOwner() = 0;
+  // The next time menu is shown, the user chooses the item of this id (0: dismisses the menu).
+  virtual void ChooseWhenShown(MenuHandle menu, std::uint32_t id) = 0;
+  // The top-left corner of the last menu shown.
+  virtual ScreenPoint LastMenuCorner() = 0;
+  // Puts the cursor there.
+  virtual void MoveCursor(ScreenPoint at) = 0;
+
+  // --- the console -------------------------------------------------------------------------------
+  // The process lets go of the console it has, if any, so that AllocConsole can make one; until this
+  // object goes, when the process gets its own back.
+  virtual void LetGoOfConsole() = 0;
+  // What the console shows: count cells from (x, y), row after row.
+  virtual std::wstring ConsoleCharacters(int x, int y, int count) = 0;
+  virtual std::vector<std::uint16_t> ConsoleAttributes(int x, int y, int count) = 0;
+  virtual std::string ConsoleTitle() = 0;
+  struct Cursor {
+    std::uint32_t size = 0;
+    bool visible = false;
+  };
+  virtual Cursor ConsoleCursor() = 0;
 };
 
 // One implementation to run the contract against.
@@ -69,6 +136,8 @@ struct PlatformFactory {
 void PrintTo(const PlatformFactory& factory, std::ostream* out);
 // Names each instantiation after its implementation.
 std::string PlatformName(const ::testing::TestParamInfo<PlatformFactory>& info);
+// The same, for the suites of files, windows, menus and the console (naming it links their file).
+std::string ServiceName(const ::testing::TestParamInfo<PlatformFactory>& info);
 
 // A fresh implementation for each test.
 class SeamContractTest : public ::testing::TestWithParam<PlatformFactory> {
@@ -88,6 +157,10 @@ class MessageQueueContract : public SeamContractTest {};
 class KeyStateContract : public SeamContractTest {};
 class DebugOutputContract : public SeamContractTest {};
 class StringResourceContract : public SeamContractTest {};
+class FileContract : public SeamContractTest {};
+class WindowContract : public SeamContractTest {};
+class MenuContract : public SeamContractTest {};
+class ConsoleContract : public SeamContractTest {};
 
 }  // namespace wordpluck::testing
 
@@ -103,4 +176,12 @@ class StringResourceContract : public SeamContractTest {};
   INSTANTIATE_TEST_SUITE_P(prefix, DebugOutputContract, ::testing::ValuesIn(factories),    \
                            ::wordpluck::testing::PlatformName);                            \
   INSTANTIATE_TEST_SUITE_P(prefix, StringResourceContract, ::testing::ValuesIn(factories), \
-                           ::wordpluck::testing::PlatformName)
+                           ::wordpluck::testing::PlatformName);                            \
+  INSTANTIATE_TEST_SUITE_P(prefix, FileContract, ::testing::ValuesIn(factories),           \
+                           ::wordpluck::testing::ServiceName);                             \
+  INSTANTIATE_TEST_SUITE_P(prefix, WindowContract, ::testing::ValuesIn(factories),         \
+                           ::wordpluck::testing::ServiceName);                             \
+  INSTANTIATE_TEST_SUITE_P(prefix, MenuContract, ::testing::ValuesIn(factories),           \
+                           ::wordpluck::testing::ServiceName);                             \
+  INSTANTIATE_TEST_SUITE_P(prefix, ConsoleContract, ::testing::ValuesIn(factories),        \
+                           ::wordpluck::testing::ServiceName)

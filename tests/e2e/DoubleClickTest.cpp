@@ -9,6 +9,7 @@
 
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
+#include "common/HostSequences.h"
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
@@ -35,31 +36,21 @@ const std::vector<std::wstring> kLines = {L"", L"", L"abcdhello world hello"};
 constexpr host::SelectionPoints kWord = {{4, 2}, {9, 2}};
 
 // The entry's questions, then one pass of the drag: the state, then the points again.
-const std::vector<ExpectedRow> kEntry = {
-    {host::kQuerySelectionType, 0, ""},
-    {host::kGetSelectionStart, 2, ""},
-    {host::kGetSelectionEnd, 2, ""},
-};
-const std::vector<ExpectedRow> kPass = {
-    {host::kGetSelectionState, 0, ""},
-    {host::kGetSelectionStart, 2, ""},
-    {host::kGetSelectionEnd, 2, ""},
-};
+const std::vector<ExpectedRow> kEntry = testing::TrackerEntry();
+const std::vector<ExpectedRow> kPass = testing::TrackerPass();
 // The button held through the first pass and released at the second state query.
-const std::vector<ExpectedRow> kTwoPasses = Join(Join(kEntry, kPass), kPass);
+const std::vector<ExpectedRow> kTwoPasses = testing::TrackerPasses(2);
 const Trace kTwoPassTrace = {L"sel(0x01)", L"[5:0]", L"\n", L"sel(0x01)", L"[5:0]"};
 
-const std::vector<ExpectedRow> kRestore = {
-    {host::kSetCaret, 2, "(4,2)"},
-    {host::kSetSelectionAnchor, 2, "(4,2)"},
-    {host::kExtendSelection, 5, ""},
-};
-const std::vector<ExpectedRow> kReadWord = {{host::kGetSelectedText, 1024, ""}};
-const std::vector<ExpectedRow> kFind = {{host::kFindText, 0xC00C1, "hello"}};
-const std::vector<ExpectedRow> kFindOtherModifier = {{host::kFindText, 0xC00C3, "hello"}};
-const std::vector<ExpectedRow> kAfterFindNext = {{host::kRunCommand, host::kCommandAfterFindNext, ""}};
+const std::vector<ExpectedRow> kRestore = testing::RestoreSelection(kWord.start, 5);
+const std::vector<ExpectedRow> kReadWord = testing::ReadWord();
+const std::vector<ExpectedRow> kFind = testing::FindText("hello");
+const std::vector<ExpectedRow> kFindOtherModifier =
+    testing::FindText("hello", testing::kFindWithHistory | testing::kFindOtherModifier);
+const std::vector<ExpectedRow> kAfterFindNext = testing::AfterFindNext();
 // The whole double-click on the word, found further on and put back.
-const std::vector<ExpectedRow> kFoundAndRestored = Join(Join(Join(kTwoPasses, kReadWord), kFind), kRestore);
+const std::vector<ExpectedRow> kFoundAndRestored =
+    testing::Sequence({kTwoPasses, kReadWord, kFind, kRestore});
 
 std::wstring FindTrace(const std::wstring& lastWord) {
   return L"\n b S[X:5,Y:3] E[X:10,Y:3] (" + lastWord + L":hello)";
@@ -137,8 +128,7 @@ TEST_F(DoubleClickTest, HeldModifierChoosesTheSearch) {
       {"Ctrl",
        VK_CONTROL,
        std::nullopt,
-       {{host::kGetDocumentPath, host::DocumentPathParam(-1, 280), ""},
-        {host::kFindInFiles, 0, "", testing::kWithWParam}},
+       testing::FindInFiles("", testing::kWithWParam),
        {L"other type\n", L"\n"}},
       {"Alt",
        VK_MENU,

@@ -15,6 +15,7 @@
 #include "common/EditorModel.h"
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
+#include "common/HostSequences.h"
 #include "e2e/ImportPatch.h"
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
@@ -77,19 +78,11 @@ const SparseFile kSparseFiles[] = {
 const char kLargeFilesIgnored[] = ";big.bin;huge.bin;level3.bin";
 
 // The button held through the first pass and released at the second state query, then the word read.
-const std::vector<ExpectedRow> kDoubleClickRows = {
-    {host::kQuerySelectionType, 0, ""}, {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
-    {host::kGetSelectionState, 0, ""},  {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
-    {host::kGetSelectionState, 0, ""},  {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
-    {host::kGetSelectedText, 1024, ""},
-};
+const std::vector<ExpectedRow> kDoubleClickRows = Join(testing::TrackerPasses(2), testing::ReadWord());
 const Trace kDoubleClickTrace = {L"sel(0x01)", L"[7:0]", L"\n", L"sel(0x01)", L"[7:0]"};
 // What follows an accepted request: the selection put back on the word, then set again from its
 // start two characters wide.
-const std::vector<ExpectedRow> kAcceptedRows = {
-    {host::kSetCaret, 2, "(4,1)"}, {host::kSetSelectionAnchor, 2, "(4,1)"}, {host::kExtendSelection, 7, ""},
-    {host::kSetCaret, 2, "(4,1)"}, {host::kExtendSelection, 2, ""},
-};
+const std::vector<ExpectedRow> kAcceptedRows = testing::AfterAcceptedRequest(kWord.start, 7);
 
 // Reads the find-in-files record as the host does, through the tests' own layout table: eight
 // little-endian fields (the first pointer-sized), the last five the addresses of terminated texts,
@@ -209,14 +202,12 @@ class FindInFilesE2ETest : public ::testing::Test {
   // backslash, and an ignore list that begins with ignoreLine.
   std::string Request(const std::string& masks, const std::string& ignoreLine,
                       const std::string& document) const {
-    return std::to_string(testing::layout::kFindInFiles.bytes) + " 0x10000 0x1004440 " +
-           std::string(kWordText) + "||" + Folder() + "\\" + masks + "||" + ignoreLine + ";" + document +
-           kLargeFilesIgnored;
+    return testing::FindInFilesRequest(kWordText, Folder() + "\\" + masks,
+                                       ignoreLine + ";" + document + kLargeFilesIgnored);
   }
 
   std::vector<ExpectedRow> RequestRows(const std::string& request) const {
-    return Join(kDoubleClickRows, {{host::kGetDocumentPath, host::DocumentPathParam(-1, 280), ""},
-                                   {host::kFindInFiles, 0, request}});
+    return Join(kDoubleClickRows, testing::FindInFiles(request));
   }
 
   // One line per file the walk measures, in its order; paths after the folder's doubled backslash.

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "common/EditorModel.h"
-#include "common/HostLayout.h"
 #include "common/HostLog.h"
+#include "common/HostSequences.h"
 #include "e2e/ConsoleSession.h"
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
@@ -64,16 +64,7 @@ class FreshPlugin {
   HMODULE module_ = nullptr;
 };
 
-std::string ReadOf(const char* key, int flag) {
-  return std::to_string(testing::layout::kProfileRead.bytes) + " 0x7fffff30 Wordpluck " + key +
-         " type=4 size=4 buffer=0" + std::to_string(flag) + "000000 last=0";
-}
-
-const std::vector<ExpectedRow> kLoadWithNothingStored = {
-    {host::kReadProfile, 0, ReadOf("ToClipboard", 0)}, {host::kReadProfile, 0, ReadOf("CtrlorAlt", 1)},
-    {host::kReadProfile, 0, ReadOf("SaveHistory", 1)}, {host::kReadProfile, 0, ReadOf("IgnoreSelf", 1)},
-    {host::kReadProfile, 0, ReadOf("IgnoreLarge", 1)}, {host::kReadProfile, 0, ReadOf("DebugDisplay", 0)},
-};
+const std::vector<ExpectedRow> kLoadWithNothingStored = testing::LoadDefaults();
 
 // Which of the six settings' items carry a check mark, in menu order.
 std::vector<bool> CheckMarks(const std::vector<PopupMenuDriver::Item>& items) {
@@ -170,10 +161,7 @@ TEST_F(SettingsE2ETest, ChoosingCtrlOrAltSavesItsOneByte) {
   Command(PopupMenuDriver::Choose(2));
 
   EXPECT_EQ(Stored(L"CtrlorAlt"), std::vector<std::uint8_t>{0});
-  EXPECT_TRUE(SequenceMatches({{host::kWriteProfile, 0,
-                                std::to_string(testing::layout::kProfileWrite.bytes) +
-                                    " 0x7fffff30 Wordpluck CtrlorAlt type=4 size=1 data=00 last=0"}},
-                              editor_.log()));
+  EXPECT_TRUE(SequenceMatches(testing::WriteSetting("CtrlorAlt", 0), editor_.log()));
   Command(PopupMenuDriver::Dismiss());
   EXPECT_EQ(CheckMarks(driver_.items()), (std::vector<bool>{false, false, true, true, true, false}));
 }

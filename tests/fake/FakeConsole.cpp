@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
-#include "fake/FakePlatform.h"
+#include "fake/SeamRecorder.h"
 
 namespace wordpluck::testing {
 
-FakeConsole::FakeConsole(FaultPlan& faults, std::vector<std::string>& calls)
-    : faults_(faults), calls_(calls) {}
+FakeConsole::FakeConsole(SeamRecorder& seam) : seam_(seam) {}
 
 FakeConsole::~FakeConsole() {
   EXPECT_FALSE(allocated) << "console never freed";
@@ -21,35 +20,33 @@ FakeConsole::~FakeConsole() {
   }
 }
 
-bool FakeConsole::Fails(const char* method) {
-  calls_.emplace_back(method);
-  return faults_.Fire(method);
-}
-
 bool FakeConsole::IsOutput(ConsoleHandle handle) const { return allocated && handle == kOutputHandle; }
 
 // A process has one console at most: a second AllocConsole is refused like one made elsewhere.
 bool FakeConsole::AllocConsole() {
-  if (Fails("AllocConsole") || heldElsewhere || allocated) return false;
+  if (seam_.Fails(SeamCall::AllocConsole) || heldElsewhere || allocated) return false;
   allocated = true;
   ++consolesMade;
   title = kDefaultTitle;
   cursorSize = 25;
   cursorVisible = true;
-  cells.assign(static_cast<std::size_t>(bufferSize.width) * static_cast<std::size_t>(bufferSize.height),
-               kDefaultAttribute);
+  const std::size_t count =
+      static_cast<std::size_t>(bufferSize.width) * static_cast<std::size_t>(bufferSize.height);
+  cells.assign(count, kDefaultAttribute);
+  characters.assign(count, L' ');
+  cursorX = cursorY = 0;
   textAttribute = kDefaultAttribute;
   return true;
 }
 
 void FakeConsole::FreeConsole() {
-  Fails("FreeConsole");
+  seam_.Record(SeamCall::FreeConsole);
   EXPECT_TRUE(allocated) << "freed a console the process did not take";
   allocated = false;
 }
 
 ConsoleHandle FakeConsole::GetStdHandle(StandardStream which) {
-  if (Fails("GetStdHandle") || !allocated) return ConsoleHandle::None;
+  if (seam_.Fails(SeamCall::GetStdHandle) || !allocated) return ConsoleHandle::None;
   switch (which) {
     case StandardStream::Output:
       return kOutputHandle;
@@ -62,13 +59,13 @@ ConsoleHandle FakeConsole::GetStdHandle(StandardStream which) {
 }
 
 StreamHandle FakeConsole::ReopenStandardStream(StandardStream which, const char* device, const char* mode) {
-  if (Fails("ReopenStandardStream")) return StreamHandle::None;
+  if (seam_.Fails(SeamCall::ReopenStandardStream)) return StreamHandle::None;
   reopened.push_back({which, device, mode});
   return static_cast<StreamHandle>(reopened.size());
 }
 
 void FakeConsole::CloseStandardStream(StreamHandle stream) {
-  Fails("CloseStandardStream");
+  seam_.Record(SeamCall::CloseStandardStream);
   const auto n = static_cast<std::size_t>(stream);
   ASSERT_TRUE(n >= 1 && n <= reopened.size()) << "closed a stream that was not reopened";
   EXPECT_FALSE(reopened[n - 1].closed) << "stream closed twice";
@@ -77,20 +74,21 @@ void FakeConsole::CloseStandardStream(StreamHandle stream) {
 }
 
 bool FakeConsole::SetConsoleTitleA(const char* text) {
-  if (Fails("SetConsoleTitleA") || !allocated) return false;
+  if (seam_.Fails(SeamCall::SetConsoleTitleA) || !allocated) return false;
   title = text;
   return true;
 }
 
 bool FakeConsole::SetConsoleCursorInfo(ConsoleHandle output, std::uint32_t size, bool visible) {
-  if (Fails("SetConsoleCursorInfo") || !IsOutput(output) || size < 1 || size > 100) return false;
+  if (seam_.Fails(SeamCall::SetConsoleCursorInfo) || !IsOutput(output) || size < 1 || size > 100)
+    return false;
   cursorSize = size;
   cursorVisible = visible;
   return true;
 }
 
 bool FakeConsole::GetConsoleScreenBufferSize(ConsoleHandle output, ConsoleSize& size) {
-  if (Fails("GetConsoleScreenBufferSize") || !IsOutput(output)) return false;
+  if (seam_.Fails(SeamCall::GetConsoleScreenBufferSize) || !IsOutput(output)) return false;
   size = bufferSize;
   return true;
 }
@@ -98,37 +96,61 @@ bool FakeConsole::GetConsoleScreenBufferSize(ConsoleHandle output, ConsoleSize& 
 // Like the system, the fill stops at the buffer's last cell.
 bool FakeConsole::FillConsoleOutputAttribute(ConsoleHandle output, std::uint16_t attribute,
                                              std::uint32_t count) {
-  if (Fails("FillConsoleOutputAttribute") || !IsOutput(output)) return false;
+  if (seam_.Fails(SeamCall::FillConsoleOutputAttribute) || !IsOutput(output)) return false;
   const std::size_t n = std::min<std::size_t>(count, cells.size());
   std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n), attribute);
   return true;
 }
 
 bool FakeConsole::SetConsoleTextAttribute(ConsoleHandle output, std::uint16_t attribute) {
-  if (Fails("SetConsoleTextAttribute") || !IsOutput(output)) return false;
+  if (seam_.Fails(SeamCall::SetConsoleTextAttribute) || !IsOutput(output)) return false;
   textAttribute = attribute;
   return true;
 }
 
 bool FakeConsole::WriteConsoleW(ConsoleHandle output, const wchar_t* text, std::uint32_t length) {
-  if (Fails("WriteConsoleW") || !IsOutput(output)) return false;
+  if (seam_.Fails(SeamCall::WriteConsoleW) || !IsOutput(output)) return false;
   written.push_back({std::wstring(text, length), textAttribute});
+  for (std::uint32_t i = 0; i < length; ++i) Put(text[i]);
   return true;
 }
 
+void FakeConsole::Put(wchar_t c) {
+  const int width = bufferSize.width;
+  const int height = bufferSize.height;
+  if (c == L'\r') {
+    cursorX = 0;
+    return;
+  }
+  if (c != L'\n') {
+    const auto cell = static_cast<std::size_t>(cursorY) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(cursorX);
+    characters[cell] = c;
+    cells[cell] = textAttribute;
+    if (++cursorX < width) return;
+  }
+  cursorX = 0;
+  if (++cursorY < height) return;
+  cursorY = height - 1;
+  const auto row = static_cast<std::ptrdiff_t>(width);
+  characters.erase(0, static_cast<std::size_t>(width)).append(static_cast<std::size_t>(width), L' ');
+  cells.erase(cells.begin(), cells.begin() + row);
+  cells.insert(cells.end(), static_cast<std::size_t>(width), textAttribute);
+}
+
 void FakeConsole::RemoveConsoleCloseCommand() {
-  Fails("RemoveConsoleCloseCommand");
+  if (seam_.Fails(SeamCall::RemoveConsoleCloseCommand)) return;
   if (allocated) closeCommandRemoved = true;
 }
 
 void FakeConsole::IgnoreConsoleBreaks() {
-  Fails("IgnoreConsoleBreaks");
+  if (seam_.Fails(SeamCall::IgnoreConsoleBreaks)) return;
   breaksIgnored = true;
 }
 
 // InitializeCriticalSection cannot fail.
 LockHandle FakeConsole::CreateLock() {
-  calls_.emplace_back("CreateLock");
+  seam_.Record(SeamCall::CreateLock);
   const std::uintptr_t handle = nextLock_++;
   locks[handle] = Lock{};
   return static_cast<LockHandle>(handle);
@@ -142,12 +164,12 @@ FakeConsole::Lock* FakeConsole::LiveLock(LockHandle lock) {
 }
 
 void FakeConsole::EnterLock(LockHandle lock) {
-  calls_.emplace_back("EnterLock");
+  seam_.Record(SeamCall::EnterLock);
   if (Lock* held = LiveLock(lock)) ++held->entered;
 }
 
 void FakeConsole::LeaveLock(LockHandle lock) {
-  calls_.emplace_back("LeaveLock");
+  seam_.Record(SeamCall::LeaveLock);
   Lock* held = LiveLock(lock);
   if (held == nullptr) return;
   EXPECT_LT(held->left, held->entered) << "lock left that is not held";
@@ -155,7 +177,7 @@ void FakeConsole::LeaveLock(LockHandle lock) {
 }
 
 void FakeConsole::DeleteLock(LockHandle lock) {
-  calls_.emplace_back("DeleteLock");
+  seam_.Record(SeamCall::DeleteLock);
   Lock* held = LiveLock(lock);
   if (held == nullptr) return;
   EXPECT_EQ(held->entered, held->left) << "lock deleted while held";

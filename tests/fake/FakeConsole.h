@@ -1,9 +1,10 @@
 // The process's console and critical sections for the unit tests. It models one console a process
 // can have (held already by another part of the process, if a test says so): its title, cursor,
-// screen buffer attributes, the text attribute and every text written with the attribute it was
-// written in, the close command and the break handler; the standard streams reopened on it and
-// closed; and the locks with their enter and leave counts. Any faultable call can be made to fail
-// through the shared FaultPlan; every call is recorded by name.
+// screen buffer (each cell's character and attribute, written at the cursor as a console does), the
+// text attribute and every text written with the attribute it was written in, the close command and
+// the break handler; the standard streams reopened on it and closed; and the locks with their enter
+// and leave counts. Any faultable call can be made to fail through the shared SeamRecorder, which
+// records every call.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 
 namespace wordpluck::testing {
 
-class FaultPlan;
+class SeamRecorder;
 
 class FakeConsole : public virtual ConsoleService {
  public:
@@ -26,7 +27,7 @@ class FakeConsole : public virtual ConsoleService {
   static constexpr std::uint16_t kDefaultAttribute = 0x07;  // light grey on black
   static constexpr const char* kDefaultTitle = "C:\\Program Files\\Editor\\editor.exe";
 
-  FakeConsole(FaultPlan& faults, std::vector<std::string>& calls);
+  explicit FakeConsole(SeamRecorder& seam);
   // A console taken must have been freed, every stream reopened closed, every lock deleted and left.
   ~FakeConsole() override;
 
@@ -42,12 +43,15 @@ class FakeConsole : public virtual ConsoleService {
   std::uint32_t cursorSize = 25;
   bool cursorVisible = true;
   std::vector<std::uint16_t> cells;  // the attribute of every cell, row after row
+  std::wstring characters;           // the character of every cell, row after row
+  int cursorX = 0;                   // where the next character written goes
+  int cursorY = 0;
   std::uint16_t textAttribute = kDefaultAttribute;
   struct Written {
     std::wstring text;
     std::uint16_t attribute;
   };
-  std::vector<Written> written;  // every WriteConsoleW that reached the console
+  std::vector<Written> written;  // every WriteConsoleW that reached the console, as it was given
   bool closeCommandRemoved = false;
   bool breaksIgnored = false;
 
@@ -88,13 +92,14 @@ class FakeConsole : public virtual ConsoleService {
   void DeleteLock(LockHandle lock) override;
 
  private:
-  bool Fails(const char* method);
   // True for the console's output handle while the console exists.
   bool IsOutput(ConsoleHandle handle) const;
+  // Puts one character at the cursor as a console in processed output mode does: a line feed starts
+  // the next line, a carriage return its own line again; the last line full, the screen scrolls.
+  void Put(wchar_t c);
   Lock* LiveLock(LockHandle lock);
 
-  FaultPlan& faults_;
-  std::vector<std::string>& calls_;
+  SeamRecorder& seam_;
   std::uintptr_t nextLock_ = 0x7000;
 };
 

@@ -5,19 +5,13 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "fake/FakePlatform.h"
+#include "fake/SeamRecorder.h"
 
 namespace wordpluck::testing {
 
-FakeFileSystem::FakeFileSystem(FaultPlan& faults, std::vector<std::string>& calls)
-    : faults_(faults), calls_(calls) {}
+FakeFileSystem::FakeFileSystem(SeamRecorder& seam) : seam_(seam) {}
 
 FakeFileSystem::~FakeFileSystem() { EXPECT_EQ(OpenHandles(), 0) << "searches, files or streams left open"; }
-
-bool FakeFileSystem::Fails(const char* method) {
-  calls_.emplace_back(method);
-  return faults_.Fire(method);
-}
 
 std::wstring FakeFileSystem::Key(const std::wstring& path) const {
   const bool absolute = path.size() >= 2 && path[1] == L':';
@@ -80,8 +74,8 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::wstring& path) {
 }
 
 FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) {
-  if (Fails("FindFirstFileExW")) return FindHandle::Invalid;
-  // Only the "folder\*.*" form is modelled: every entry of the folder, "." and ".." first, then by name.
+  if (seam_.Fails(SeamCall::FindFirstFileExW)) return FindHandle::Invalid;
+  // Only the "folder\*.*" form is modelled: every entry of the folder, "." and ".." first.
   const std::wstring suffix = L"*.*";
   EXPECT_TRUE(pattern.size() >= suffix.size() && pattern.compare(pattern.size() - 3, 3, suffix) == 0)
       << "pattern";
@@ -92,15 +86,24 @@ FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, Directo
   Search search;
   search.entries.push_back({L".", kAttributeDirectory});
   search.entries.push_back({L"..", kAttributeDirectory});
+  std::vector<DirectoryEntry> inside;
   for (const auto& [key, node] : nodes_) {
     const std::size_t cut = key.find_last_of(L'\\');
     if (cut == std::wstring::npos || key.substr(0, cut == 2 ? 3 : cut) != folderKey || key == folderKey)
       continue;
     // The listing carries a file's size whoever holds it open.
-    search.entries.push_back({Display(key), node.folder ? kAttributeDirectory : 0x20u,
-                              static_cast<std::uint32_t>(node.size >> 32),
-                              static_cast<std::uint32_t>(node.size)});
+    inside.push_back({Display(key), node.folder ? kAttributeDirectory : 0x20u,
+                      static_cast<std::uint32_t>(node.size >> 32), static_cast<std::uint32_t>(node.size)});
   }
+  // Names compared in upper case, as Wine and NTFS list them ("_" after the letters).
+  const auto upper = [](std::wstring name) {
+    for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(static_cast<std::wint_t>(c)));
+    return name;
+  };
+  std::sort(inside.begin(), inside.end(), [&upper](const DirectoryEntry& a, const DirectoryEntry& b) {
+    return upper(a.name) < upper(b.name);
+  });
+  search.entries.insert(search.entries.end(), inside.begin(), inside.end());
   const std::uintptr_t handle = nextHandle_++;
   entry = search.entries[0];
   search.next = 1;
@@ -110,7 +113,7 @@ FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, Directo
 }
 
 bool FakeFileSystem::FindNextFileW(FindHandle handle, DirectoryEntry& entry) {
-  if (Fails("FindNextFileW")) return false;
+  if (seam_.Fails(SeamCall::FindNextFileW)) return false;
   Search& search = searches_.at(static_cast<std::uintptr_t>(handle));
   if (search.next >= search.entries.size()) return false;
   entry = search.entries[search.next++];
@@ -118,19 +121,19 @@ bool FakeFileSystem::FindNextFileW(FindHandle handle, DirectoryEntry& entry) {
 }
 
 void FakeFileSystem::FindClose(FindHandle handle) {
-  calls_.emplace_back("FindClose");
+  seam_.Record(SeamCall::FindClose);
   EXPECT_EQ(searches_.erase(static_cast<std::uintptr_t>(handle)), 1u) << "search closed twice";
   --openSearches_;
 }
 
 bool FakeFileSystem::FileExists(const std::wstring& name) {
-  const bool exists = !Fails("FileExists") && Exists(name);
+  const bool exists = !seam_.Fails(SeamCall::FileExists) && Exists(name);
   if (afterExistenceTest) afterExistenceTest();
   return exists;
 }
 
 StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t* mode) {
-  if (Fails("OpenStream")) return StreamHandle::None;
+  if (seam_.Fails(SeamCall::OpenStream)) return StreamHandle::None;
   const std::wstring m(mode);
   const bool writes = m.find_first_of(L"wa+") != std::wstring::npos;
   Node* node = Find(name);
@@ -154,7 +157,7 @@ StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t*
 }
 
 StreamHandle FakeFileSystem::CreateNewStream(const std::wstring& name, const wchar_t* mode) {
-  if (Fails("CreateNewStream")) return StreamHandle::None;
+  if (seam_.Fails(SeamCall::CreateNewStream)) return StreamHandle::None;
   EXPECT_NE(std::wstring(mode).find_first_of(L"wa+"), std::wstring::npos)
       << "a new file is made to be written";
   const std::wstring key = Key(name);
@@ -169,7 +172,7 @@ StreamHandle FakeFileSystem::CreateNewStream(const std::wstring& name, const wch
 }
 
 bool FakeFileSystem::ReadLine(StreamHandle handle, wchar_t* buffer, int count) {
-  if (Fails("ReadLine")) return false;
+  if (seam_.Fails(SeamCall::ReadLine)) return false;
   Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
   const std::wstring& text = nodes_.at(stream.key).text;
   int n = 0;
@@ -187,7 +190,7 @@ bool FakeFileSystem::ReadLine(StreamHandle handle, wchar_t* buffer, int count) {
 }
 
 bool FakeFileSystem::WriteText(StreamHandle handle, const wchar_t* text) {
-  if (Fails("WriteText")) return false;
+  if (seam_.Fails(SeamCall::WriteText)) return false;
   Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
   EXPECT_TRUE(stream.writable) << "write to a stream opened for reading";
   Node& node = nodes_.at(stream.key);
@@ -197,12 +200,12 @@ bool FakeFileSystem::WriteText(StreamHandle handle, const wchar_t* text) {
 }
 
 void FakeFileSystem::CloseStream(StreamHandle handle) {
-  calls_.emplace_back("CloseStream");
+  seam_.Record(SeamCall::CloseStream);
   EXPECT_EQ(streams_.erase(static_cast<std::uintptr_t>(handle)), 1u) << "stream closed twice";
 }
 
 void FakeFileSystem::PrintStandardOutput(const char* text) {
-  calls_.emplace_back("PrintStandardOutput");
+  seam_.Record(SeamCall::PrintStandardOutput);
   standardOutput.emplace_back(text);
 }
 

@@ -1,7 +1,8 @@
 // An in-memory file tree for the unit tests: folders, files with text or just a size, a current
 // directory, and the states that make a file hard to open (held open by another program without
-// sharing, held open for writing with sharing, read-only). Any call can be made to fail through the
-// shared FaultPlan; every call is recorded by name.
+// sharing, held open for writing with sharing, read-only). A folder lists its entries as Wine does:
+// "." and "..", then by name compared in upper case. Any faultable call can be made to fail through
+// the shared SeamRecorder, which records every call.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace wordpluck::testing {
 
-class FaultPlan;
+class SeamRecorder;
 
 class FakeFileSystem : public virtual FileService {
  public:
@@ -27,7 +28,7 @@ class FakeFileSystem : public virtual FileService {
     bool readOnly = false;
   };
 
-  FakeFileSystem(FaultPlan& faults, std::vector<std::string>& calls);
+  explicit FakeFileSystem(SeamRecorder& seam);
   ~FakeFileSystem() override;
 
   // The tree. Paths are absolute ("C:\dir\file") or relative to the current directory; "\" and "/"
@@ -59,7 +60,6 @@ class FakeFileSystem : public virtual FileService {
  private:
   std::wstring Key(const std::wstring& path) const;  // absolute, single separators, lower case
   std::wstring Display(const std::wstring& path) const;
-  bool Fails(const char* method);
 
   struct Search {
     std::vector<DirectoryEntry> entries;
@@ -71,8 +71,7 @@ class FakeFileSystem : public virtual FileService {
     bool writable = false;
   };
 
-  FaultPlan& faults_;
-  std::vector<std::string>& calls_;
+  SeamRecorder& seam_;
   std::map<std::wstring, Node> nodes_;          // by key
   std::map<std::wstring, std::wstring> names_;  // key -> the name as created
   std::map<std::uintptr_t, Search> searches_;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "fake/FakePlatform.h"
+#include "fake/SeamRecorder.h"
 
 namespace wordpluck::testing {
 
@@ -12,14 +12,9 @@ namespace {
 constexpr std::uint32_t kChecked = 0x8;  // MF_CHECKED
 }  // namespace
 
-FakeMenus::FakeMenus(FaultPlan& faults, std::vector<std::string>& calls) : faults_(faults), calls_(calls) {}
+FakeMenus::FakeMenus(SeamRecorder& seam) : seam_(seam) {}
 
 FakeMenus::~FakeMenus() { EXPECT_EQ(LiveMenus(), 0) << "menu left undestroyed"; }
-
-bool FakeMenus::Fails(const char* method) {
-  calls_.emplace_back(method);
-  return faults_.Fire(method);
-}
 
 const FakeMenus::Menu* FakeMenus::MenuOf(MenuHandle menu) const {
   const auto it = menus_.find(static_cast<std::uintptr_t>(menu));
@@ -37,7 +32,7 @@ int FakeMenus::LiveMenus() const {
 }
 
 MenuHandle FakeMenus::CreatePopupMenu() {
-  if (Fails("CreatePopupMenu")) return MenuHandle::None;
+  if (seam_.Fails(SeamCall::CreatePopupMenu)) return MenuHandle::None;
   const std::uintptr_t handle = nextMenu_++;
   menus_[handle] = Menu{};
   return static_cast<MenuHandle>(handle);
@@ -53,7 +48,7 @@ bool FakeMenus::Insert(MenuHandle menu, std::uint32_t position, Item item) {
 }
 
 bool FakeMenus::InsertMenuItemA(MenuHandle menu, std::uint32_t position, std::uint32_t id, const char* text) {
-  if (Fails("InsertMenuItemA")) return false;
+  if (seam_.Fails(SeamCall::InsertMenuItemA)) return false;
   Item item;
   item.id = id;
   item.text = text != nullptr ? text : "";
@@ -61,14 +56,14 @@ bool FakeMenus::InsertMenuItemA(MenuHandle menu, std::uint32_t position, std::ui
 }
 
 bool FakeMenus::InsertSeparator(MenuHandle menu, std::uint32_t position) {
-  if (Fails("InsertSeparator")) return false;
+  if (seam_.Fails(SeamCall::InsertSeparator)) return false;
   Item item;
   item.separator = true;
   return Insert(menu, position, std::move(item));
 }
 
 std::int32_t FakeMenus::CheckMenuItem(MenuHandle menu, std::uint32_t id, std::uint32_t check) {
-  if (Fails("CheckMenuItem")) return -1;
+  if (seam_.Fails(SeamCall::CheckMenuItem)) return -1;
   Menu* target = Live(menu);
   if (target == nullptr) return -1;
   for (Item& item : target->items) {
@@ -81,7 +76,7 @@ std::int32_t FakeMenus::CheckMenuItem(MenuHandle menu, std::uint32_t id, std::ui
 }
 
 std::int32_t FakeMenus::TrackPopupMenuEx(MenuHandle menu, ScreenPoint at, WindowHandle owner) {
-  if (Fails("TrackPopupMenuEx")) return 0;
+  if (seam_.Fails(SeamCall::TrackPopupMenuEx)) return 0;
   const Menu* target = Live(menu);
   EXPECT_NE(target, nullptr) << "a menu that does not exist cannot be shown";
   if (target == nullptr) return 0;
@@ -90,14 +85,14 @@ std::int32_t FakeMenus::TrackPopupMenuEx(MenuHandle menu, ScreenPoint at, Window
 }
 
 void FakeMenus::DestroyMenu(MenuHandle menu) {
-  if (Fails("DestroyMenu")) return;
+  seam_.Record(SeamCall::DestroyMenu);
   Menu* target = Live(menu);
   EXPECT_NE(target, nullptr) << "destroyed a menu that is not alive";
   if (target != nullptr) target->destroyed = true;
 }
 
 bool FakeMenus::GetCursorPos(ScreenPoint& at) {
-  if (Fails("GetCursorPos")) return false;
+  if (seam_.Fails(SeamCall::GetCursorPos)) return false;
   at = cursor;
   return true;
 }

@@ -1,7 +1,7 @@
 // Popup menus and the cursor for the unit tests: each menu's items with their ids, texts, positions
 // and check marks, which menus were made and destroyed, the choice TrackPopupMenuEx answers (with a
 // record of what it was asked to show, check marks as they were then) and the cursor position. Any
-// call can be made to fail through the shared FaultPlan; every call is recorded by name.
+// call can be made to fail through the shared SeamRecorder, which records every call.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 namespace wordpluck::testing {
 
-class FaultPlan;
+class SeamRecorder;
 
 class FakeMenus : public virtual MenuService {
  public:
@@ -34,7 +34,7 @@ class FakeMenus : public virtual MenuService {
     std::vector<Item> shown;  // the menu's items when it opened
   };
 
-  FakeMenus(FaultPlan& faults, std::vector<std::string>& calls);
+  explicit FakeMenus(SeamRecorder& seam);
   ~FakeMenus() override;  // every menu made must have been destroyed
 
   ScreenPoint cursor{320, 240};  // where GetCursorPos says the cursor is
@@ -55,12 +55,10 @@ class FakeMenus : public virtual MenuService {
   bool GetCursorPos(ScreenPoint& at) override;
 
  private:
-  bool Fails(const char* method);
   Menu* Live(MenuHandle menu);  // null for an unknown or destroyed menu
   bool Insert(MenuHandle menu, std::uint32_t position, Item item);
 
-  FaultPlan& faults_;
-  std::vector<std::string>& calls_;
+  SeamRecorder& seam_;
   std::map<std::uintptr_t, Menu> menus_;
   std::uintptr_t nextMenu_ = 0x3000;
 };

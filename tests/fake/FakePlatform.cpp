@@ -7,37 +7,15 @@
 
 namespace wordpluck::testing {
 
-void FaultPlan::Fail(const std::string& method, int skip, int times) { plans_[method] = {skip, times}; }
-
-bool FaultPlan::Fire(const std::string& method) {
-  auto it = plans_.find(method);
-  if (it == plans_.end() || it->second.times == 0) return false;
-  if (it->second.skip > 0) {
-    --it->second.skip;
-    return false;
-  }
-  --it->second.times;
-  ++fired_;
-  return true;
-}
-
 // The file system, the window tree, the menus and the console record into and fail through the same
-// log and plan as every other call.
+// recorder as every other call.
 FakePlatform::FakePlatform()
-    : FakeFileSystem(faults, calls),
-      FakeWindows(faults, calls),
-      FakeMenus(faults, calls),
-      FakeConsole(faults, calls) {}
+    : FakeFileSystem(Recorder()), FakeWindows(Recorder()), FakeMenus(Recorder()), FakeConsole(Recorder()) {}
 
 FakePlatform::~FakePlatform() {
   // Whatever the plug-in did, it must leave no block behind and the clipboard closed.
   EXPECT_EQ(LiveBlocks(), 0) << "global memory leaked";
   EXPECT_FALSE(clipboardOpen) << "clipboard left open";
-}
-
-bool FakePlatform::Call(const char* method) {
-  calls.emplace_back(method);
-  return faults.Fire(method);
 }
 
 void FakePlatform::Press(int virtualKey) {
@@ -67,19 +45,19 @@ std::wstring FakePlatform::TraceText() const {
 
 std::intptr_t FakePlatform::SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                          std::intptr_t lParam) {
-  if (Call("SendMessageA")) return 0;
+  if (Fails(SeamCall::SendMessageA)) return 0;
   EXPECT_EQ(window, kHostWindow) << "message " << message << " sent to another window";
   return editor.Handle(message, wParam, lParam);
 }
 
 bool FakePlatform::PeekMessageA() {
-  if (Call("PeekMessageA")) return false;
+  Record(SeamCall::PeekMessageA);
   return !queue_.empty() || quit_;
 }
 
 bool FakePlatform::WaitForInput(std::uint32_t milliseconds) {
   waits.push_back(milliseconds);
-  if (Call("WaitForInput")) return false;  // a failed wait returns at once
+  if (Fails(SeamCall::WaitForInput)) return false;  // a failed wait returns at once
   if (QueueLength() > 0) return true;
   if (whileWaiting) whileWaiting();
   if (QueueLength() > 0) return true;
@@ -88,7 +66,7 @@ bool FakePlatform::WaitForInput(std::uint32_t milliseconds) {
 }
 
 bool FakePlatform::GetAndDispatchMessage(int& exitCode) {
-  Call("GetAndDispatchMessage");
+  Record(SeamCall::GetAndDispatchMessage);
   if (!queue_.empty()) {
     QueuedMessage next = std::move(queue_.front());
     queue_.pop_front();
@@ -109,26 +87,26 @@ bool FakePlatform::GetAndDispatchMessage(int& exitCode) {
 }
 
 void FakePlatform::PostQuitMessage(int exitCode) {
-  Call("PostQuitMessage");
+  Record(SeamCall::PostQuitMessage);
   quitsPosted.push_back(exitCode);
   quit_ = exitCode;
 }
 
 std::uint16_t FakePlatform::GetKeyState(int virtualKey) {
-  Call("GetKeyState");
+  Record(SeamCall::GetKeyState);
   return keys_[virtualKey];
 }
 
 MemoryHandle FakePlatform::GlobalAlloc(std::uint32_t flags, std::size_t bytes) {
   allocations.push_back({flags, bytes});
-  if (Call("GlobalAlloc")) return MemoryHandle::None;
+  if (Fails(SeamCall::GlobalAlloc)) return MemoryHandle::None;
   const std::uintptr_t handle = nextBlock_++;
   blocks_[handle].bytes.assign(bytes, 0);
   return static_cast<MemoryHandle>(handle);
 }
 
 void* FakePlatform::GlobalLock(MemoryHandle block) {
-  if (Call("GlobalLock")) return nullptr;
+  if (Fails(SeamCall::GlobalLock)) return nullptr;
   Block& b = blocks_.at(static_cast<std::uintptr_t>(block));
   EXPECT_FALSE(b.freed);
   ++b.locks;
@@ -136,12 +114,12 @@ void* FakePlatform::GlobalLock(MemoryHandle block) {
 }
 
 void FakePlatform::GlobalUnlock(MemoryHandle block) {
-  Call("GlobalUnlock");
+  Record(SeamCall::GlobalUnlock);
   --blocks_.at(static_cast<std::uintptr_t>(block)).locks;
 }
 
 void FakePlatform::GlobalFree(MemoryHandle block) {
-  Call("GlobalFree");
+  Record(SeamCall::GlobalFree);
   Block& b = blocks_.at(static_cast<std::uintptr_t>(block));
   EXPECT_FALSE(b.freed) << "block freed twice";
   EXPECT_FALSE(b.owned_by_clipboard) << "block freed after the clipboard took it";
@@ -149,14 +127,14 @@ void FakePlatform::GlobalFree(MemoryHandle block) {
 }
 
 bool FakePlatform::OpenClipboard(WindowHandle owner) {
-  if (Call("OpenClipboard")) return false;
+  if (Fails(SeamCall::OpenClipboard)) return false;
   clipboardOpen = true;
   clipboardOpenedFor = owner;
   return true;
 }
 
 bool FakePlatform::EmptyClipboard() {
-  if (Call("EmptyClipboard")) return false;
+  if (Fails(SeamCall::EmptyClipboard)) return false;
   if (!clipboardOpen) return false;  // the system refuses a clipboard this thread has not opened
   clipboardText.reset();
   clipboardOwner = clipboardOpenedFor;
@@ -164,7 +142,7 @@ bool FakePlatform::EmptyClipboard() {
 }
 
 bool FakePlatform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
-  if (Call("SetClipboardData")) return false;
+  if (Fails(SeamCall::SetClipboardData)) return false;
   if (!clipboardOpen) return false;                        // refused, so the block stays the caller's to free
   if (clipboardOwner == WindowHandle::None) return false;  // emptied with no owner
   EXPECT_EQ(format, 13u) << "expected CF_UNICODETEXT";
@@ -176,23 +154,23 @@ bool FakePlatform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
 }
 
 void FakePlatform::CloseClipboard() {
-  Call("CloseClipboard");
+  Record(SeamCall::CloseClipboard);
   EXPECT_TRUE(clipboardOpen);
   clipboardOpen = false;
 }
 
 void FakePlatform::OutputDebugStringW(const wchar_t* text) {
-  Call("OutputDebugStringW");
+  Record(SeamCall::OutputDebugStringW);
   traces.emplace_back(text);
 }
 
 ModuleHandle FakePlatform::ModuleInstance() {
-  Call("ModuleInstance");
+  Record(SeamCall::ModuleInstance);
   return kModule;
 }
 
 int FakePlatform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) {
-  if (Call("LoadStringA")) return 0;
+  if (Fails(SeamCall::LoadStringA)) return 0;
   EXPECT_EQ(module, kModule);
   if (size == 0) return -1;  // no room even for the terminator: the system writes nothing
   if (size < 0) return 0;
@@ -207,7 +185,7 @@ int FakePlatform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffe
 }
 
 int FakePlatform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) {
-  if (Call("LoadStringW")) return 0;
+  if (Fails(SeamCall::LoadStringW)) return 0;
   EXPECT_EQ(module, kModule);
   EXPECT_GE(size, 1) << "a buffer of no characters asks for the resource itself";
   if (size < 2) return 0;  // no room for a character: the system writes nothing
@@ -221,13 +199,13 @@ int FakePlatform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* bu
 
 int FakePlatform::MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
                               std::uint32_t type) {
-  if (Call("MessageBoxW")) return 0;
+  if (Fails(SeamCall::MessageBoxW)) return 0;
   messageBoxes.push_back({owner, text, caption, type});
   return messageBoxAnswer;
 }
 
 void FakePlatform::SelectUserCtypeLocale() {
-  Call("SelectUserCtypeLocale");
+  Record(SeamCall::SelectUserCtypeLocale);
   localeSelected = true;
 }
 

@@ -1,5 +1,5 @@
-// A scriptable fake of the operating system and the host, for the unit tests. It records every call
-// by method name, can make any faultable call fail (a countdown per method), and keeps small models
+// A scriptable fake of the operating system and the host, for the unit tests. It is the SeamRecorder
+// of all its parts: it logs every call, can make any faultable call fail, and keeps small models
 // of what the plug-in touches: the host window (an EditorModel), the key states, the thread's message
 // queue, global memory and the clipboard, the debugger output, the string resources and (through
 // FakeWindows) the window tree.
@@ -18,28 +18,13 @@
 #include "fake/FakeFileSystem.h"
 #include "fake/FakeMenus.h"
 #include "fake/FakeWindows.h"
+#include "fake/SeamRecorder.h"
 #include "platform/Platform.h"
 
 namespace wordpluck::testing {
 
-// Which calls fail: Fail("OpenClipboard") fails the next one; skip lets that many succeed first.
-class FaultPlan {
- public:
-  void Fail(const std::string& method, int skip = 0, int times = 1);
-  // True when this call of method is to fail.
-  bool Fire(const std::string& method);
-  int fired() const { return fired_; }
-
- private:
-  struct Countdown {
-    int skip;
-    int times;
-  };
-  std::map<std::string, Countdown> plans_;
-  int fired_ = 0;
-};
-
 class FakePlatform : public Platform,
+                     public SeamRecorder,
                      public FakeFileSystem,
                      public FakeWindows,
                      public FakeMenus,
@@ -53,8 +38,6 @@ class FakePlatform : public Platform,
 
   // --- scripting -------------------------------------------------------------------------------
   EditorModel editor;
-  FaultPlan faults;
-  std::vector<std::string> calls;  // every seam call, by method name, in order
 
   // Keys: Press sets bit 15 (and, as the system does, the rest of the high byte, bit 7 included) and
   // flips the toggle bit; Release clears the high byte.
@@ -142,7 +125,7 @@ class FakePlatform : public Platform,
   void SelectUserCtypeLocale() override;
 
  private:
-  bool Call(const char* method);  // records the call; true when it is to fail
+  SeamRecorder& Recorder() { return *this; }
 
   struct QueuedMessage {
     std::function<void()> action;  // empty for a quit message

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "fake/FakePlatform.h"
+#include "fake/SeamRecorder.h"
 
 namespace wordpluck::testing {
 
@@ -19,17 +19,16 @@ int CopyCut(const std::wstring& source, wchar_t* destination, int count) {
 }
 }  // namespace
 
-FakeWindows::FakeWindows(FaultPlan& faults, std::vector<std::string>& calls)
-    : faults_(faults), calls_(calls) {}
-
-bool FakeWindows::Fails(const char* method) {
-  calls_.emplace_back(method);
-  return faults_.Fire(method);
-}
+FakeWindows::FakeWindows(SeamRecorder& seam) : seam_(seam) {}
 
 const FakeWindows::Window* FakeWindows::Find(WindowHandle window) const {
   auto it = windows_.find(window);
-  return it == windows_.end() ? nullptr : &it->second;
+  return it == windows_.end() || it->second.destroyed ? nullptr : &it->second;
+}
+
+void FakeWindows::Destroy(WindowHandle handle) {
+  windows_.at(handle).destroyed = true;
+  for (WindowHandle child : children_[handle]) Destroy(child);
 }
 
 FakeWindows::Window& FakeWindows::AddWindow(WindowHandle parent, const std::wstring& className,
@@ -53,13 +52,15 @@ FakeWindows::Window& FakeWindows::AddWindowAs(WindowHandle handle, WindowHandle 
 }
 
 WindowHandle FakeWindows::GetParent(WindowHandle window) {
-  if (Fails("GetParent")) return WindowHandle::None;
+  if (seam_.Fails(SeamCall::GetParent)) return WindowHandle::None;
   const Window* found = Find(window);
-  return found != nullptr ? found->parent : WindowHandle::None;
+  if (found == nullptr) return WindowHandle::None;
+  // The fake's top-level windows are popups, whose parent, as the system answers it, is their owner.
+  return found->parent != WindowHandle::None ? found->parent : found->owner;
 }
 
 void FakeWindows::EnumChildWindows(WindowHandle parent, const std::function<bool(WindowHandle)>& visit) {
-  if (Fails("EnumChildWindows") || parent == WindowHandle::None) return;
+  if (seam_.Fails(SeamCall::EnumChildWindows) || parent == WindowHandle::None) return;
   Walk(parent, visit);
 }
 
@@ -69,6 +70,8 @@ bool FakeWindows::Walk(WindowHandle parent, const std::function<bool(WindowHandl
   // The system takes each level's list before visiting it: windows added meanwhile are not visited.
   const std::vector<WindowHandle> children = it->second;
   for (WindowHandle child : children) {
+    if (Find(child) == nullptr) continue;
+    if (beforeVisit) beforeVisit(child);
     if (!visit(child) || !Walk(child, visit)) return false;
   }
   return true;
@@ -76,29 +79,30 @@ bool FakeWindows::Walk(WindowHandle parent, const std::function<bool(WindowHandl
 
 int FakeWindows::GetWindowTextW(WindowHandle window, wchar_t* text, int count) {
   const Window* found = Find(window);
-  if (Fails("GetWindowTextW") || found == nullptr) return CopyCut(L"", text, count);
+  if (seam_.Fails(SeamCall::GetWindowTextW) || found == nullptr) return CopyCut(L"", text, count);
   return CopyCut(found->text, text, count);
 }
 
 int FakeWindows::GetClassNameW(WindowHandle window, wchar_t* name, int count) {
   const Window* found = Find(window);
-  if (Fails("GetClassNameW") || found == nullptr) return CopyCut(L"", name, count);
+  if (seam_.Fails(SeamCall::GetClassNameW) || found == nullptr) return CopyCut(L"", name, count);
   return CopyCut(found->className, name, count);
 }
 
 WindowHandle FakeWindows::GetOwner(WindowHandle window) {
   const Window* found = Find(window);
-  if (Fails("GetOwner") || found == nullptr) return WindowHandle::None;
+  if (seam_.Fails(SeamCall::GetOwner) || found == nullptr) return WindowHandle::None;
   return found->owner;
 }
 
 bool FakeWindows::IsWindowUnicode(WindowHandle window) {
   const Window* found = Find(window);
-  return !Fails("IsWindowUnicode") && found != nullptr && found->unicode;
+  seam_.Record(SeamCall::IsWindowUnicode);
+  return found != nullptr && found->unicode;
 }
 
 bool FakeWindows::IsWindowVisible(WindowHandle window) {
-  if (Fails("IsWindowVisible")) return false;
+  seam_.Record(SeamCall::IsWindowVisible);
   // Visible only when the window and every window above it have the visible style.
   for (const Window* w = Find(window); w != nullptr; w = Find(w->parent)) {
     if (!w->visible) return false;
@@ -109,24 +113,30 @@ bool FakeWindows::IsWindowVisible(WindowHandle window) {
 
 bool FakeWindows::IsWindowEnabled(WindowHandle window) {
   const Window* found = Find(window);
-  return !Fails("IsWindowEnabled") && found != nullptr && found->enabled;
+  seam_.Record(SeamCall::IsWindowEnabled);
+  return found != nullptr && found->enabled;
 }
 
 bool FakeWindows::IsIconic(WindowHandle window) {
   const Window* found = Find(window);
-  return !Fails("IsIconic") && found != nullptr && found->iconic;
+  seam_.Record(SeamCall::IsIconic);
+  return found != nullptr && found->iconic;
 }
 
 bool FakeWindows::IsZoomed(WindowHandle window) {
   const Window* found = Find(window);
-  return !Fails("IsZoomed") && found != nullptr && found->zoomed;
+  seam_.Record(SeamCall::IsZoomed);
+  return found != nullptr && found->zoomed;
 }
 
-bool FakeWindows::IsWindow(WindowHandle window) { return !Fails("IsWindow") && Find(window) != nullptr; }
+bool FakeWindows::IsWindow(WindowHandle window) {
+  seam_.Record(SeamCall::IsWindow);
+  return Find(window) != nullptr;
+}
 
 bool FakeWindows::GetWindowRect(WindowHandle window, ScreenRect& rect) {
   const Window* found = Find(window);
-  if (Fails("GetWindowRect") || found == nullptr || found->rectFails) return false;
+  if (seam_.Fails(SeamCall::GetWindowRect) || found == nullptr || found->rectFails) return false;
   rect = found->rect;
   return true;
 }

@@ -1,7 +1,8 @@
 // A window tree for the unit tests: windows with a class, a text, an owner, the state flags the
-// system reports and a screen rectangle, each below its parent in creation order. Any call can be
-// made to fail through the shared FaultPlan, and one window's GetWindowRect can fail on its own;
-// every call is recorded by name.
+// system reports and a screen rectangle, each below its parent in creation order. A window can be
+// destroyed, with its children, as the system does: every query then answers as for a handle that
+// names no window. The faultable calls can be made to fail through the shared SeamRecorder, and one
+// window's GetWindowRect can fail on its own; every call is recorded.
 #pragma once
 
 #include <map>
@@ -12,14 +13,14 @@
 
 namespace wordpluck::testing {
 
-class FaultPlan;
+class SeamRecorder;
 
 class FakeWindows : public virtual WindowService {
  public:
   struct Window {
     WindowHandle handle = WindowHandle::None;
-    WindowHandle parent = WindowHandle::None;  // None: a top-level window
-    WindowHandle owner = WindowHandle::None;
+    WindowHandle parent = WindowHandle::None;  // None: a top-level window, a popup
+    WindowHandle owner = WindowHandle::None;   // a top-level window's; GetParent answers it
     std::wstring className;
     std::wstring text;
     bool unicode = true;
@@ -29,9 +30,10 @@ class FakeWindows : public virtual WindowService {
     bool zoomed = false;
     ScreenRect rect;  // in screen coordinates, as given
     bool rectFails = false;
+    bool destroyed = false;
   };
 
-  FakeWindows(FaultPlan& faults, std::vector<std::string>& calls);
+  explicit FakeWindows(SeamRecorder& seam);
 
   // Adds a window as the last child of parent (None: a new top-level window).
   Window& AddWindow(WindowHandle parent, const std::wstring& className, const std::wstring& text = L"");
@@ -39,11 +41,16 @@ class FakeWindows : public virtual WindowService {
   Window& AddWindowAs(WindowHandle handle, WindowHandle parent, const std::wstring& className,
                       const std::wstring& text = L"");
   Window& window(WindowHandle handle) { return windows_.at(handle); }
+  // Destroys the window and every window below it.
+  void Destroy(WindowHandle handle);
+  // Runs as the walk reaches each window, before the visitor sees it: what another thread does to
+  // the windows meanwhile.
+  std::function<void(WindowHandle)> beforeVisit;
 
   // The seam.
   WindowHandle GetParent(WindowHandle window) override;
-  // Depth-first, each window before its children, siblings in creation order. None visits nothing,
-  // as under Wine.
+  // Depth-first, each window before its children, siblings in creation order; a window destroyed
+  // before the walk reaches it is not visited. None visits nothing, as under Wine.
   void EnumChildWindows(WindowHandle parent, const std::function<bool(WindowHandle)>& visit) override;
   int GetWindowTextW(WindowHandle window, wchar_t* text, int count) override;
   int GetClassNameW(WindowHandle window, wchar_t* name, int count) override;
@@ -57,13 +64,11 @@ class FakeWindows : public virtual WindowService {
   bool GetWindowRect(WindowHandle window, ScreenRect& rect) override;
 
  private:
-  bool Fails(const char* method);
   const Window* Find(WindowHandle window) const;
   // Visits the windows below parent; false once visit has stopped the walk.
   bool Walk(WindowHandle parent, const std::function<bool(WindowHandle)>& visit);
 
-  FaultPlan& faults_;
-  std::vector<std::string>& calls_;
+  SeamRecorder& seam_;
   std::map<WindowHandle, Window> windows_;
   std::map<WindowHandle, std::vector<WindowHandle>> children_;  // None's are the top-level windows
   std::uintptr_t nextHandle_ = 0x20010;

@@ -27,7 +27,7 @@ TEST_F(ClipboardTest, CopiesTheTextAndItsTerminatorInAZeroedMoveableBlock) {
   ASSERT_EQ(platform.allocations.size(), 1u);
   EXPECT_EQ(platform.allocations[0].flags, 0x42u);
   EXPECT_EQ(platform.allocations[0].bytes, 6 * sizeof(wchar_t));
-  EXPECT_EQ(Calls("GlobalFree"), 0) << "the clipboard owns the block it took";
+  EXPECT_EQ(Calls(SeamCall::GlobalFree), 0) << "the clipboard owns the block it took";
   EXPECT_FALSE(platform.clipboardOpen);
 }
 
@@ -48,33 +48,33 @@ TEST_F(ClipboardTest, OffTouchesNothing) {
 
 TEST(ClipboardFailures, EachFailureFreesTheBlockAndLeavesTheClipboardClosed) {
   const struct {
-    const char* failing;
+    SeamCall failing;
     const wchar_t* clipboard;  // null: emptied
     int frees;
     int closes;
   } rows[] = {
-      {"GlobalAlloc", L"before", 0, 0},  // no block to free
-      {"GlobalLock", L"before", 1, 0},
-      {"OpenClipboard", L"before", 1, 0},
-      {"EmptyClipboard", L"before", 1, 1},
-      {"SetClipboardData", nullptr, 1, 1},  // the clipboard was emptied before the set failed
+      {SeamCall::GlobalAlloc, L"before", 0, 0},  // no block to free
+      {SeamCall::GlobalLock, L"before", 1, 0},
+      {SeamCall::OpenClipboard, L"before", 1, 0},
+      {SeamCall::EmptyClipboard, L"before", 1, 1},
+      {SeamCall::SetClipboardData, nullptr, 1, 1},  // the clipboard was emptied before the set failed
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.failing);
+    SCOPED_TRACE(Name(row.failing));
     PluginHarness h;
     h.app.settings().ToClipboard = 1;
     h.platform.clipboardText = L"before";
-    h.platform.faults.Fail(row.failing);
+    h.platform.Fail(row.failing);
     CopyToClipboard(h.app.searchContext(), h.hostWindow, L"words");
 
-    EXPECT_EQ(h.platform.faults.fired(), 1);
+    EXPECT_EQ(h.platform.fired().size(), 1u);
     if (row.clipboard == nullptr) {
       EXPECT_FALSE(h.platform.clipboardText.has_value());
     } else {
       EXPECT_EQ(h.platform.clipboardText, row.clipboard);
     }
-    EXPECT_EQ(h.Calls("GlobalFree"), row.frees);
-    EXPECT_EQ(h.Calls("CloseClipboard"), row.closes);
+    EXPECT_EQ(h.Calls(SeamCall::GlobalFree), row.frees);
+    EXPECT_EQ(h.Calls(SeamCall::CloseClipboard), row.closes);
     EXPECT_EQ(h.platform.LiveBlocks(), 0);
     EXPECT_FALSE(h.platform.clipboardOpen);
   }

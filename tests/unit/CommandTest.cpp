@@ -111,9 +111,9 @@ TEST(CommandCases, F3sBit7DecidesBetweenTheMenuAndTheProbe) {
     h.platform.SetKeyState(kVirtualKeyF3, row.f3);
     h.Command();
 
-    EXPECT_EQ(h.Calls("GetParent"), row.probes ? 1 : 0);
-    EXPECT_EQ(h.Calls("EnumChildWindows"), row.probes ? 1 : 0);
-    EXPECT_EQ(h.Calls("TrackPopupMenuEx"), row.probes ? 0 : 1);
+    EXPECT_EQ(h.Calls(SeamCall::GetParent), row.probes ? 1 : 0);
+    EXPECT_EQ(h.Calls(SeamCall::EnumChildWindows), row.probes ? 1 : 0);
+    EXPECT_EQ(h.Calls(SeamCall::TrackPopupMenuEx), row.probes ? 0 : 1);
     EXPECT_EQ(h.Sent(host::kRunCommand), row.probes ? 1 : 0);
   }
 }
@@ -296,8 +296,8 @@ TEST_F(CommandTest, F3UpBeforeAnyEventShowsNoMenuAndWalksNothing) {
   AddFindBar();
   Command();
 
-  EXPECT_EQ(Calls("GetParent"), 0);
-  EXPECT_EQ(Calls("EnumChildWindows"), 0);
+  EXPECT_EQ(Calls(SeamCall::GetParent), 0);
+  EXPECT_EQ(Calls(SeamCall::EnumChildWindows), 0);
   EXPECT_TRUE(platform.traces.empty());
   EXPECT_TRUE(platform.editor.log().empty());
 }
@@ -396,53 +396,29 @@ TEST(CommandLineCases, AWindowsLineShowsItsNumberHandleStateLettersClassAndText)
     const char* name;
     std::function<void(CommandHarness&, FakeWindows::Window&)> set;
     const wchar_t* letters;
+    std::wstring classAndText;
   } rows[] = {
-      {"nothing holds",
-       [](CommandHarness& h, FakeWindows::Window&) { h.platform.faults.Fail("IsWindow", 1); },
-       L"O _ _ _ _ _ _"},
-      {"owned",
+      // Another thread destroys it as the walk hands it over: every query answers for no window.
+      {"gone before it is asked about",
        [](CommandHarness& h, FakeWindows::Window& w) {
-         w.owner = h.frame;
-         h.platform.faults.Fail("IsWindow", 1);
+         h.platform.beforeVisit = [&h, handle = w.handle](WindowHandle visited) {
+           if (visited == handle) h.platform.Destroy(visited);
+         };
        },
-       L"_ _ _ _ _ _ _"},
-      {"unicode",
-       [](CommandHarness& h, FakeWindows::Window& w) {
-         w.unicode = true;
-         h.platform.faults.Fail("IsWindow", 1);
-       },
-       L"O U _ _ _ _ _"},
-      {"visible",
-       [](CommandHarness& h, FakeWindows::Window& w) {
-         w.visible = true;
-         h.platform.faults.Fail("IsWindow", 1);
-       },
-       L"O _ V _ _ _ _"},
-      {"enabled",
-       [](CommandHarness& h, FakeWindows::Window& w) {
-         w.enabled = true;
-         h.platform.faults.Fail("IsWindow", 1);
-       },
-       L"O _ _ E _ _ _"},
-      {"iconic",
-       [](CommandHarness& h, FakeWindows::Window& w) {
-         w.iconic = true;
-         h.platform.faults.Fail("IsWindow", 1);
-       },
-       L"O _ _ _ I _ _"},
-      {"zoomed",
-       [](CommandHarness& h, FakeWindows::Window& w) {
-         w.zoomed = true;
-         h.platform.faults.Fail("IsWindow", 1);
-       },
-       L"O _ _ _ _ Z _"},
-      {"a window", [](CommandHarness&, FakeWindows::Window&) {}, L"O _ _ _ _ _ W"},
+       L"O _ _ _ _ _ _", L"[] [" + std::wstring(50, L' ') + L"]"},
+      {"a window", [](CommandHarness&, FakeWindows::Window&) {}, L"O _ _ _ _ _ W", L""},
+      {"owned", [](CommandHarness& h, FakeWindows::Window& w) { w.owner = h.frame; }, L"_ _ _ _ _ _ W", L""},
+      {"unicode", [](CommandHarness&, FakeWindows::Window& w) { w.unicode = true; }, L"O U _ _ _ _ W", L""},
+      {"visible", [](CommandHarness&, FakeWindows::Window& w) { w.visible = true; }, L"O _ V _ _ _ W", L""},
+      {"enabled", [](CommandHarness&, FakeWindows::Window& w) { w.enabled = true; }, L"O _ _ E _ _ W", L""},
+      {"iconic", [](CommandHarness&, FakeWindows::Window& w) { w.iconic = true; }, L"O _ _ _ I _ W", L""},
+      {"zoomed", [](CommandHarness&, FakeWindows::Window& w) { w.zoomed = true; }, L"O _ _ _ _ Z W", L""},
       {"everything holds",
        [](CommandHarness& h, FakeWindows::Window& w) {
          w.owner = h.frame;
          w.unicode = w.visible = w.enabled = w.iconic = w.zoomed = true;
        },
-       L"_ U V E I Z W"},
+       L"_ U V E I Z W", L""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -454,8 +430,10 @@ TEST(CommandLineCases, AWindowsLineShowsItsNumberHandleStateLettersClassAndText)
     h.CommandWithF3();
 
     ASSERT_EQ(h.WindowLines().size(), 2u);
+    const std::wstring classAndText =
+        row.classAndText.empty() ? L"[Edit] [" + padded + L"]" : row.classAndText;
     EXPECT_EQ(h.WindowLines()[1],
-              L"   2: 0x00000ABC " + std::wstring(row.letters) + L" [Edit] [" + padded + L"]\n");
+              L"   2: 0x00000ABC " + std::wstring(row.letters) + L" " + classAndText + L"\n");
   }
 }
 

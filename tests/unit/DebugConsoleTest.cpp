@@ -27,7 +27,7 @@ class DebugConsoleTest : public ::testing::Test {
     return texts;
   }
   // The seam calls made since the calls log held from entries.
-  std::vector<std::string> CallsSince(std::size_t from) const {
+  std::vector<SeamCall> CallsSince(std::size_t from) const {
     return {platform.calls.begin() + static_cast<std::ptrdiff_t>(from), platform.calls.end()};
   }
 
@@ -85,7 +85,7 @@ TEST_F(DebugConsoleTest, SecondOpenAnswersTrueAndChangesNothing) {
 
   EXPECT_TRUE(console->Open("second"));
 
-  EXPECT_EQ(CallsSince(before), std::vector<std::string>{"AllocConsole"});
+  EXPECT_EQ(CallsSince(before), std::vector<SeamCall>{SeamCall::AllocConsole});
   EXPECT_EQ(platform.title, "renamed by the user");
   EXPECT_EQ(platform.reopened.size(), 3u);
 }
@@ -104,7 +104,7 @@ TEST_F(DebugConsoleTest, RefusedOpenLeavesTheConsoleClosed) {
     SCOPED_TRACE(c.name);
     FakePlatform other;
     other.heldElsewhere = c.heldElsewhere;
-    if (c.allocFails) other.faults.Fail("AllocConsole");
+    if (c.allocFails) other.Fail(SeamCall::AllocConsole);
     {
       DebugConsole refused(other);
 
@@ -116,7 +116,7 @@ TEST_F(DebugConsoleTest, RefusedOpenLeavesTheConsoleClosed) {
       EXPECT_TRUE(other.reopened.empty());
       EXPECT_FALSE(other.breaksIgnored);
     }
-    EXPECT_EQ(std::count(other.calls.begin(), other.calls.end(), "FreeConsole"), 0)
+    EXPECT_EQ(other.Count(SeamCall::FreeConsole), 0)
         << "a console the object did not take is not its to free";
   }
 }
@@ -125,7 +125,7 @@ TEST_F(DebugConsoleTest, EmptyTitleKeepsTheConsolesOwn) {
   EXPECT_TRUE(console->Open(""));
 
   EXPECT_EQ(platform.title, FakeConsole::kDefaultTitle);
-  EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "SetConsoleTitleA"), 0);
+  EXPECT_EQ(platform.Count(SeamCall::SetConsoleTitleA), 0);
 }
 
 TEST_F(DebugConsoleTest, StylePaintsTheWholeBufferAndHidesTheCursor) {
@@ -155,7 +155,7 @@ TEST_F(DebugConsoleTest, StylePaintsTheWholeBufferAndHidesTheCursor) {
 
 TEST_F(DebugConsoleTest, StyleGoesOnWhenTheBufferSizeCannotBeRead) {
   ASSERT_TRUE(platform.AllocConsole());
-  platform.faults.Fail("GetConsoleScreenBufferSize");
+  platform.Fail(SeamCall::GetConsoleScreenBufferSize);
 
   EXPECT_TRUE(console->ApplyStyle(FakeConsole::kOutputHandle));
 
@@ -178,7 +178,7 @@ TEST_F(DebugConsoleTest, DestructorOfAConsoleNeverOpenedOnlyDeletesTheLock) {
 
   console.reset();
 
-  EXPECT_EQ(CallsSince(before), std::vector<std::string>{"DeleteLock"});
+  EXPECT_EQ(CallsSince(before), std::vector<SeamCall>{SeamCall::DeleteLock});
 }
 
 TEST_F(DebugConsoleTest, DestructorOfAnOpenConsoleFreesItThenClosesTheStreams) {
@@ -187,9 +187,9 @@ TEST_F(DebugConsoleTest, DestructorOfAnOpenConsoleFreesItThenClosesTheStreams) {
 
   console.reset();
 
-  EXPECT_EQ(CallsSince(before),
-            (std::vector<std::string>{"FreeConsole", "CloseStandardStream", "CloseStandardStream",
-                                      "CloseStandardStream", "DeleteLock"}));
+  EXPECT_EQ(CallsSince(before), (std::vector<SeamCall>{SeamCall::FreeConsole, SeamCall::CloseStandardStream,
+                                                       SeamCall::CloseStandardStream,
+                                                       SeamCall::CloseStandardStream, SeamCall::DeleteLock}));
   EXPECT_FALSE(platform.allocated);
   EXPECT_EQ(platform.closes, (std::vector<StandardStream>{StandardStream::Output, StandardStream::Input,
                                                           StandardStream::Error}));
@@ -198,7 +198,7 @@ TEST_F(DebugConsoleTest, DestructorOfAnOpenConsoleFreesItThenClosesTheStreams) {
 // A console that cannot be used is given back at once, with the streams already led to it; nothing is
 // titled or styled, and a later Open starts afresh.
 TEST_F(DebugConsoleTest, StepFailingAfterTheConsoleIsGrantedGivesItBack) {
-  platform.faults.Fail("ReopenStandardStream", 1);  // standard input
+  platform.Fail(SeamCall::ReopenStandardStream, 1);  // standard input
 
   EXPECT_FALSE(console->Open("Wordpluck DebugWindow"));
 
@@ -206,10 +206,10 @@ TEST_F(DebugConsoleTest, StepFailingAfterTheConsoleIsGrantedGivesItBack) {
   EXPECT_STREQ(console->failedStep(), L"freopen(stdin)");
   EXPECT_FALSE(platform.allocated) << "the console was given back";
   EXPECT_EQ(platform.closes, std::vector<StandardStream>{StandardStream::Output});
-  const auto given = std::find(platform.calls.begin(), platform.calls.end(), "FreeConsole");
+  const auto given = std::find(platform.calls.begin(), platform.calls.end(), SeamCall::FreeConsole);
   ASSERT_NE(given, platform.calls.end());
-  EXPECT_EQ(std::vector<std::string>(given, platform.calls.end()),
-            (std::vector<std::string>{"FreeConsole", "CloseStandardStream"}));
+  EXPECT_EQ(std::vector<SeamCall>(given, platform.calls.end()),
+            (std::vector<SeamCall>{SeamCall::FreeConsole, SeamCall::CloseStandardStream}));
   console->Write(L"lost\n");
   EXPECT_TRUE(platform.written.empty());
 

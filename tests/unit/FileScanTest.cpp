@@ -17,15 +17,10 @@ namespace {
 using Paths = std::vector<std::wstring>;
 
 struct Files {
-  FaultPlan faults;
-  std::vector<std::string> calls;
-  FakeFileSystem fs{faults, calls};
+  SeamRecorder seam;
+  FakeFileSystem fs{seam};
 
-  int Calls(const std::string& method) const {
-    int n = 0;
-    for (const auto& call : calls) n += call == method ? 1 : 0;
-    return n;
-  }
+  int Calls(SeamCall call) const { return seam.Count(call); }
 };
 
 Paths PathsOf(const std::vector<ListedFile>& listed) {
@@ -121,12 +116,12 @@ TEST(CollectFiles, FolderWhoseSearchCannotStartAddsNothingAndTheWalkGoesOn) {
   files.fs.AddFile(L"C:\\top\\a\\1.txt");
   files.fs.AddFile(L"C:\\top\\b\\2.txt");
   files.fs.AddFile(L"C:\\top\\c.txt");
-  files.faults.Fail("FindFirstFileExW", 1);  // the search of C:\top\a
+  files.seam.Fail(SeamCall::FindFirstFileExW, 1);  // the search of C:\top\a
 
   const Paths listed = PathsOf(CollectFiles(files.fs, 0, L"C:\\top"));
   EXPECT_EQ(listed, (Paths{L"C:\\top\\b\\2.txt", L"C:\\top\\c.txt"})) << Describe(listed);
-  EXPECT_EQ(files.Calls("FindFirstFileExW"), 3);
-  EXPECT_EQ(files.Calls("FindClose"), 2);
+  EXPECT_EQ(files.Calls(SeamCall::FindFirstFileExW), 3);
+  EXPECT_EQ(files.Calls(SeamCall::FindClose), 2);
 }
 
 TEST(CollectFiles, FolderFourLevelsDownIsClosedUnreadAndNothingBelowItIsSearched) {
@@ -134,8 +129,8 @@ TEST(CollectFiles, FolderFourLevelsDownIsClosedUnreadAndNothingBelowItIsSearched
   AddTree(files.fs);
   CollectFiles(files.fs, 0, L"C:\\top\\");
   // C:\top, .dot, l1, l2, l3, and l3's empty and l4, which lie four levels down; never l5.
-  EXPECT_EQ(files.Calls("FindFirstFileExW"), 7);
-  EXPECT_EQ(files.Calls("FindClose"), 7);
+  EXPECT_EQ(files.Calls(SeamCall::FindFirstFileExW), 7);
+  EXPECT_EQ(files.Calls(SeamCall::FindClose), 7);
   EXPECT_EQ(files.fs.OpenHandles(), 0);
 }
 

@@ -7,20 +7,16 @@
 #include <vector>
 
 #include "common/HostLog.h"
+#include "common/HostSequences.h"
 #include "common/PluginHarness.h"
 #include "search/FindInDocument.h"
 
 namespace wordpluck::testing {
 namespace {
 
-const std::vector<ExpectedRow> kRestore = {{2066, 2, "(4,2)"}, {2118, 2, "(4,2)"}, {2076, 5, ""}};
-const ExpectedRow kAfterFindNext = {2070, 4201, ""};
-
-std::vector<ExpectedRow> Rows(std::initializer_list<std::vector<ExpectedRow>> parts) {
-  std::vector<ExpectedRow> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+const std::vector<ExpectedRow> kRestore = RestoreSelection({4, 2}, 5);
+constexpr std::uintptr_t kWithHistoryOther = kFindWithHistory | kFindOtherModifier;
+constexpr std::uintptr_t kWithoutHistoryOther = kFindWithoutHistory | kFindOtherModifier;
 
 // "words" double-clicked at (4,2)-(9,2).
 struct FindHarness : PluginHarness {
@@ -48,23 +44,24 @@ TEST(FindInDocumentCases, OptionsAndTheCommandAfterFollowTheSettingsAndTheOtherM
     bool found;
     std::vector<ExpectedRow> sent;
   } rows[] = {
-      {"defaults", true, true, kAltKey, 0, true, Rows({{{2101, 0xC00C1, "words"}}, kRestore})},
-      {"not found", true, true, kAltKey, 0, false, {{2101, 0xC00C1, "words"}}},
-      {"no history", true, false, kAltKey, 0, true, Rows({{{2101, 0x800C1, "words"}}, kRestore})},
+      {"defaults", true, true, kAltKey, 0, true, Sequence({FindText("words"), kRestore})},
+      {"not found", true, true, kAltKey, 0, false, FindText("words")},
+      {"no history", true, false, kAltKey, 0, true,
+       Sequence({FindText("words", kFindWithoutHistory), kRestore})},
       {"Alt held", true, true, kAltKey, 0xFF80, true,
-       Rows({{{2101, 0xC00C3, "words"}}, kRestore, {kAfterFindNext}})},
-      {"Alt held, not found", true, true, kAltKey, 0xFF81, false, {{2101, 0xC00C3, "words"}, kAfterFindNext}},
+       Sequence({FindText("words", kWithHistoryOther), kRestore, AfterFindNext()})},
+      {"Alt held, not found", true, true, kAltKey, 0xFF81, false,
+       Sequence({FindText("words", kWithHistoryOther), AfterFindNext()})},
       {"Alt held, no history", true, false, kAltKey, 0xFF80, true,
-       Rows({{{2101, 0x800C3, "words"}}, kRestore, {kAfterFindNext}})},
+       Sequence({FindText("words", kWithoutHistoryOther), kRestore, AfterFindNext()})},
       {"Alt's bit 15 alone", true, true, kAltKey, 0x8000, true,
-       Rows({{{2101, 0xC00C3, "words"}}, kRestore, {kAfterFindNext}})},
-      {"Alt's bit 7 alone", true, true, kAltKey, 0x0080, true, Rows({{{2101, 0xC00C1, "words"}}, kRestore})},
-      {"Alt toggled", true, true, kAltKey, 0x0001, true, Rows({{{2101, 0xC00C1, "words"}}, kRestore})},
-      {"Ctrl held", true, true, kControlKey, 0xFF80, true, Rows({{{2101, 0xC00C1, "words"}}, kRestore})},
+       Sequence({FindText("words", kWithHistoryOther), kRestore, AfterFindNext()})},
+      {"Alt's bit 7 alone", true, true, kAltKey, 0x0080, true, Sequence({FindText("words"), kRestore})},
+      {"Alt toggled", true, true, kAltKey, 0x0001, true, Sequence({FindText("words"), kRestore})},
+      {"Ctrl held", true, true, kControlKey, 0xFF80, true, Sequence({FindText("words"), kRestore})},
       {"Ctrl held, Alt chosen", false, true, kControlKey, 0xFF80, true,
-       Rows({{{2101, 0xC00C3, "words"}}, kRestore, {kAfterFindNext}})},
-      {"Alt held, Alt chosen", false, true, kAltKey, 0xFF80, true,
-       Rows({{{2101, 0xC00C1, "words"}}, kRestore})},
+       Sequence({FindText("words", kWithHistoryOther), kRestore, AfterFindNext()})},
+      {"Alt held, Alt chosen", false, true, kAltKey, 0xFF80, true, Sequence({FindText("words"), kRestore})},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -82,10 +79,9 @@ TEST_F(FindInDocumentTest, SameWordAgainIsFoundAndPutBackButNotCopiedAgain) {
   app.settings().ToClipboard = 1;
   Find();
   Find();
-  EXPECT_TRUE(
-      SequenceMatches(Rows({{{2101, 0xC00C1, "words"}}, kRestore, {{2101, 0xC00C1, "words"}}, kRestore}),
-                      platform.editor.log()));
-  EXPECT_EQ(Calls("SetClipboardData"), 1);
+  EXPECT_TRUE(SequenceMatches(Sequence({FindText("words"), kRestore, FindText("words"), kRestore}),
+                              platform.editor.log()));
+  EXPECT_EQ(Calls(SeamCall::SetClipboardData), 1);
   EXPECT_EQ(platform.clipboardText, L"words");
   EXPECT_EQ(LastWord(), L"words");
 }
@@ -122,7 +118,7 @@ TEST_F(FindInDocumentTest, ClipboardOffStillRemembersTheWord) {
   platform.clipboardText = L"before";
   Find();
   EXPECT_TRUE(platform.allocations.empty());
-  EXPECT_EQ(Calls("OpenClipboard"), 0);
+  EXPECT_EQ(Calls(SeamCall::OpenClipboard), 0);
   EXPECT_EQ(platform.clipboardText, L"before");
   EXPECT_EQ(LastWord(), L"words");
 }

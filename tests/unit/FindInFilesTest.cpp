@@ -58,8 +58,8 @@ struct FindInFilesHarness : PluginHarness {
     std::size_t trace = 0;
     std::size_t printed = 0;
     for (const auto& call : platform.calls) {
-      if (call == "OutputDebugStringW") out.push_back(Utf8(platform.traces.at(trace++)));
-      if (call == "PrintStandardOutput") out.push_back("stdout: " + platform.standardOutput.at(printed++));
+      if (call == SeamCall::OutputDebugStringW) out.push_back(Utf8(platform.traces.at(trace++)));
+      if (call == SeamCall::PrintStandardOutput) out.push_back("stdout: " + platform.standardOutput.at(printed++));
     }
     return out;
   }
@@ -177,7 +177,7 @@ TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
   h.files.AddFileOfSize(L"C:\\src\\proj\\huge.iso", 3 * kGiB);
   h.Find();
 
-  EXPECT_EQ(h.Calls("FindFirstFileExW"), 0);
+  EXPECT_EQ(h.Calls(SeamCall::FindFirstFileExW), 0);
   EXPECT_EQ(h.Output(), std::vector<std::string>{"cpp type\n"});
   EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
 }
@@ -211,8 +211,8 @@ TEST(FindInFilesCases, DocumentPathThatIsEmptyOrDoesNotFitTheSplitGivesUpWithATr
     if (row.trace != nullptr) {
       EXPECT_TRUE(SequenceMatches({{2106, 280, ""}}, h.platform.editor.log()));
       EXPECT_EQ(h.Output(), std::vector<std::string>{row.trace});
-      EXPECT_EQ(h.Calls("FileExists"), 0) << "the ignore file is not read";
-      EXPECT_EQ(h.Calls("FindFirstFileExW"), 0) << "nothing is walked";
+      EXPECT_EQ(h.Calls(SeamCall::FileExists), 0) << "the ignore file is not read";
+      EXPECT_EQ(h.Calls(SeamCall::FindFirstFileExW), 0) << "nothing is walked";
     }
   }
 }

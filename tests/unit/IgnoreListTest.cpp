@@ -21,9 +21,8 @@ const std::vector<std::string> kOpenError = {"file open error!!\n"};
 
 struct Files {
   Files() { fs.AddFolder(L"C:\\work"); }
-  FaultPlan faults;
-  std::vector<std::string> calls;
-  FakeFileSystem fs{faults, calls};
+  SeamRecorder seam;
+  FakeFileSystem fs{seam};
 };
 
 TEST(IgnoreList, DefaultListIsThe118CharactersOfTwentyPatterns) {
@@ -145,7 +144,7 @@ TEST(IgnoreList, ListTheExistenceTestMissedIsNeverOverwritten) {
       {"the existence test fails while the list is there",
        [](Files& f) {
          f.fs.AddFile(L"ignoreext.txt", L"*.mine\r\n*.more");
-         f.faults.Fail("FileExists");
+         f.seam.Fail(SeamCall::FileExists);
        },
        L"*.mine\r\n*.more"},
       {"another program makes the list between the test and the creation",
@@ -154,7 +153,7 @@ TEST(IgnoreList, ListTheExistenceTestMissedIsNeverOverwritten) {
       {"the existence test fails on an empty list",
        [](Files& f) {
          f.fs.AddFile(L"ignoreext.txt", L"");
-         f.faults.Fail("FileExists");
+         f.seam.Fail(SeamCall::FileExists);
        },
        L""},
   };

@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "common/HostLog.h"
+#include "common/HostSequences.h"
 #include "common/PluginHarness.h"
 
 namespace wordpluck::testing {
 namespace {
+
+constexpr std::uint32_t kStore = host::kEventStoreValue;
+constexpr std::uint32_t kSend = host::kEventSendValue;
 
 class OnEventsTest : public ::testing::Test, public PluginHarness {};
 
@@ -19,11 +23,11 @@ TEST(OnEventsCases, StoredValueIsSentBackAtTheSendBit) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> events;  // bits, value
     std::vector<ExpectedRow> sent;
   } rows[] = {
-      {"send before any store", {{0x40, 7}}, {{2050, 0, ""}}},
-      {"store and send together", {{0x440, 7}}, {{2050, 7, ""}}},
-      {"store alone", {{0x400, 7}}, {}},
-      {"store, then send", {{0x400, 7}, {0x40, 99}}, {{2050, 7, ""}}},
-      {"stored again", {{0x400, 7}, {0x400, 8}, {0x40, 0}}, {{2050, 8, ""}}},
+      {"send before any store", {{kSend, 7}}, {Row(host::kSendEventValue, 0)}},
+      {"store and send together", {{kStore | kSend, 7}}, {Row(host::kSendEventValue, 7)}},
+      {"store alone", {{kStore, 7}}, {}},
+      {"store, then send", {{kStore, 7}, {kSend, 99}}, {Row(host::kSendEventValue, 7)}},
+      {"stored again", {{kStore, 7}, {kStore, 8}, {kSend, 0}}, {Row(host::kSendEventValue, 8)}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -32,7 +36,7 @@ TEST(OnEventsCases, StoredValueIsSentBackAtTheSendBit) {
     // The first 0x400 also loads the settings from the profile (2134); only the value sent back counts.
     std::vector<HostRow> sentBack;
     for (const HostRow& sent : h.platform.editor.log())
-      if (sent.message != 2134) sentBack.push_back(sent);
+      if (sent.message != host::kReadProfile) sentBack.push_back(sent);
     EXPECT_TRUE(SequenceMatches(row.sent, sentBack));
     EXPECT_TRUE(h.platform.traces.empty());
   }
@@ -40,7 +44,7 @@ TEST(OnEventsCases, StoredValueIsSentBackAtTheSendBit) {
 
 TEST_F(OnEventsTest, DocumentChangeForgetsTheLastWord) {
   std::wcscpy(app.searchState().LastWord, L"words");
-  Events(0x40000);
+  Events(host::kEventDocumentChanged);
   EXPECT_EQ(LastWord(), L"");
   EXPECT_EQ(platform.traces, std::vector<std::wstring>{L"document change(0)\n"});
   EXPECT_TRUE(platform.editor.log().empty());
@@ -50,9 +54,9 @@ TEST_F(OnEventsTest, SelectionChangeRunsTheTrackerBeforeTheDocumentChange) {
   std::wcscpy(app.searchState().LastWord, L"old");
   platform.Press(kLeftButton);
   platform.Post([this] { platform.Release(kLeftButton); });
-  Events(0x10 | 0x40000);
+  Events(host::kEventSelectionChanged | host::kEventDocumentChanged);
 
-  EXPECT_EQ(Sent(2101), 1);
+  EXPECT_EQ(Sent(host::kFindText), 1);
   EXPECT_EQ(platform.traces.back(), L"document change(0)\n");
   const std::wstring traces = platform.TraceText();
   EXPECT_NE(traces.find(L"(old:words)\ndocument change(0)\n"), std::wstring::npos) << Utf8(traces);

@@ -105,7 +105,7 @@ TEST(PlugInProcUninstall, AsksTheUserAndAnswers1OnlyForYes) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
     h.platform.messageBoxAnswer = row.answer;
-    if (!row.shown) h.platform.faults.Fail("MessageBoxW");
+    if (!row.shown) h.platform.Fail(SeamCall::MessageBoxW);
     EXPECT_EQ(h.app.PlugInProc(kHost, 2311, 0, 0), row.result);
     if (!row.shown) continue;
     ASSERT_EQ(h.platform.messageBoxes.size(), 1u);

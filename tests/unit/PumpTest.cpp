@@ -52,7 +52,8 @@ TEST(PumpCases, QuitTakenFromTheQueueStopsThePumpAndIsPostedAgain) {
     EXPECT_FALSE(PumpPendingMessages(h.platform)) << "stopped at the quit";
 
     EXPECT_EQ(h.platform.quitsPosted, std::vector<int>{row.exitCode});
-    const auto posted = std::find(h.platform.calls.begin(), h.platform.calls.end(), "PostQuitMessage");
+    const auto posted =
+        std::find(h.platform.calls.begin(), h.platform.calls.end(), SeamCall::PostQuitMessage);
     ASSERT_NE(posted, h.platform.calls.end());
     EXPECT_EQ(posted + 1, h.platform.calls.end()) << "nothing more is pumped once the quit is taken";
 

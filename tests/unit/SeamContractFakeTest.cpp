@@ -8,6 +8,8 @@ namespace {
 
 class FakeUnderTest final : public PlatformUnderTest {
  public:
+  FakeUnderTest() { fake_.AddFolder(kFolder); }
+
   Platform& platform() override { return fake_; }
 
   void PostAction(std::function<void()> action) override { fake_.Post(std::move(action)); }
@@ -41,7 +43,70 @@ class FakeUnderTest final : public PlatformUnderTest {
   }
   ModuleHandle ModuleWithoutStrings() override { return FakePlatform::kModule; }
 
+  bool OnWindows() override { return false; }
+
+  std::wstring Folder() override { return kFolder; }
+  void MakeFolder(const std::wstring& relative) override { fake_.AddFolder(Path(relative)); }
+  void MakeFile(const std::wstring& relative, const std::string& bytes) override {
+    fake_.AddFile(Path(relative), std::wstring(bytes.begin(), bytes.end()));
+  }
+  void MakeLargeFile(const std::wstring& relative, std::uint64_t size) override {
+    fake_.AddFileOfSize(Path(relative), size);
+  }
+  void HoldOpen(const std::wstring& relative, Hold how) override {
+    FakeFileSystem::Node* node = static_cast<FakeFileSystem&>(fake_).Find(Path(relative));
+    ASSERT_NE(node, nullptr);
+    (how == Hold::WithoutSharing ? node->heldWithoutSharing : node->heldForWriting) = true;
+  }
+
+  WindowHandle AddWindow(const NewWindow& wanted) override {
+    FakeWindows::Window& window = fake_.AddWindow(wanted.parent, wanted.className, wanted.text);
+    window.owner = wanted.owner;
+    window.rect = wanted.rect;
+    window.visible = wanted.visible;
+    window.enabled = wanted.enabled;
+    window.unicode = wanted.unicode;
+    window.iconic = wanted.show == Show::Minimised;
+    window.zoomed = wanted.show == Show::Maximised;
+    return window.handle;
+  }
+  void DestroyWindow(WindowHandle window) override { fake_.Destroy(window); }
+
+  std::vector<MenuItem> MenuItems(MenuHandle menu) override {
+    std::vector<MenuItem> items;
+    if (const FakeMenus::Menu* made = fake_.MenuOf(menu))
+      for (const FakeMenus::Item& item : made->items)
+        items.push_back({item.id, item.text, item.separator, item.checked});
+    return items;
+  }
+  WindowHandle MenuOwner() override { return FakePlatform::kHostWindow; }
+  void ChooseWhenShown(MenuHandle, std::uint32_t id) override {
+    fake_.choice = static_cast<std::int32_t>(id);
+  }
+  ScreenPoint LastMenuCorner() override {
+    return fake_.tracks.empty() ? ScreenPoint{} : fake_.tracks.back().at;
+  }
+  void MoveCursor(ScreenPoint at) override { fake_.cursor = at; }
+
+  void LetGoOfConsole() override {}
+  std::wstring ConsoleCharacters(int x, int y, int count) override {
+    return fake_.characters.substr(Cell(x, y), static_cast<std::size_t>(count));
+  }
+  std::vector<std::uint16_t> ConsoleAttributes(int x, int y, int count) override {
+    const auto from = fake_.cells.begin() + static_cast<std::ptrdiff_t>(Cell(x, y));
+    return {from, from + count};
+  }
+  std::string ConsoleTitle() override { return fake_.title; }
+  Cursor ConsoleCursor() override { return {fake_.cursorSize, fake_.cursorVisible}; }
+
  private:
+  static constexpr const wchar_t* kFolder = L"C:\\contract";
+  static std::wstring Path(const std::wstring& relative) { return std::wstring(kFolder) + L"\\" + relative; }
+  std::size_t Cell(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(fake_.bufferSize.width) +
+           static_cast<std::size_t>(x);
+  }
+
   FakePlatform fake_;
 };
 

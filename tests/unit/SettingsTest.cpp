@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/HostLayout.h"
 #include "common/HostLog.h"
+#include "common/HostSequences.h"
 #include "common/PluginHarness.h"
 #include "host/HostMessages.h"
 
@@ -77,30 +77,10 @@ class SettingsTest : public ::testing::Test, public PluginHarness {
   }
 };
 
-// The read record of one row, as the plug-in fills it: the buffer holds the flag before the host answers.
-std::string ReadOf(const char* key, int flag) {
-  return std::to_string(layout::kProfileRead.bytes) + " 0x7fffff30 Wordpluck " + key +
-         " type=4 size=4 buffer=0" + std::to_string(flag) + "000000 last=0";
-}
-
-std::string WriteOf(const char* key, int flag) {
-  return std::to_string(layout::kProfileWrite.bytes) + " 0x7fffff30 Wordpluck " + key +
-         " type=4 size=1 data=0" + std::to_string(flag) + " last=0";
-}
-
 TEST_F(SettingsTest, FirstEventReadsEveryRowInTableOrder) {
   Load();
 
-  EXPECT_TRUE(SequenceMatches(
-      {
-          {host::kReadProfile, 0, ReadOf("ToClipboard", 0)},
-          {host::kReadProfile, 0, ReadOf("CtrlorAlt", 1)},
-          {host::kReadProfile, 0, ReadOf("SaveHistory", 1)},
-          {host::kReadProfile, 0, ReadOf("IgnoreSelf", 1)},
-          {host::kReadProfile, 0, ReadOf("IgnoreLarge", 1)},
-          {host::kReadProfile, 0, ReadOf("DebugDisplay", 0)},
-      },
-      platform.editor.log()));
+  EXPECT_TRUE(SequenceMatches(LoadDefaults(), platform.editor.log()));
 }
 
 TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
@@ -130,7 +110,7 @@ TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
     fresh.Events(host::kEventStoreValue);
 
     EXPECT_EQ(FlagsOf(fresh.app), c.expected);
-    EXPECT_EQ(fresh.Calls("AllocConsole"), 0) << "a stored DebugDisplay opens no console";
+    EXPECT_EQ(fresh.Calls(SeamCall::AllocConsole), 0) << "a stored DebugDisplay opens no console";
   }
 }
 
@@ -138,7 +118,7 @@ TEST_F(SettingsTest, FailedReadLeavesItsFlagAsItWas) {
   for (const wchar_t* key :
        {L"ToClipboard", L"CtrlorAlt", L"SaveHistory", L"IgnoreSelf", L"IgnoreLarge", L"DebugDisplay"})
     Store({key, {2}});
-  platform.faults.Fail("SendMessageA", 1);  // the second read, CtrlorAlt's
+  platform.Fail(SeamCall::SendMessageA, 1);  // the second read, CtrlorAlt's
 
   Load();
 
@@ -156,7 +136,7 @@ TEST_F(SettingsTest, SecondEventNeitherAddsItemsNorReloads) {
   EXPECT_EQ(platform.editor.Count(host::kReadProfile), 0);
   EXPECT_EQ(app.settings().CtrlorAlt, 1);
   EXPECT_EQ(Menu().items.size(), items);
-  EXPECT_EQ(Calls("CreatePopupMenu"), 1);
+  EXPECT_EQ(Calls(SeamCall::CreatePopupMenu), 1);
   EXPECT_EQ(platform.LiveMenus(), 1);
 }
 
@@ -251,7 +231,7 @@ TEST_F(SettingsTest, ChoosingASettingSwitchesItAndSavesItsOneByte) {
     EXPECT_EQ(platform.tracks[0].shown[row].checked, c.before != 0);
     flags[row] = c.after;
     EXPECT_EQ(Current(), flags) << "only the chosen setting switches";
-    EXPECT_TRUE(SequenceMatches({{host::kWriteProfile, 0, WriteOf(c.key, c.after)}}, platform.editor.log()));
+    EXPECT_TRUE(SequenceMatches(WriteSetting(c.key, c.after), platform.editor.log()));
     const std::wstring key(c.key, c.key + std::char_traits<char>::length(c.key));
     EXPECT_EQ(Stored(key.c_str()), "4:0" + std::to_string(c.after));
   }
@@ -268,13 +248,13 @@ TEST_F(SettingsTest, AnswerOfNoSettingChangesAndSavesNothing) {
     EXPECT_EQ(Current(), before);
     EXPECT_EQ(platform.editor.Count(host::kWriteProfile), 0);
   }
-  EXPECT_EQ(Calls("AllocConsole"), 0);
+  EXPECT_EQ(Calls(SeamCall::AllocConsole), 0);
 }
 
 TEST_F(SettingsTest, FailedSaveLeavesTheSwitchInMemoryOnly) {
   Store({L"CtrlorAlt", {1}});
   Load();
-  platform.faults.Fail("SendMessageA");
+  platform.Fail(SeamCall::SendMessageA);
 
   Choose(2);
 
@@ -290,33 +270,33 @@ TEST_F(SettingsTest, CommandBeforeAnyEventShowsNoMenu) {
 
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_TRUE(platform.traces.empty());
-  EXPECT_EQ(Calls("GetCursorPos"), 0);
+  EXPECT_EQ(Calls(SeamCall::GetCursorPos), 0);
   EXPECT_EQ(app.settings().CtrlorAlt, 1);
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
 TEST_F(SettingsTest, FailedCursorReadShowsNoMenuAndChangesNothing) {
   Load();
-  platform.faults.Fail("GetCursorPos");
+  platform.Fail(SeamCall::GetCursorPos);
 
   Choose(2);
 
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_TRUE(platform.traces.empty());
-  EXPECT_EQ(Calls("CheckMenuItem"), 0);
+  EXPECT_EQ(Calls(SeamCall::CheckMenuItem), 0);
   EXPECT_EQ(app.settings().CtrlorAlt, 1);
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
 TEST_F(SettingsTest, MenuThatCouldNotBeMadeIsTriedAgainAtTheNextEvent) {
   Store({L"CtrlorAlt", {0}});
-  platform.faults.Fail("CreatePopupMenu");
+  platform.Fail(SeamCall::CreatePopupMenu);
 
   Load();
 
   EXPECT_EQ(app.settings().menu(), MenuHandle::None);
   EXPECT_EQ(app.settings().CtrlorAlt, 0) << "the settings are loaded all the same";
-  EXPECT_EQ(Calls("InsertMenuItemA"), 0);
+  EXPECT_EQ(Calls(SeamCall::InsertMenuItemA), 0);
   Choose(2);
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_EQ(app.settings().CtrlorAlt, 0);
@@ -370,7 +350,7 @@ TEST_F(SettingsTest, DebugDisplayLoadedOnIsSwitchedOffWithoutAConsole) {
 
   EXPECT_EQ(app.settings().DebugDisplay, 0);
   EXPECT_FALSE(app.console()->IsOpen());
-  EXPECT_EQ(Calls("AllocConsole"), 0);
+  EXPECT_EQ(Calls(SeamCall::AllocConsole), 0);
 }
 
 TEST_F(SettingsTest, DebugDisplayStaysSwitchedWhenTheConsoleIsRefused) {
@@ -387,26 +367,26 @@ TEST_F(SettingsTest, DebugDisplayStaysSwitchedWhenTheConsoleIsRefused) {
 // stream reopened on it, the failure is traced, and DebugDisplay (so the menu's check mark) is off.
 TEST(SettingsConsoleFailures, ConsoleThatCannotBeUsedIsGivenBackAndTheSettingSaysSo) {
   const struct {
-    const char* failing;
+    SeamCall failing;
     int skip;
     const wchar_t* step;
   } rows[] = {
-      {"GetStdHandle", 0, L"GetStdHandle(STD_OUTPUT_HANDLE)"},
-      {"GetStdHandle", 1, L"GetStdHandle(STD_INPUT_HANDLE)"},
-      {"GetStdHandle", 2, L"GetStdHandle(STD_ERROR_HANDLE)"},
-      {"ReopenStandardStream", 0, L"freopen(stdout)"},
-      {"ReopenStandardStream", 1, L"freopen(stdin)"},
-      {"ReopenStandardStream", 2, L"freopen(stderr)"},
+      {SeamCall::GetStdHandle, 0, L"GetStdHandle(STD_OUTPUT_HANDLE)"},
+      {SeamCall::GetStdHandle, 1, L"GetStdHandle(STD_INPUT_HANDLE)"},
+      {SeamCall::GetStdHandle, 2, L"GetStdHandle(STD_ERROR_HANDLE)"},
+      {SeamCall::ReopenStandardStream, 0, L"freopen(stdout)"},
+      {SeamCall::ReopenStandardStream, 1, L"freopen(stdin)"},
+      {SeamCall::ReopenStandardStream, 2, L"freopen(stderr)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.step));
     PluginHarness h;
     h.Events(host::kEventStoreValue, 5);
-    h.platform.faults.Fail(row.failing, row.skip);
+    h.platform.Fail(row.failing, row.skip);
     h.platform.choice = 6;
     h.app.settings().ShowMenu(FakePlatform::kHostWindow);
 
-    EXPECT_EQ(h.platform.faults.fired(), 1);
+    EXPECT_EQ(h.platform.fired().size(), 1u);
     EXPECT_EQ(h.app.settings().DebugDisplay, 0);
     EXPECT_FALSE(h.app.console()->IsOpen());
     EXPECT_FALSE(h.platform.allocated) << "the console was given back";
@@ -429,7 +409,7 @@ TEST(SettingsUnloadTest, UnloadDestroysTheMenuBeforeTheConsole) {
     platform.calls.clear();
   }
   ASSERT_FALSE(platform.calls.empty());
-  EXPECT_EQ(platform.calls.front(), "DestroyMenu");
+  EXPECT_EQ(platform.calls.front(), SeamCall::DestroyMenu);
   EXPECT_EQ(platform.LiveMenus(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/HostLog.h"
+#include "common/HostSequences.h"
 #include "common/PluginHarness.h"
 
 namespace wordpluck::testing {
@@ -17,15 +18,9 @@ namespace {
 
 using host::Point;
 
-// What every double-click sends before its first decision: the entry query, the entry read of the
-// points, the first state query and the first pass's read.
-std::vector<ExpectedRow> FirstPass() {
-  return {{2052, 0, ""}, {2074, 2, ""}, {2075, 2, ""}, {2093, 0, ""}, {2074, 2, ""}, {2075, 2, ""}};
-}
-
 // The search of "words" selected at (4,2)-(9,2), after the first pass.
-const std::vector<ExpectedRow> kSearchOfWords = {
-    {2094, 1024, ""}, {2101, 0xC00C1, "words"}, {2066, 2, "(4,2)"}, {2118, 2, "(4,2)"}, {2076, 5, ""}};
+const std::vector<ExpectedRow> kSearchOfWords =
+    Sequence({ReadWord(), FindText("words"), RestoreSelection({4, 2}, 5)});
 
 class TrackerTest : public ::testing::Test, public PluginHarness {};
 
@@ -35,10 +30,13 @@ TEST(TrackerCases, DoubleClickReleasedOnTheSecondPassSearchesTheWordAndPutsTheSe
     std::function<void(PluginHarness&)> release;
   } ways[] = {
       {"released at the second state query",
-       [](PluginHarness& h) { h.platform.editor.At(2093, 2, [&h] { h.platform.Release(kLeftButton); }); }},
+       [](PluginHarness& h) {
+         h.platform.editor.At(host::kGetSelectionState, 2, [&h] { h.platform.Release(kLeftButton); });
+       }},
       {"released while the second pass pumps",
        [](PluginHarness& h) {
-         h.platform.editor.At(2093, 2, [&h] { h.platform.Post([&h] { h.platform.Release(kLeftButton); }); });
+         h.platform.editor.At(host::kGetSelectionState, 2,
+                              [&h] { h.platform.Post([&h] { h.platform.Release(kLeftButton); }); });
        }},
   };
   for (const auto& way : ways) {
@@ -46,26 +44,12 @@ TEST(TrackerCases, DoubleClickReleasedOnTheSecondPassSearchesTheWordAndPutsTheSe
     PluginHarness h;
     h.platform.Press(kLeftButton);
     way.release(h);
-    h.Events(0x10);
+    h.Events(host::kEventSelectionChanged);
 
     EXPECT_EQ(h.platform.traces,
               (std::vector<std::wstring>{L"sel(0x01)", L"[5:0]", L"\n", L"sel(0x01)", L"[5:0]",
                                          L"\n b S[X:5,Y:3] E[X:10,Y:3] (:words)", L"\n"}));
-    EXPECT_TRUE(SequenceMatches({{2052, 0, ""},
-                                 {2074, 2, ""},
-                                 {2075, 2, ""},
-                                 {2093, 0, ""},
-                                 {2074, 2, ""},
-                                 {2075, 2, ""},
-                                 {2093, 0, ""},
-                                 {2074, 2, ""},
-                                 {2075, 2, ""},
-                                 {2094, 1024, ""},
-                                 {2101, 0xC00C1, "words"},
-                                 {2066, 2, "(4,2)"},
-                                 {2118, 2, "(4,2)"},
-                                 {2076, 5, ""}},
-                                h.platform.editor.log()));
+    EXPECT_TRUE(SequenceMatches(Join(TrackerPasses(2), kSearchOfWords), h.platform.editor.log()));
     EXPECT_EQ(h.LastWord(), L"words");
     // The find moved the selection to the second "words"; the plug-in put it back on the first.
     EXPECT_EQ(h.platform.editor.selection.start.x, 4);
@@ -91,17 +75,13 @@ TEST(TrackerCases, OnlyOneLineSelectionsOfTwoTo1024CharactersAreSearched) {
        {0, 2},
        {2, 2},
        L"\n b S[X:1,Y:3] E[X:3,Y:3] (:go)",
-       {{2094, 1024, ""}, {2101, 0xC00C1, "go"}, {2066, 2, "(0,2)"}, {2118, 2, "(0,2)"}, {2076, 2, ""}}},
+       Sequence({ReadWord(), FindText("go"), RestoreSelection({0, 2}, 2)})},
       {"1024 characters",
        longWord + L" b",
        {0, 2},
        {1024, 2},
        L"\n b S[X:1,Y:3] E[X:1025,Y:3] (:" + longWord + L")",
-       {{2094, 1024, ""},
-        {2101, 0xC00C1, Utf8(longWord)},
-        {2066, 2, "(0,2)"},
-        {2118, 2, "(0,2)"},
-        {2076, 1024, ""}}},
+       Sequence({ReadWord(), FindText(Utf8(longWord)), RestoreSelection({0, 2}, 1024)})},
       {"1025 characters", longerWord, {0, 2}, {1025, 2}, L" < 1025:0 >", {}},
       {"over two lines", L"two words", {4, 2}, {2, 3}, L" < 2:1 >", {}},
       {"end before start",
@@ -109,7 +89,7 @@ TEST(TrackerCases, OnlyOneLineSelectionsOfTwoTo1024CharactersAreSearched) {
        {9, 2},
        {4, 2},
        L"\n b S[X:10,Y:3] E[X:5,Y:3] (:words)",
-       {{2094, 1024, ""}, {2101, 0xC00C1, "words"}, {2066, 2, "(9,2)"}, {2118, 2, "(9,2)"}, {2076, 5, ""}}},
+       Sequence({ReadWord(), FindText("words"), RestoreSelection({9, 2}, 5)})},
       // |0 - INT_MIN| does not fit in 32 bits: it must be refused, not overflow.
       {"ends too far apart", L"two words", {INT_MIN, 2}, {0, 2}, L" < -2147483648:0 >", {}},
   };
@@ -175,8 +155,8 @@ TEST(TrackerCases, SelectionStateEndsTheTrackingUnlessItsLowBitsAre1) {
     h.DoubleClickReleasingAt(2);
 
     EXPECT_EQ(h.platform.TraceText(), row.traces);
-    EXPECT_EQ(h.Sent(2094), row.searched ? 1 : 0);
-    EXPECT_EQ(h.Sent(2101), row.searched ? 1 : 0);
+    EXPECT_EQ(h.Sent(host::kGetSelectedText), row.searched ? 1 : 0);
+    EXPECT_EQ(h.Sent(host::kFindText), row.searched ? 1 : 0);
   }
 }
 
@@ -195,15 +175,15 @@ TEST(TrackerCases, WidthChangedDuringTheDragIsNotSearched) {
     PluginHarness h;
     for (std::size_t pass = 0; pass < row.endOnPass.size(); ++pass) {
       const int endX = row.endOnPass[pass];
-      h.platform.editor.At(2074, static_cast<int>(pass) + 2,
+      h.platform.editor.At(host::kGetSelectionStart, static_cast<int>(pass) + 2,
                            [&h, endX] { h.platform.editor.selection.end.x = endX; });
     }
     h.DoubleClickReleasingAt(2);
 
     const bool changed = h.platform.TraceText().find(L"State Changed!!!!!!!!!!!!\n") != std::wstring::npos;
     EXPECT_EQ(changed, !row.searched);
-    EXPECT_EQ(h.Sent(2094), row.searched ? 1 : 0);
-    EXPECT_EQ(h.Sent(2101), row.searched ? 1 : 0);
+    EXPECT_EQ(h.Sent(host::kGetSelectedText), row.searched ? 1 : 0);
+    EXPECT_EQ(h.Sent(host::kFindText), row.searched ? 1 : 0);
   }
 }
 
@@ -231,13 +211,13 @@ TEST(TrackerCases, ModifierStateMustBeTheSameWhenTheButtonComesUp) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
     h.app.settings().CtrlorAlt = row.ctrlOrAlt ? 1 : 0;
-    h.platform.editor.At(2093, 1, [&] { row.duringDrag(h); });
+    h.platform.editor.At(host::kGetSelectionState, 1, [&] { row.duringDrag(h); });
     h.DoubleClickReleasingAt(2);
 
     const bool changed = h.platform.TraceText().find(L"State Changed!!!!!!!!!!!!\n") != std::wstring::npos;
     EXPECT_EQ(changed, !row.searched);
-    EXPECT_EQ(h.Sent(2094), row.searched ? 1 : 0);
-    EXPECT_EQ(h.Sent(2101), row.searched ? 1 : 0);
+    EXPECT_EQ(h.Sent(host::kGetSelectedText), row.searched ? 1 : 0);
+    EXPECT_EQ(h.Sent(host::kFindText), row.searched ? 1 : 0);
   }
 }
 
@@ -245,17 +225,17 @@ TEST_F(TrackerTest, SelectionMadeWithoutTheMouseMakesTheNextDoubleClickANewWord)
   app.settings().ToClipboard = 1;
   DoubleClick();
   ASSERT_EQ(LastWord(), L"words");
-  ASSERT_EQ(Calls("SetClipboardData"), 1);
+  ASSERT_EQ(Calls(SeamCall::SetClipboardData), 1);
 
   platform.editor.ClearLog();
-  Events(0x10);  // the button is up: the keyboard made this selection
+  Events(host::kEventSelectionChanged);  // the button is up: the keyboard made this selection
   EXPECT_EQ(LastWord(), L"dummy");
   EXPECT_TRUE(SequenceMatches(FirstPass(), platform.editor.log()));
 
   DoubleClick();  // the same word again counts as new
   EXPECT_EQ(LastWord(), L"words");
-  EXPECT_EQ(Sent(2101), 1);
-  EXPECT_EQ(Calls("SetClipboardData"), 2);
+  EXPECT_EQ(Sent(host::kFindText), 1);
+  EXPECT_EQ(Calls(SeamCall::SetClipboardData), 2);
   EXPECT_EQ(platform.clipboardText, L"words");
 }
 
@@ -280,12 +260,12 @@ TEST(TrackerCases, ControlCharactersAroundTheSelectedTextAreNotSearched) {
     h.DoubleClick();
 
     if (row.searched == nullptr) {
-      EXPECT_EQ(h.Sent(2094), 1);
-      EXPECT_EQ(h.Sent(2101), 0);
+      EXPECT_EQ(h.Sent(host::kGetSelectedText), 1);
+      EXPECT_EQ(h.Sent(host::kFindText), 0);
       EXPECT_EQ(h.LastWord(), L"");
     } else {
-      ASSERT_EQ(h.Sent(2101), 1);
-      EXPECT_EQ(h.DetailOf(2101), row.searched);
+      ASSERT_EQ(h.Sent(host::kFindText), 1);
+      EXPECT_EQ(h.DetailOf(host::kFindText), row.searched);
     }
   }
 }
@@ -300,7 +280,7 @@ TEST(TrackerCases, SelectedTextAnswerAbove1024IsNotSearched) {
     PluginHarness h;
     h.platform.editor.selectedTextAnswer = row.answer;
     h.DoubleClick();
-    EXPECT_EQ(h.Sent(2101), row.searched ? 1 : 0);
+    EXPECT_EQ(h.Sent(host::kFindText), row.searched ? 1 : 0);
   }
 }
 
@@ -311,17 +291,17 @@ TEST_F(TrackerTest, HostFillingTheWholeWordBufferCannotMakeTheReadRunPastIt) {
   platform.editor.findAnswer = 1;
   DoubleClick();
 
-  ASSERT_EQ(Sent(2101), 1);
-  EXPECT_EQ(DetailOf(2101), std::string(1024, 'x'));
+  ASSERT_EQ(Sent(host::kFindText), 1);
+  EXPECT_EQ(DetailOf(host::kFindText), std::string(1024, 'x'));
   EXPECT_EQ(LastWord(), std::wstring(1024, L'x'));
 }
 
 TEST_F(TrackerTest, SelectionNotWorthFollowingSendsNothingMore) {
   platform.editor.selectionType = 1;
   DoubleClick();
-  EXPECT_TRUE(SequenceMatches({{2052, 0, ""}}, platform.editor.log()));
+  EXPECT_TRUE(SequenceMatches({Row(host::kQuerySelectionType)}, platform.editor.log()));
   EXPECT_EQ(platform.traces, std::vector<std::wstring>{L"\n"});
-  EXPECT_EQ(Calls("GetKeyState"), 0);
+  EXPECT_EQ(Calls(SeamCall::GetKeyState), 0);
 }
 
 TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
@@ -343,10 +323,10 @@ TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
 
     // What the find in files asks of the host afterwards is its own business: no find in the document.
     const auto& log = h.platform.editor.log();
-    const std::vector<ExpectedRow> decided = Join(FirstPass(), {{2094, 1024, ""}});
+    const std::vector<ExpectedRow> decided = Join(FirstPass(), ReadWord());
     ASSERT_GE(log.size(), decided.size());
     EXPECT_TRUE(SequenceMatches(decided, {log.begin(), log.begin() + decided.size()}));
-    EXPECT_EQ(h.Sent(2101), 0);
+    EXPECT_EQ(h.Sent(host::kFindText), 0);
     EXPECT_EQ(h.platform.TraceText().find(L" b S["), std::wstring::npos);
   }
 }
@@ -395,17 +375,17 @@ TEST_F(TrackerTest, NestedDoubleClickOnAnotherWordKeepsItsOwnSelectionAndWord) {
   platform.editor.lines[0] = L"nested pick and pick";
   const host::SelectionPoints outer = platform.editor.selection;
   platform.Press(kLeftButton);
-  platform.editor.At(2093, 2, [this] { platform.Release(kLeftButton); });  // the nested one's first query
+  platform.editor.At(host::kGetSelectionState, 2,
+                     [this] { platform.Release(kLeftButton); });  // the nested one's first query
   platform.Post([this, outer] {
     platform.editor.SelectWord(0, 7, 11);
-    Events(0x10);
+    Events(host::kEventSelectionChanged);
     platform.editor.selection = outer;
   });
-  Events(0x10);
+  Events(host::kEventSelectionChanged);
 
-  const std::vector<ExpectedRow> nested = Join(
-      FirstPass(),
-      {{2094, 1024, ""}, {2101, 0xC00C1, "pick"}, {2066, 2, "(7,0)"}, {2118, 2, "(7,0)"}, {2076, 4, ""}});
+  const std::vector<ExpectedRow> nested =
+      Sequence({FirstPass(), ReadWord(), FindText("pick"), RestoreSelection({7, 0}, 4)});
   EXPECT_TRUE(SequenceMatches(Join(Join(FirstPass(), nested), kSearchOfWords), platform.editor.log()));
   EXPECT_NE(platform.TraceText().find(L"(:pick)"), std::wstring::npos);
   EXPECT_NE(platform.TraceText().find(L"(pick:words)"), std::wstring::npos);
@@ -416,21 +396,21 @@ TEST_F(TrackerTest, NestedRefusedSelectionLeavesTheOuterWidthAlone) {
   const host::SelectionPoints outer = platform.editor.selection;
   platform.Post([this, outer] {
     platform.editor.selection = {{0, 0}, {3, 1}};  // three wide, over two lines
-    Events(0x10);
+    Events(host::kEventSelectionChanged);
     platform.editor.selection = outer;
   });
   DoubleClickReleasingAt(3);  // the outer one's second query
 
   EXPECT_NE(platform.TraceText().find(L" < 3:1 >"), std::wstring::npos);
   EXPECT_EQ(platform.TraceText().find(L"State Changed"), std::wstring::npos);
-  EXPECT_EQ(Sent(2101), 1);
+  EXPECT_EQ(Sent(host::kFindText), 1);
   EXPECT_EQ(LastWord(), L"words");
 }
 
 TEST_F(TrackerTest, DocumentChangeNestedInTheDragMakesTheSameWordNew) {
   app.settings().ToClipboard = 1;
   std::wcscpy(app.searchState().LastWord, L"words");
-  platform.Post([this] { Events(0x40000); });
+  platform.Post([this] { Events(host::kEventDocumentChanged); });
   DoubleClickReleasingAt(2);
 
   const std::wstring traces = platform.TraceText();
@@ -445,8 +425,8 @@ TEST_F(TrackerTest, QuitRequestRetrievedWhilePumpingIsPostedAgain) {
   platform.PostQuit(3);
   DoubleClickReleasingAt(2);
 
-  EXPECT_EQ(Sent(2101), 1);
-  EXPECT_EQ(Sent(2076), 1);
+  EXPECT_EQ(Sent(host::kFindText), 1);
+  EXPECT_EQ(Sent(host::kExtendSelection), 1);
   EXPECT_EQ(platform.quitsPosted, (std::vector<int>{3, 3}));  // retrieved and posted again at each pass
   EXPECT_EQ(platform.QueueLength(), 1u);
   EXPECT_EQ(platform.dispatched, 0);

@@ -1,10 +1,16 @@
 // The seam's contract run against the Win32 adapter, on the system itself (under Wine).
 #include <windows.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "contract/SeamContract.h"
+#include "e2e/ConsoleSession.h"
+#include "e2e/PopupMenuDriver.h"
 #include "platform/win32/Win32Platform.h"
+#include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
 namespace wordpluck::testing {
@@ -31,11 +37,17 @@ class Win32UnderTest final : public PlatformUnderTest {
   }
 
   ~Win32UnderTest() override {
+    for (HANDLE held : held_) CloseHandle(held);
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+      if (IsWindow(*it)) ::DestroyWindow(*it);
+    driver_.reset();
+    if (menuOwner_ != nullptr) ::DestroyWindow(menuOwner_);
+    console_.reset();
     SetKeyboardState(savedKeys_);
     // A test that failed half-way may have left the clipboard open for this thread.
     CloseClipboard();
     Drain();
-    DestroyWindow(window_);
+    ::DestroyWindow(window_);
   }
 
   Platform& platform() override { return platform_; }
@@ -110,6 +122,122 @@ class Win32UnderTest final : public PlatformUnderTest {
     return static_cast<ModuleHandle>(reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr)));
   }
 
+  bool OnWindows() override {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
+  }
+
+  std::wstring Folder() override { return folder_.path(); }
+  void MakeFolder(const std::wstring& relative) override { EXPECT_TRUE(folder_.MakeFolder(relative)); }
+  void MakeFile(const std::wstring& relative, const std::string& bytes) override {
+    EXPECT_TRUE(folder_.MakeFile(relative, bytes));
+  }
+  void MakeLargeFile(const std::wstring& relative, std::uint64_t size) override {
+    EXPECT_TRUE(folder_.MakeSparseFile(relative, size));
+  }
+  void HoldOpen(const std::wstring& relative, Hold how) override {
+    const bool writing = how == Hold::WritingSharingReadAndWrite;
+    const HANDLE held = CreateFileW((folder_ / relative).c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
+                                    writing ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << "CreateFileW: " << GetLastError();
+    held_.push_back(held);
+  }
+
+  // Top-level windows are popups shown without activation (Wine waits some seconds for an active
+  // window to go away); a child is placed in its parent's client area so that its screen rectangle
+  // is the one asked for.
+  WindowHandle AddWindow(const NewWindow& wanted) override {
+    RegisterClassOnce(wanted.className, wanted.unicode);
+    const HWND parent = ToHwnd(wanted.parent);
+    DWORD style = wanted.parent == WindowHandle::None ? WS_POPUP : WS_CHILD;
+    if (wanted.parent != WindowHandle::None && wanted.visible) style |= WS_VISIBLE;
+    if (!wanted.enabled) style |= WS_DISABLED;
+    if (wanted.show == Show::Minimised) style |= WS_MINIMIZE;
+    if (wanted.show == Show::Maximised) style |= WS_MAXIMIZE;
+    POINT corner = {wanted.rect.left, wanted.rect.top};
+    if (parent != nullptr) ScreenToClient(parent, &corner);
+    const HWND owner = wanted.parent == WindowHandle::None ? ToHwnd(wanted.owner) : parent;
+    const int width = wanted.rect.right - wanted.rect.left;
+    const int height = wanted.rect.bottom - wanted.rect.top;
+    const HWND window =
+        wanted.unicode
+            ? CreateWindowExW(0, wanted.className.c_str(), wanted.text.c_str(), style, corner.x, corner.y,
+                              width, height, owner, nullptr, GetModuleHandleW(nullptr), nullptr)
+            : CreateWindowExA(0, Ascii(wanted.className).c_str(), Ascii(wanted.text).c_str(), style, corner.x,
+                              corner.y, width, height, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+    EXPECT_NE(window, nullptr) << "CreateWindowEx: " << GetLastError();
+    if (wanted.parent == WindowHandle::None && wanted.visible && wanted.show == Show::Normal)
+      ShowWindow(window, SW_SHOWNA);
+    windows_.push_back(window);
+    return FromHwnd(window);
+  }
+  void DestroyWindow(WindowHandle window) override { ::DestroyWindow(ToHwnd(window)); }
+
+  std::vector<MenuItem> MenuItems(MenuHandle menu) override {
+    std::vector<MenuItem> items;
+    for (const auto& item : e2e::PopupMenuDriver::ReadItems(ToMenu(menu)))
+      items.push_back(
+          {item.separator ? 0u : item.id, item.separator ? "" : item.text, item.separator, item.checked});
+    return items;
+  }
+  WindowHandle MenuOwner() override {
+    if (menuOwner_ == nullptr) {
+      RegisterClassOnce(L"WordpluckContractMenuOwner", true);
+      menuOwner_ = CreateWindowExW(0, L"WordpluckContractMenuOwner", L"owner", WS_POPUP, 0, 0, 10, 10,
+                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      EXPECT_NE(menuOwner_, nullptr);
+    }
+    return FromHwnd(menuOwner_);
+  }
+  // The keys that reach the item: one press of the down arrow per item that is not a separator, up to
+  // it, then Enter.
+  void ChooseWhenShown(MenuHandle menu, std::uint32_t id) override {
+    std::vector<WPARAM> keys = e2e::PopupMenuDriver::Dismiss();
+    int nth = 0;
+    for (const auto& item : e2e::PopupMenuDriver::ReadItems(ToMenu(menu))) {
+      if (item.separator) continue;
+      ++nth;
+      if (id != 0 && item.id == id) keys = e2e::PopupMenuDriver::Choose(nth);
+    }
+    driver_.reset();
+    driver_ = std::make_unique<e2e::PopupMenuDriver>(ToHwnd(MenuOwner()), keys);
+  }
+  ScreenPoint LastMenuCorner() override {
+    if (!driver_ || driver_->menusSeen() == 0) return {};
+    return {driver_->menuRect().left, driver_->menuRect().top};
+  }
+  void MoveCursor(ScreenPoint at) override { EXPECT_TRUE(SetCursorPos(at.x, at.y)); }
+
+  void LetGoOfConsole() override {
+    if (!console_) console_ = std::make_unique<e2e::ConsoleSession>();
+  }
+  std::wstring ConsoleCharacters(int x, int y, int count) override {
+    const HANDLE screen = e2e::ConsoleSession::OpenScreen();
+    const std::wstring text = e2e::ConsoleSession::Characters(
+        screen, static_cast<SHORT>(x), static_cast<SHORT>(y), static_cast<DWORD>(count));
+    CloseHandle(screen);
+    return text;
+  }
+  std::vector<std::uint16_t> ConsoleAttributes(int x, int y, int count) override {
+    const HANDLE screen = e2e::ConsoleSession::OpenScreen();
+    const std::vector<WORD> attributes = e2e::ConsoleSession::Attributes(
+        screen, static_cast<SHORT>(x), static_cast<SHORT>(y), static_cast<DWORD>(count));
+    CloseHandle(screen);
+    return {attributes.begin(), attributes.end()};
+  }
+  std::string ConsoleTitle() override {
+    char title[256] = {};
+    GetConsoleTitleA(title, sizeof title);
+    return title;
+  }
+  Cursor ConsoleCursor() override {
+    const HANDLE screen = e2e::ConsoleSession::OpenScreen();
+    CONSOLE_CURSOR_INFO info = {};
+    GetConsoleCursorInfo(screen, &info);
+    CloseHandle(screen);
+    return {info.dwSize, info.bVisible != FALSE};
+  }
+
  private:
   // Each name of the RT_STRING type is a block of sixteen strings: block b holds ids (b - 1) * 16 on.
   static BOOL CALLBACK FirstAsciiString(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR found) {
@@ -162,7 +290,44 @@ class Win32UnderTest final : public PlatformUnderTest {
     EXPECT_TRUE(SetKeyboardState(keys)) << "SetKeyboardState failed: " << GetLastError();
   }
 
+  static HWND ToHwnd(WindowHandle window) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+  }
+  static WindowHandle FromHwnd(HWND window) {
+    return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window));
+  }
+  static HMENU ToMenu(MenuHandle menu) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(menu)); }
+  static std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+  // The test's own classes, each registered once for the program (or by another test of it), wide or
+  // narrow as asked; a system class (Static, Button, Edit) is there already.
+  static void RegisterClassOnce(const std::wstring& name, bool unicode) {
+    static std::map<std::wstring, bool> registered;
+    if (name == L"Static" || name == L"Button" || name == L"Edit" || registered.count(name) != 0) return;
+    registered[name] = true;
+    if (unicode) {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = &DefWindowProcW;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = name.c_str();
+      EXPECT_TRUE(RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) << GetLastError();
+    } else {
+      const std::string narrow = Ascii(name);
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = &DefWindowProcA;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = narrow.c_str();
+      EXPECT_TRUE(RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) << GetLastError();
+    }
+  }
+
   win32::Win32Platform platform_;
+  TempFolder folder_;
+  std::vector<HANDLE> held_;
+  std::vector<HWND> windows_;
+  HWND menuOwner_ = nullptr;
+  std::unique_ptr<e2e::PopupMenuDriver> driver_;
+  std::unique_ptr<e2e::ConsoleSession> console_;
   HWND window_ = nullptr;
   BYTE savedKeys_[256] = {};
   TraceCapture trace_;  // what the platform's OutputDebugStringW sends

@@ -1,0 +1,26 @@
+#include "fake/SeamCall.h"
+
+#include <ostream>
+
+namespace wordpluck::testing {
+
+namespace {
+struct CallInfo {
+  const char* name;
+  bool faultable;
+};
+
+#define WORDPLUCK_SEAM_FAULT(name) {#name, true},
+#define WORDPLUCK_SEAM_CALL(name) {#name, false},
+constexpr CallInfo kCalls[] = {WORDPLUCK_SEAM_CALLS(WORDPLUCK_SEAM_FAULT, WORDPLUCK_SEAM_CALL)};
+#undef WORDPLUCK_SEAM_FAULT
+#undef WORDPLUCK_SEAM_CALL
+}  // namespace
+
+const char* Name(SeamCall call) { return kCalls[static_cast<int>(call)].name; }
+
+bool Faultable(SeamCall call) { return kCalls[static_cast<int>(call)].faultable; }
+
+std::ostream& operator<<(std::ostream& out, SeamCall call) { return out << Name(call); }
+
+}  // namespace wordpluck::testing

@@ -1,0 +1,99 @@
+// Every call of the seam that the fakes answer, by one name each: what the recorder logs, what a
+// fault plan names and what a fault sweep counts.
+//
+// FAULT marks a call the system can refuse, and that a fault plan can therefore make fail: an
+// allocation, an open, a read, a host message. CALL marks one that cannot fail, or whose failure
+// nobody can see: a close, a release, a key or queue state, a window's state flags. A new call of the
+// seam is one line here and one line in the fake that answers it.
+#pragma once
+
+#include <iosfwd>
+
+namespace wordpluck::testing {
+
+#define WORDPLUCK_SEAM_CALLS(FAULT, CALL) \
+  /* messages, keys, the queue */         \
+  FAULT(SendMessageA)                     \
+  CALL(PeekMessageA)                      \
+  FAULT(WaitForInput)                     \
+  CALL(GetAndDispatchMessage)             \
+  CALL(PostQuitMessage)                   \
+  CALL(GetKeyState)                       \
+  /* global memory, the clipboard */      \
+  FAULT(GlobalAlloc)                      \
+  FAULT(GlobalLock)                       \
+  CALL(GlobalUnlock)                      \
+  CALL(GlobalFree)                        \
+  FAULT(OpenClipboard)                    \
+  FAULT(EmptyClipboard)                   \
+  FAULT(SetClipboardData)                 \
+  CALL(CloseClipboard)                    \
+  /* debugger output, the module */       \
+  CALL(OutputDebugStringW)                \
+  CALL(ModuleInstance)                    \
+  FAULT(LoadStringA)                      \
+  FAULT(LoadStringW)                      \
+  FAULT(MessageBoxW)                      \
+  CALL(SelectUserCtypeLocale)             \
+  /* files */                             \
+  FAULT(FindFirstFileExW)                 \
+  FAULT(FindNextFileW)                    \
+  CALL(FindClose)                         \
+  FAULT(FileExists)                       \
+  FAULT(OpenStream)                       \
+  FAULT(CreateNewStream)                  \
+  FAULT(ReadLine)                         \
+  FAULT(WriteText)                        \
+  CALL(CloseStream)                       \
+  CALL(PrintStandardOutput)               \
+  /* the window tree */                   \
+  FAULT(GetParent)                        \
+  FAULT(EnumChildWindows)                 \
+  FAULT(GetWindowTextW)                   \
+  FAULT(GetClassNameW)                    \
+  FAULT(GetOwner)                         \
+  CALL(IsWindowUnicode)                   \
+  CALL(IsWindowVisible)                   \
+  CALL(IsWindowEnabled)                   \
+  CALL(IsIconic)                          \
+  CALL(IsZoomed)                          \
+  CALL(IsWindow)                          \
+  FAULT(GetWindowRect)                    \
+  /* menus, the cursor */                 \
+  FAULT(CreatePopupMenu)                  \
+  FAULT(InsertMenuItemA)                  \
+  FAULT(InsertSeparator)                  \
+  FAULT(CheckMenuItem)                    \
+  FAULT(TrackPopupMenuEx)                 \
+  CALL(DestroyMenu)                       \
+  FAULT(GetCursorPos)                     \
+  /* the console, locks */                \
+  FAULT(AllocConsole)                     \
+  CALL(FreeConsole)                       \
+  FAULT(GetStdHandle)                     \
+  FAULT(ReopenStandardStream)             \
+  CALL(CloseStandardStream)               \
+  FAULT(SetConsoleTitleA)                 \
+  FAULT(SetConsoleCursorInfo)             \
+  FAULT(GetConsoleScreenBufferSize)       \
+  FAULT(FillConsoleOutputAttribute)       \
+  FAULT(SetConsoleTextAttribute)          \
+  FAULT(WriteConsoleW)                    \
+  FAULT(RemoveConsoleCloseCommand)        \
+  FAULT(IgnoreConsoleBreaks)              \
+  CALL(CreateLock)                        \
+  CALL(EnterLock)                         \
+  CALL(LeaveLock)                         \
+  CALL(DeleteLock)
+
+#define WORDPLUCK_SEAM_ENUMERATOR(name) name,
+enum class SeamCall : int { WORDPLUCK_SEAM_CALLS(WORDPLUCK_SEAM_ENUMERATOR, WORDPLUCK_SEAM_ENUMERATOR) };
+#undef WORDPLUCK_SEAM_ENUMERATOR
+
+// The call's name, as the seam spells it.
+const char* Name(SeamCall call);
+// True for a call marked FAULT.
+bool Faultable(SeamCall call);
+std::ostream& operator<<(std::ostream& out, SeamCall call);
+
+}  // namespace wordpluck::testing
