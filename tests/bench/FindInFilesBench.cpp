@@ -1,7 +1,12 @@
-// Times a find in files with the large-file scan on, through the real Wordpluck.dll, against a bare
-// walk that makes the same system calls the scan must make (directory search; open, size and close
-// of each file; one debugger-output line per file) and nothing else. Not a test: it prints the times
-// and their ratios, for a tree of 20,000 files and one of 100,000, four levels deep.
+// Times a find in files with the large-file scan on, through the real Wordpluck.dll, beside two bare
+// walks of the same tree that make nothing but system calls: one that opens each file to ask its size
+// (directory search; open, size and close of each file; one debugger-output line per file), and the
+// lower bound, which takes each size from the directory search's own data (the basic information level
+// and large fetch) and opens nothing (directory search; one debugger-output line per file). Not a
+// test: it prints the times side by side, for a tree of 20,000 files and one of 100,000, four levels
+// deep, then one summary line per tree:
+//
+//   walk arch=x86 files=20000 plugin_ms=... bare_ms=... bound_ms=... plugin_over_bound=...
 //
 //   tools/wine-run.sh build/windows/bin/bench_find_in_files.exe [files...]
 #include <windows.h>
@@ -14,38 +19,19 @@
 #include <string>
 #include <vector>
 
-#include "common/EditorModel.h"
+#include "bench/BenchHost.h"
 #include "host/HostMessages.h"
 #include "winkit/TempFolder.h"
 
 namespace {
 
-using wordpluck::testing::EditorModel;
+using wordpluck::bench::MockHost;
+using wordpluck::bench::Seconds;
+using wordpluck::bench::SetKey;
 
 constexpr int kFanOut = 10;  // subfolders per folder, three levels below the top
 constexpr int kLargeFiles = 5;
 constexpr int kRuns = 3;
-
-long g_debugLines = 0;
-
-// With no debugger attached, each debugger-output line raises an exception; count it and go on.
-LONG CALLBACK CountDebugLine(EXCEPTION_POINTERS* pointers) {
-  const DWORD code = pointers->ExceptionRecord->ExceptionCode;
-  if (code != 0x40010006 && code != 0x4001000A) return EXCEPTION_CONTINUE_SEARCH;
-  ++g_debugLines;
-  return EXCEPTION_CONTINUE_EXECUTION;
-}
-
-double Seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // An empty file, or a sparse one of size bytes; the benchmark stops when one cannot be made.
 void MakeFile(const std::wstring& path, std::uint64_t size) {
@@ -80,12 +66,19 @@ void MakeTree(const std::wstring& top, int files) {
   MakeFile(top + L"\\document.txt", 0);
   for (int i = 1; i < files; ++i) {
     const std::wstring& folder = folders[static_cast<std::size_t>(i) % folders.size()];
-    const bool large = i % (files / kLargeFiles) == 0;
+    const bool large = i % (files / kLargeFiles) == 1;  // files 1, 1 + files / 5, ...: five of them
     MakeFile(folder + L"\\f" + std::to_wstring(i) + L".txt", large ? (std::uint64_t{3} << 20) : 0);
   }
 }
 
-// The same system calls as the scan, and nothing else.
+void TraceSize(const std::wstring& path, DWORD size) {
+  wchar_t line[600];
+  _snwprintf(line, 600, L"%s:%dbytes\n", path.c_str(), static_cast<int>(size));
+  line[599] = L'\0';
+  OutputDebugStringW(line);
+}
+
+// Opens each file to ask its size.
 void BareWalk(const std::wstring& folder, int depth) {
   WIN32_FIND_DATAW data;
   HANDLE search = FindFirstFileW((folder + L"\\*.*").c_str(), &data);
@@ -106,10 +99,7 @@ void BareWalk(const std::wstring& folder, int depth) {
         size = GetFileSize(file, &high);
         CloseHandle(file);
       }
-      wchar_t line[600];
-      _snwprintf(line, 600, L"%s:%dbytes\n", path.c_str(), static_cast<int>(size));
-      line[599] = L'\0';
-      OutputDebugStringW(line);
+      TraceSize(path, size);
     } else if (std::wcscmp(data.cFileName, L".") != 0 && std::wcscmp(data.cFileName, L"..") != 0) {
       BareWalk(path, depth + 1);
     }
@@ -117,41 +107,29 @@ void BareWalk(const std::wstring& folder, int depth) {
   FindClose(search);
 }
 
-struct MockHost {
-  EditorModel model;
-  HWND window = nullptr;
-
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<MockHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self != nullptr && message >= 2050 && message <= 2140)
-      return self->model.Handle(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
+// The lower bound: each size as the directory search lists it, nothing opened.
+void BoundWalk(const std::wstring& folder, int depth) {
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileExW((folder + L"\\*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return;
+  if (depth > 3) {
+    FindClose(search);
+    return;
   }
-
-  MockHost() {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = &Procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"WordpluckBenchHost";
-    RegisterClassW(&windowClass);
-    window = CreateWindowExW(0, L"WordpluckBenchHost", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
-  ~MockHost() { DestroyWindow(window); }
-};
-
-void SetKey(int key, bool down) {
-  BYTE keys[256];
-  GetKeyboardState(keys);
-  keys[key] = down ? 0x80 : 0;
-  SetKeyboardState(keys);
+  do {
+    const std::wstring path = folder + L"\\" + data.cFileName;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      TraceSize(path, data.nFileSizeHigh != 0 ? 0xFFFFFFFFu : data.nFileSizeLow);
+    } else if (std::wcscmp(data.cFileName, L".") != 0 && std::wcscmp(data.cFileName, L"..") != 0) {
+      BoundWalk(path, depth + 1);
+    }
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
 }
 
-using OnEventsFn = void(WINAPI*)(HWND, UINT, LPARAM);
-
 // One Ctrl+double-click on a word of the document in the tree's top folder.
-double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top) {
+double PluginFindInFiles(wordpluck::bench::OnEventsFn onEvents, const std::wstring& top) {
   MockHost host;
   host.model.lines = {L"alpha beta"};
   host.model.SelectWord(0, 0, 5);
@@ -167,12 +145,23 @@ double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top) {
     std::fprintf(stderr, "the plug-in sent no find-in-files request\n");
     std::exit(1);
   }
+  // Every large file of the tree is left out of the search, by name.
+  for (const auto& row : host.model.log()) {
+    if (row.message != wordpluck::host::kFindInFiles) continue;
+    const std::string ignore = row.detail.substr(row.detail.rfind("||") + 2);
+    int large = 0;
+    for (std::size_t at = ignore.find(";f"); at != std::string::npos; at = ignore.find(";f", at + 1)) ++large;
+    if (large != kLargeFiles) {
+      std::fprintf(stderr, "the plug-in left out %d large files, not %d\n", large, kLargeFiles);
+      std::exit(1);
+    }
+  }
   return elapsed;
 }
 
-double TimeBareWalk(const std::wstring& top) {
+double TimeWalk(void (*walk)(const std::wstring&, int), const std::wstring& top) {
   const double start = Seconds();
-  BareWalk(top + L"\\", 0);
+  walk(top + L"\\", 0);
   return Seconds() - start;
 }
 
@@ -183,15 +172,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) sizes.push_back(_wtoi(argv[i]));
   if (sizes.empty()) sizes = {20000, 100000};
 
-  HMODULE plugin = LoadLibraryW(L"Wordpluck.dll");
-  auto onEvents =
-      plugin ? reinterpret_cast<OnEventsFn>(reinterpret_cast<void*>(GetProcAddress(plugin, "OnEvents")))
-             : nullptr;
-  if (onEvents == nullptr) {
-    std::fprintf(stderr, "cannot load Wordpluck.dll beside the benchmark\n");
-    return 1;
-  }
-  AddVectoredExceptionHandler(1, &CountDebugLine);
+  const wordpluck::bench::OnEventsFn onEvents = wordpluck::bench::LoadPlugin();
 
   // The trees go in a folder of the benchmark's own, which is the current directory too, where the
   // plug-in reads, or creates, ignoreext.txt; at the end the folder goes with everything in it.
@@ -202,29 +183,44 @@ int wmain(int argc, wchar_t** argv) {
   }
   const wordpluck::testing::CurrentDirectoryIn inWork(work.path());
 
-  std::printf("%9s %12s %12s %8s\n", "files", "plug-in s", "bare walk s", "ratio");
-  double firstPlugin = 0;
-  int firstFiles = 0;
+  const char* arch = sizeof(void*) == 8 ? "x64" : "x86";
+  std::printf("%9s %12s %12s %12s %14s\n", "files", "plug-in s", "bare walk s", "bound s", "plug-in/bound");
+  struct Result {
+    int files;
+    double plugin, bare, bound;
+  };
+  std::vector<Result> results;
   for (int files : sizes) {
     const std::wstring top = work / (L"tree" + std::to_wstring(files));
     MakeTree(top, files);
-    double pluginBest = 1e9;
-    double bareBest = 1e9;
+    Result best{files, 1e9, 1e9, 1e9};
+    long lines = 0;
     for (int run = 0; run < kRuns; ++run) {
-      bareBest = std::min(bareBest, TimeBareWalk(top));
-      g_debugLines = 0;
-      pluginBest = std::min(pluginBest, PluginFindInFiles(onEvents, top));
+      best.bare = std::min(best.bare, TimeWalk(&BareWalk, top));
+      best.bound = std::min(best.bound, TimeWalk(&BoundWalk, top));
+      wordpluck::bench::g_debugLines = 0;
+      best.plugin = std::min(best.plugin, PluginFindInFiles(onEvents, top));
+      lines = wordpluck::bench::g_debugLines;
     }
-    std::printf("%9d %12.3f %12.3f %8.3f   (%ld plug-in trace lines)\n", files, pluginBest, bareBest,
-                pluginBest / bareBest, g_debugLines);
-    if (firstFiles == 0) {
-      firstFiles = files;
-      firstPlugin = pluginBest;
-    } else {
-      std::printf("growth: %.2fx the time for %.2fx the files\n", pluginBest / firstPlugin,
-                  static_cast<double>(files) / firstFiles);
+    std::printf("%9d %12.3f %12.3f %12.3f %14.3f   (%ld plug-in trace lines)\n", files, best.plugin,
+                best.bare, best.bound, best.plugin / best.bound, lines);
+    if (!results.empty()) {
+      // The tree has as many folders whatever its files, and each folder costs a search: linear is a
+      // constant cost for each file added.
+      const Result& first = results.front();
+      const double added = files - first.files;
+      std::printf(
+          "growth: %.2fx the time for %.2fx the files; each file added: %.1f us in the plug-in, %.1f us "
+          "in the bound\n",
+          best.plugin / first.plugin, static_cast<double>(files) / first.files,
+          (best.plugin - first.plugin) / added * 1e6, (best.bound - first.bound) / added * 1e6);
     }
+    results.push_back(best);
     wordpluck::testing::RemoveTree(top);
+  }
+  for (const Result& r : results) {
+    std::printf("walk arch=%s files=%d plugin_ms=%.0f bare_ms=%.0f bound_ms=%.0f plugin_over_bound=%.2f\n",
+                arch, r.files, r.plugin * 1000, r.bare * 1000, r.bound * 1000, r.plugin / r.bound);
   }
   return 0;
 }
