@@ -3,6 +3,8 @@
 # With everything present it installs nothing.
 #   tools/install-deps.sh build   cmake and the mingw-w64 cross compilers, i686 and x86-64
 #   tools/install-deps.sh test    also the native toolchain, GoogleTest, Wine (32-bit and 64-bit) and Xvfb
+#   tools/install-deps.sh fuzz    cmake, GoogleTest and clang 14 with libFuzzer and the sanitizers'
+#                                 runtime (and llvm-symbolizer for readable stacks), for tools/fuzz.sh
 set -euo pipefail
 
 what=${1:-test}
@@ -13,7 +15,10 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 packages=(cmake make binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
           g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32)
 needs_i386=0
-if [ "$what" = test ]; then
+if [ "$what" = fuzz ]; then
+  # The corpus replay of the test run builds with g++; only the fuzzers themselves need clang.
+  packages=(cmake make googletest clang-14 libclang-rt-14-dev llvm-14)
+elif [ "$what" = test ]; then
   packages+=(g++ googletest libgtest-dev libgmock-dev wine wine32:i386 wine64 xvfb xauth)
   needs_i386=1
 fi
