@@ -5,6 +5,8 @@
 #   tools/install-deps.sh test    also the native toolchain, GoogleTest, Wine (32-bit and 64-bit) and Xvfb
 #   tools/install-deps.sh package      only zip, for the release archive
 #   tools/install-deps.sh screenshots  only the X window dumps, netpbm and Wine's fonts, for the pictures
+#   tools/install-deps.sh fuzz         cmake, GoogleTest and clang 14 with libFuzzer and the sanitizers'
+#                                      runtime (and llvm-symbolizer for readable stacks), for tools/fuzz.sh
 set -euo pipefail
 
 what=${1:-test}
@@ -19,6 +21,9 @@ if [ "$what" = package ]; then
   packages=(zip)
 elif [ "$what" = screenshots ]; then
   packages=(x11-apps x11-utils netpbm fonts-wine)
+elif [ "$what" = fuzz ]; then
+  # The corpus replay of the test run builds with g++; only the fuzzers themselves need clang.
+  packages=(cmake make googletest clang-14 libclang-rt-14-dev llvm-14)
 elif [ "$what" = test ]; then
   packages+=(g++ googletest libgtest-dev libgmock-dev wine wine32:i386 wine64 xvfb xauth)
   needs_i386=1

@@ -1,0 +1,108 @@
+// What a find in files reads from the disk: ignoreext.txt (present or missing, any bytes, any length,
+// held or read-only) and the document's folder tree (names of every character class, any depth,
+// sizes either side of the large-file limit and past 32 bits, files that cannot be opened), driven
+// through a Ctrl+double-click. The user's ignoreext.txt, when it exists, is never changed.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzInput.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace wordpluck::fuzzing {
+namespace {
+
+using testing::FakeFileSystem;
+using testing::PluginHarness;
+
+constexpr unsigned kMaxNodes = 48;
+constexpr std::size_t kMaxIgnoreText = 3000;
+constexpr std::size_t kMaxName = 48;
+const std::wstring kIgnoreFile = L"C:\\work\\ignoreext.txt";
+const std::wstring kTop = L"C:\\src";
+
+// The C runtime's text mode gives each byte of a single-byte code page as one character; with
+// wide set, the units come as the fuzzer gives them.
+std::wstring IgnoreText(FuzzInput& in) {
+  if (in.Bool()) return in.Text(kMaxIgnoreText);
+  std::wstring text;
+  for (const std::uint8_t byte : in.Bytes(kMaxIgnoreText)) text += static_cast<wchar_t>(byte);
+  return text;
+}
+
+std::uint64_t Size(FuzzInput& in) {
+  switch (in.Choice(6)) {
+    case 0:
+      return in.U16();
+    case 1:
+      return 0x100000;  // the limit itself is not large
+    case 2:
+      return 0x100001;
+    case 3:
+      return 0xFFFFFFFFu;
+    case 4:
+      return std::uint64_t{1} << 32 | in.U32();
+    default:
+      return in.U64();
+  }
+}
+
+void HoldOrProtect(FakeFileSystem::Node& node, std::uint8_t flags) {
+  node.heldWithoutSharing = (flags & 1) != 0;
+  node.heldForWriting = (flags & 2) != 0;
+  node.readOnly = (flags & 4) != 0;
+}
+
+void Run(FuzzInput& in) {
+  PluginHarness h;
+  FakeFileSystem& files = h.platform;
+
+  const std::uint8_t setup = in.Byte();
+  if ((setup & 1) != 0) files.AddFolder(L"C:\\work");
+  std::optional<std::wstring> userList;
+  if ((setup & 2) != 0) {
+    userList = IgnoreText(in);
+    HoldOrProtect(files.AddFile(kIgnoreFile, *userList), in.Byte());
+  }
+  if ((setup & 4) != 0) files.currentDirectory = L"C:\\work\\" + in.Text(kMaxName);
+  h.app.settings().IgnoreSelf = (setup >> 3) & 1;
+  h.app.settings().IgnoreLarge = ((setup >> 4) & 1) == 0;
+  h.platform.editor.path = (setup & 0x20) != 0 ? kTop + L"\\doc.txt" : kTop + L"\\doc.cpp";
+
+  std::vector<std::wstring> folders{kTop};
+  files.AddFolder(kTop);
+  const unsigned nodes = in.Choice(kMaxNodes + 1);
+  for (unsigned i = 0; i < nodes; ++i) {
+    const std::uint8_t kind = in.Byte();
+    const std::wstring& parent = folders[in.Choice(static_cast<unsigned>(folders.size()))];
+    std::wstring name = in.Text(kMaxName);
+    if (name.empty()) name = L"n" + std::to_wstring(i);
+    const std::wstring path = parent + L"\\" + name;
+    if ((kind & 1) != 0) {
+      files.AddFolder(path);
+      folders.push_back(path);
+    } else {
+      HoldOrProtect(files.AddFileOfSize(path, Size(in)), kind >> 1);
+    }
+  }
+
+  DoubleClick(h, true);
+
+  ShowWhenAsked(h);
+  if (userList) {
+    const FakeFileSystem::Node* kept = files.Find(kIgnoreFile);
+    WORDPLUCK_FUZZ_CHECK(kept != nullptr && kept->text == *userList);
+  }
+}
+
+}  // namespace
+}  // namespace wordpluck::fuzzing
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  wordpluck::fuzzing::PrepareProcess();
+  wordpluck::fuzzing::FuzzInput in(data, size);
+  wordpluck::fuzzing::Run(in);
+  return 0;
+}
