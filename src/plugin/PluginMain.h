@@ -1,4 +1,7 @@
-// The plug-in's one application object: it owns the plug-in's state and answers the entry points.
+// The plug-in's one application object: the facade the entry points call. It composes the parts that
+// each own one concern (the trace and the debug console, the settings with their menu and profile, the
+// search state, the string utility, the find-toolbar probe's record) and hands each selection event a
+// search context of what the tracker and the searches use, never itself.
 #pragma once
 
 #include <cstdint>
