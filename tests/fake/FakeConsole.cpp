@@ -118,6 +118,10 @@ bool FakeConsole::WriteConsoleW(ConsoleHandle output, const wchar_t* text, std::
 void FakeConsole::Put(wchar_t c) {
   const int width = bufferSize.width;
   const int height = bufferSize.height;
+  // A screen of no cells, or one the test resized after it was made, keeps no characters.
+  const auto area =
+      static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+  if (area == 0 || cells.size() != area || characters.size() != area) return;
   if (c == L'\r') {
     cursorX = 0;
     return;

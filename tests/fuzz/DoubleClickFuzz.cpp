@@ -130,9 +130,4 @@ void Run(FuzzInput& in) {
 }  // namespace
 }  // namespace wordpluck::fuzzing
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  wordpluck::fuzzing::PrepareProcess();
-  wordpluck::fuzzing::FuzzInput in(data, size);
-  wordpluck::fuzzing::Run(in);
-  return 0;
-}
+WORDPLUCK_FUZZ_TARGET(wordpluck::fuzzing::Run)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/PluginHarness.h"
+#include "fuzz/FuzzInput.h"
 
 namespace wordpluck::fuzzing {
 
@@ -26,3 +27,13 @@ void ShowWhenAsked(const testing::PluginHarness& harness);
 void DoubleClick(testing::PluginHarness& harness, bool modifier);
 
 }  // namespace wordpluck::fuzzing
+
+// The entry libFuzzer (and the corpus replay) calls: prepares the process once and runs the target's
+// Run(FuzzInput&) on the input.
+#define WORDPLUCK_FUZZ_TARGET(run)                                                  \
+  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
+    ::wordpluck::fuzzing::PrepareProcess();                                          \
+    ::wordpluck::fuzzing::FuzzInput in(data, size);                                  \
+    run(in);                                                                         \
+    return 0;                                                                        \
+  }
