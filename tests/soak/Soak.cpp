@@ -20,6 +20,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +65,16 @@ void Print(const char* format, ...) {
   WriteFile(g_out, line,
             static_cast<DWORD>(std::min<std::size_t>(static_cast<std::size_t>(n), sizeof line - 1)), &written,
             nullptr);
+}
+
+// The cycle under way, for the report of a process that is being ended.
+volatile int g_cycle = 0;
+
+// The C runtime's abort, called by the DLL's runtime when it cannot go on (when no thread-local
+// storage slot is left for it, say), raises SIGABRT before it ends the process.
+void ReportAbort(int) {
+  Print("FAIL at cycle %d: the process is being ended by abort()\n", g_cycle);
+  std::_Exit(3);
 }
 
 std::wstring DllBesideProgram() {
@@ -255,7 +266,9 @@ int Run(int cycles, bool loadOnly) {
   PrintMethods(points.back().counts);
   PrintRow(points.back());
   const ULONGLONG started = GetTickCount64();
+  std::signal(SIGABRT, &ReportAbort);
   for (int cycle = 1; cycle <= cycles; ++cycle) {
+    g_cycle = cycle;
     const std::string fault = host.Cycle(dll, loadOnly);
     if (!fault.empty()) {
       Print("FAIL at cycle %d: %s\n", cycle, fault.c_str());
