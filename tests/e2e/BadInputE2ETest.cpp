@@ -284,6 +284,33 @@ TEST_F(BadInputE2ETest, EntryPointsTakeHandlesOfNoWindowNullPointersAndExtremeVa
   }
 }
 
+// The settings menu answering a command the plug-in does not know: items of ids it never made, put
+// into its menu, are chosen. Nothing is switched or saved, and the next menu shows the same marks.
+TEST_F(BadInputE2ETest, SettingsMenuAnsweringUnknownCommands) {
+  plugin_.OnEvents(editor_.hwnd(), host::kEventStoreValue, 0);
+  Bounded("the settings menu, dismissed", [&] { plugin_.OnCommand(editor_.hwnd()); });
+  ASSERT_EQ(menu_.menusSeen(), 1);
+  const HMENU menu = menu_.menu();
+  constexpr UINT kUnknown[] = {7, 0x7FFF, 0xFFFF};
+  for (const UINT id : kUnknown) ASSERT_TRUE(AppendMenuW(menu, MF_STRING, id, L"not the plug-in's"));
+  for (int i = 0; i < static_cast<int>(std::size(kUnknown)); ++i) {
+    const std::string name = "unknown command " + std::to_string(kUnknown[i]);
+    SCOPED_TRACE(name);
+    editor_.model.ClearLog();
+    trace_.Clear();
+    menu_.Next(PopupMenuDriver::Choose(7 + i));  // after the plug-in's six items
+    Bounded(name, [&] { plugin_.OnCommand(editor_.hwnd()); });
+    EXPECT_EQ(menu_.menusSeen(), 2 + i);
+    EXPECT_EQ(trace_.lines(), kDefaultMenuTrace);
+    EXPECT_TRUE(editor_.log().empty()) << testing::DescribeSequence(editor_.log());
+  }
+  trace_.Clear();
+  menu_.Next(PopupMenuDriver::Dismiss());
+  Bounded("the settings menu, dismissed again", [&] { plugin_.OnCommand(editor_.hwnd()); });
+  EXPECT_EQ(trace_.lines(), kDefaultMenuTrace) << "a setting was switched";
+  for (const UINT id : kUnknown) DeleteMenu(menu, id, MF_BYCOMMAND);
+}
+
 // With F3 held the command walks the windows below the host window's parent. A handle of no window
 // has no parent, so the walk covers every window of the desktop, and the command goes to no window.
 TEST_F(BadInputE2ETest, F3CommandOverHandlesOfNoWindow) {
@@ -478,7 +505,7 @@ TEST_F(BadInputE2ETest, FindInFilesWithAPathOf32767Characters) {
       // Cut at 279 characters, the name alone is 276 long: more than a name may be.
       {"one long name", L"C:\\" + std::wstring(32764, L'n'), false},
       // Cut at 279 characters, the folder and the first 70 characters of the name fit: the search
-      // goes on with the cut name, as a host's full buffer is taken (the core's tests pin it).
+      // goes on with the cut name: a host that fills the whole buffer has its path cut, not refused.
       {"a long name in a short folder", L"C:\\" + std::wstring(200, L'd') + L"\\" + std::wstring(32563, L'n'),
        true},
   };
