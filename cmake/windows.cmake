@@ -67,7 +67,7 @@ add_library(wordpluck_winkit STATIC
 target_include_directories(wordpluck_winkit PUBLIC tests)
 target_compile_options(wordpluck_winkit PRIVATE ${WORDPLUCK_WARNINGS})
 
-foreach(dir IN ITEMS tests/win32 tests/e2e tests/shots)
+foreach(dir IN ITEMS tests/win32 tests/e2e tests/shots tests/soak)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})
   endif()

@@ -27,8 +27,10 @@ Result Guarded(const wchar_t* entry, Result neutral, Call call) noexcept {
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) return wordpluck::win32::AttachLibrary(instance) ? TRUE : FALSE;
+  // The system passes no reserved pointer when the library is unloaded, one when the process ends.
+  if (reason == DLL_PROCESS_DETACH) wordpluck::win32::DetachLibrary(reserved == nullptr);
   return TRUE;
 }
 

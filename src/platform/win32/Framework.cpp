@@ -1,6 +1,15 @@
 #include "platform/win32/Framework.h"
 
+#include <cstddef>  // names the C++ runtime: __GLIBCXX__ for the GNU one
+
 #include "platform/Application.h"
+
+#if defined(__GLIBCXX__)
+namespace __gnu_cxx {
+// The C++ runtime's release of the reserve it keeps for throwing when memory runs out.
+void __freeres() noexcept;
+}  // namespace __gnu_cxx
+#endif
 
 namespace wordpluck::win32 {
 
@@ -42,6 +51,19 @@ bool AttachLibrary(HINSTANCE instance) {
   ModuleStateGuard guard;
   Application* app = Application::Current();
   return app == nullptr || app->InitInstance();
+}
+
+void DetachLibrary(bool unloading) {
+  // The statically linked C++ runtime allocates, at every load, a reserve from which it throws when
+  // memory runs out (19 KB on x86, 73 KB on x64), and frees it at no unload: an editor that unloads
+  // and loads the plug-in again would lose that much each time. Nothing the library does from here on
+  // throws. At process exit the memory goes with the process, and the heap may be held by a thread
+  // that was ended: nothing is freed then.
+#if defined(__GLIBCXX__)
+  if (unloading) __gnu_cxx::__freeres();
+#else
+  (void)unloading;
+#endif
 }
 
 }  // namespace wordpluck::win32

@@ -53,6 +53,9 @@ namespace wordpluck::win32 {
 // Attach processing: keeps the library's instance handle in its module state and runs the
 // application object's InitInstance. False refuses the attach.
 bool AttachLibrary(HINSTANCE instance);
+// Detach processing, before the library's static objects are destroyed: unloading is true when the
+// library is being unloaded (FreeLibrary) rather than the process ending.
+void DetachLibrary(bool unloading);
 
 }  // namespace wordpluck::win32
 

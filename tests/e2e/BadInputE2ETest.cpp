@@ -1,0 +1,533 @@
+// Bad input at every entry point of the real DLL, and a host that lies in its answers. Every case is
+// one call: it must come back, within a bound measured here, without writing outside the buffers the
+// host hands over (guard bytes on both sides), and with the trace the plug-in gives where it refuses.
+//
+// The cases build the settings menu and change the plug-in's last word, so each test loads a private
+// copy of the DLL, with an application object of its own, and unloads it at the end.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/EditorModel.h"
+#include "common/HostLog.h"
+#include "e2e/KeyState.h"
+#include "e2e/LoadedPlugin.h"
+#include "e2e/MockEditor.h"
+#include "e2e/PluginLibrary.h"
+#include "e2e/PopupMenuDriver.h"
+#include "host/HostMessages.h"
+#include "winkit/TempFolder.h"
+#include "winkit/TraceCapture.h"
+
+namespace wordpluck::e2e {
+namespace {
+
+using testing::ExpectedRow;
+using testing::Join;
+using testing::SequenceMatches;
+using Trace = std::vector<std::wstring>;
+
+// A call that takes longer than this fails its case.
+constexpr ULONGLONG kCallBoundMs = 5000;
+// A call that has not come back after this ends the program, so that a hang fails the run.
+constexpr ULONGLONG kHangMs = 60000;
+
+// The watchdog: one thread for the program, watching the call under way.
+struct Watch {
+  volatile ULONGLONG deadline = 0;  // 0: no call under way
+  char what[256] = {};
+};
+Watch g_watch;
+
+DWORD WINAPI WatchCalls(void*) {
+  for (;;) {
+    Sleep(200);
+    const ULONGLONG deadline = g_watch.deadline;
+    if (deadline != 0 && GetTickCount64() > deadline) {
+      std::fprintf(stderr, "HANG: %s did not come back within %llu s\n", g_watch.what, kHangMs / 1000);
+      std::fflush(stderr);
+      TerminateProcess(GetCurrentProcess(), 3);
+    }
+  }
+}
+
+// Runs one call of the plug-in, timed, under the watchdog.
+void Bounded(const std::string& what, const std::function<void()>& call) {
+  static const HANDLE watchdog = CreateThread(nullptr, 0, &WatchCalls, nullptr, 0, nullptr);
+  ASSERT_NE(watchdog, nullptr);
+  std::snprintf(g_watch.what, sizeof g_watch.what, "%s", what.c_str());
+  const ULONGLONG started = GetTickCount64();
+  g_watch.deadline = started + kHangMs;
+  call();
+  g_watch.deadline = 0;
+  const ULONGLONG took = GetTickCount64() - started;
+  EXPECT_LT(took, kCallBoundMs) << what << " took " << took << " ms";
+}
+
+// A buffer the host hands to the plug-in, with guard bytes on both sides.
+template <std::size_t Size>
+struct alignas(16) Guarded {
+  static constexpr unsigned char kGuard = 0xA5;
+  unsigned char before[16];
+  unsigned char data[Size];
+  unsigned char after[16];
+
+  Guarded() { std::memset(this, kGuard, sizeof *this); }
+  // Whether every guard byte is as it was.
+  bool intact() const {
+    for (unsigned char b : before)
+      if (b != kGuard) return false;
+    for (unsigned char b : after)
+      if (b != kGuard) return false;
+    return true;
+  }
+  // How many bytes of data, from the start, the plug-in changed (the last changed one counts).
+  std::size_t written() const {
+    std::size_t n = Size;
+    while (n > 0 && data[n - 1] == kGuard) --n;
+    return n;
+  }
+};
+
+// A window that existed and is gone: its handle names nothing.
+HWND DestroyedWindow() {
+  HWND window = CreateWindowExW(0, L"Static", L"gone", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  DestroyWindow(window);
+  return window;
+}
+
+// While the plug-in's message box waits, a thread timer, which the box's own loop dispatches, finds
+// it and answers No.
+struct PromptAnswerer {
+  PromptAnswerer() { timer = SetTimer(nullptr, 0, 50, &Answer); }
+  ~PromptAnswerer() {
+    KillTimer(nullptr, timer);
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    }
+  }
+  PromptAnswerer(const PromptAnswerer&) = delete;
+  PromptAnswerer& operator=(const PromptAnswerer&) = delete;
+
+  static BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (std::wcscmp(name, L"#32770") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  static void CALLBACK Answer(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&box));
+    if (box != nullptr)
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO)));
+  }
+
+  UINT_PTR timer = 0;
+};
+
+std::wstring CopyOfTheDll(const testing::TempFolder& folder) {
+  const std::wstring path = folder / L"WordpluckBadInput.dll";
+  CopyFileW(PluginLibrary::Path(), path.c_str(), FALSE);
+  return path;
+}
+
+// The settings menu's trace at the command, with every setting at its default.
+const Trace kDefaultMenuTrace = {
+    L"1:ToClipboard:UNCHECKED\n", L"2:CtrlorAlt:CHECKED\n",   L"3:SaveHistory:CHECKED\n",
+    L"4:IgnoreSelf:CHECKED\n",    L"5:IgnoreLarge:CHECKED\n", L"6:DebugDisplay:UNCHECKED\n",
+};
+
+class BadInputE2ETest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(plugin_.loaded());
+    ASSERT_NE(editor_.hwnd(), nullptr);
+    keys::ReleaseAll();
+    DiscardQueuedMessages();
+  }
+  void TearDown() override {
+    keys::ReleaseAll();
+    DiscardQueuedMessages();
+  }
+
+  // A fresh document with "hello" selected on line 2 (from 4 to 9) and found again further on; the
+  // plug-in's last word forgotten; no log, no trace.
+  void Begin() {
+    plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);
+    keys::ReleaseAll();
+    DiscardQueuedMessages();
+    editor_.model = testing::EditorModel{};
+    editor_.model.lines = {L"", L"", L"abcdhello world hello"};
+    editor_.model.selection = {{4, 2}, {9, 2}};
+    trace_.Clear();
+  }
+
+  testing::TempFolder folder_;  // first: the copy goes after the library is unloaded
+  LoadedPlugin plugin_{CopyOfTheDll(folder_)};
+  FrameWindow frame_;
+  MockEditor editor_{frame_.hwnd()};
+  PopupMenuDriver menu_{editor_.hwnd(), PopupMenuDriver::Dismiss()};
+  testing::TraceCapture trace_;
+};
+
+// Window handles that name no window: the host messages sent to them are lost. The broadcast values
+// (0xFFFF, and -1, the largest) reach no other window either, since the system broadcasts none of
+// the host's messages, which lie in the range of a window class's private messages.
+struct NoWindow {
+  const char* name;
+  HWND window;
+};
+std::vector<NoWindow> NoWindows() {
+  return {
+      {"null window", nullptr},
+      {"destroyed window", DestroyedWindow()},
+      {"most negative handle", reinterpret_cast<HWND>(static_cast<std::uintptr_t>(INTPTR_MIN))},
+      {"broadcast handle", reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFFFF))},
+      {"largest handle", reinterpret_cast<HWND>(UINTPTR_MAX)},
+  };
+}
+
+// Every entry point with window handles that name no window, null pointers and the extreme values of
+// its other parameters. The first case builds the settings menu, so the commands without F3 show it.
+TEST_F(BadInputE2ETest, EntryPointsTakeHandlesOfNoWindowNullPointersAndExtremeValues) {
+  MockEditor bystander;  // a top-level window that would hear what is broadcast
+  ASSERT_NE(bystander.hwnd(), nullptr);
+  for (const NoWindow& w : NoWindows()) {
+    const HWND window = w.window;
+    const struct {
+      const char* name;
+      std::function<void()> call;
+      Trace trace;
+    } rows[] = {
+        {"OnEvents with every handled bit and the largest value",
+         [&] { plugin_.OnEvents(window, 0x400 | 0x40 | 0x10 | 0x40000, INTPTR_MAX); },
+         {L"\n", L"document change(0)\n"}},
+        {"OnEvents with a selection change and the most negative value",
+         [&] { plugin_.OnEvents(window, 0x10, INTPTR_MIN); },
+         {L"\n"}},
+        // The menu is built, its owner is no window: it cannot show, and nothing is switched.
+        {"OnCommand without F3", [&] { plugin_.OnCommand(window); }, kDefaultMenuTrace},
+        {"QueryStatus",
+         [&] {
+           Guarded<sizeof(BOOL)> checked;
+           EXPECT_EQ(plugin_.QueryStatus(window, reinterpret_cast<BOOL*>(checked.data)), 1);
+           BOOL value = 1;
+           std::memcpy(&value, checked.data, sizeof value);
+           EXPECT_EQ(value, 0);
+           EXPECT_TRUE(checked.intact());
+         },
+         {}},
+        {"QueryStatus with a null BOOL*", [&] { EXPECT_EQ(plugin_.QueryStatus(window, nullptr), 1); }, {}},
+        {"PlugInProc name with the largest size",
+         [&] {
+           Guarded<128> text;
+           EXPECT_EQ(plugin_.PlugInProc(window, 2306, UINTPTR_MAX, reinterpret_cast<LPARAM>(text.data)), 10);
+           EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.data), 10), std::string("Wordpluck", 10));
+           EXPECT_EQ(text.written(), 10u);
+           EXPECT_TRUE(text.intact());
+         },
+         {}},
+        {"PlugInProc version with the largest size and no buffer",
+         [&] { EXPECT_EQ(plugin_.PlugInProc(window, 2308, UINTPTR_MAX, 0), 22); },
+         {}},
+        // lParam is no buffer for these: any value, however wild, is never touched.
+        {"PlugInProc bitmap id with extreme parameters",
+         [&] {
+           EXPECT_EQ(plugin_.PlugInProc(window, 2312, UINTPTR_MAX, INTPTR_MIN), 104);
+           EXPECT_EQ(plugin_.PlugInProc(window, 2312, UINTPTR_MAX - 1, INTPTR_MAX), 109);
+           EXPECT_EQ(plugin_.PlugInProc(window, 2310, UINTPTR_MAX, -1), 1);
+         },
+         {}},
+        {"PlugInProc unknown requests with extreme parameters",
+         [&] {
+           for (const UINT request :
+                {0u, 2303u, 2304u, 2313u, 2314u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+             EXPECT_EQ(plugin_.PlugInProc(window, request, UINTPTR_MAX, INTPTR_MIN), 0) << request;
+             EXPECT_EQ(plugin_.PlugInProc(window, request, 0, INTPTR_MAX), 0) << request;
+           }
+         },
+         {}},
+        {"PlugInProc uninstall, the prompt answered No",
+         [&] {
+           const PromptAnswerer answerer;
+           EXPECT_EQ(plugin_.PlugInProc(window, 2311, UINTPTR_MAX, INTPTR_MIN), 0);
+         },
+         {}},
+        {"resource ids",
+         [&] {
+           EXPECT_EQ(plugin_.GetMenuTextID(), 1u);
+           EXPECT_EQ(plugin_.GetStatusMessageID(), 2u);
+           EXPECT_EQ(plugin_.GetBitmapID(), 109u);
+         },
+         {}},
+    };
+    for (const auto& row : rows) {
+      const std::string name = std::string(w.name) + ": " + row.name;
+      SCOPED_TRACE(name);
+      keys::ReleaseAll();
+      trace_.Clear();
+      Bounded(name, row.call);
+      EXPECT_EQ(trace_.lines(), row.trace);
+      EXPECT_EQ(menu_.menusSeen(), 0) << "a menu showed over no window";
+      EXPECT_TRUE(bystander.log().empty()) << testing::DescribeSequence(bystander.log());
+    }
+  }
+}
+
+// The settings menu answering a command the plug-in does not know: items of ids it never made, put
+// into its menu, are chosen. Nothing is switched or saved, and the next menu shows the same marks.
+TEST_F(BadInputE2ETest, SettingsMenuAnsweringUnknownCommands) {
+  plugin_.OnEvents(editor_.hwnd(), host::kEventStoreValue, 0);
+  Bounded("the settings menu, dismissed", [&] { plugin_.OnCommand(editor_.hwnd()); });
+  ASSERT_EQ(menu_.menusSeen(), 1);
+  const HMENU menu = menu_.menu();
+  constexpr UINT kUnknown[] = {7, 0x7FFF, 0xFFFF};
+  for (const UINT id : kUnknown) ASSERT_TRUE(AppendMenuW(menu, MF_STRING, id, L"not the plug-in's"));
+  for (int i = 0; i < static_cast<int>(std::size(kUnknown)); ++i) {
+    const std::string name = "unknown command " + std::to_string(kUnknown[i]);
+    SCOPED_TRACE(name);
+    editor_.model.ClearLog();
+    trace_.Clear();
+    menu_.Next(PopupMenuDriver::Choose(7 + i));  // after the plug-in's six items
+    Bounded(name, [&] { plugin_.OnCommand(editor_.hwnd()); });
+    EXPECT_EQ(menu_.menusSeen(), 2 + i);
+    EXPECT_EQ(trace_.lines(), kDefaultMenuTrace);
+    EXPECT_TRUE(editor_.log().empty()) << testing::DescribeSequence(editor_.log());
+  }
+  trace_.Clear();
+  menu_.Next(PopupMenuDriver::Dismiss());
+  Bounded("the settings menu, dismissed again", [&] { plugin_.OnCommand(editor_.hwnd()); });
+  EXPECT_EQ(trace_.lines(), kDefaultMenuTrace) << "a setting was switched";
+  for (const UINT id : kUnknown) DeleteMenu(menu, id, MF_BYCOMMAND);
+}
+
+// With F3 held the command walks the windows below the host window's parent. A handle of no window
+// has no parent, so the walk covers every window of the desktop, and the command goes to no window.
+TEST_F(BadInputE2ETest, F3CommandOverHandlesOfNoWindow) {
+  for (const NoWindow& w : NoWindows()) {
+    const HWND window = w.window;
+    SCOPED_TRACE(w.name);
+    trace_.Clear();
+    keys::Press(VK_F3);
+    Bounded("the F3 command", [&] { plugin_.OnCommand(window); });
+    keys::Release(VK_F3);
+    ASSERT_FALSE(trace_.lines().empty());
+    EXPECT_EQ(trace_.lines().back(), L"N:0,0\n") << "no last word, no find toolbar";
+    EXPECT_TRUE(editor_.log().empty());
+  }
+}
+
+// Each event bit alone and all of them, on the mock editor with no key held: 0x400 loads the settings
+// once, 0x40 sends the stored value back, 0x10 follows a selection (no button down, so nothing is
+// searched), 0x40000 forgets the last word; every other bit is ignored.
+TEST_F(BadInputE2ETest, EveryEventBitAloneAndAllOfThem) {
+  const std::vector<ExpectedRow> kSettingsRead(6,
+                                               ExpectedRow{host::kReadProfile, 0, "", testing::kMessageOnly});
+  const std::vector<ExpectedRow> kSelectionFollowed = {
+      {host::kQuerySelectionType, 0, ""}, {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
+      {host::kGetSelectionState, 0, ""},  {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
+  };
+  const Trace kSelectionTrace = {L"sel(0x01)", L"[5:0]", L"\n"};
+  struct Row {
+    std::uint32_t bits;
+    std::intptr_t value;
+    std::vector<ExpectedRow> sent;
+    Trace trace;
+  };
+  std::vector<Row> rows;
+  for (int bit = 0; bit < 32; ++bit) {
+    const std::uint32_t bits = 1u << bit;
+    Row row{bits, INTPTR_MIN, {}, {}};
+    if (bits == 0x40) row.sent = {{host::kSendEventValue, 0, ""}};  // nothing stored yet
+    if (bits == 0x10) {
+      row.sent = kSelectionFollowed;
+      row.trace = kSelectionTrace;
+    }
+    if (bits == 0x400) row.sent = kSettingsRead;
+    if (bits == 0x40000) row.trace = {L"document change(0)\n"};
+    rows.push_back(row);
+  }
+  // The settings are loaded already; the value just stored goes back whole.
+  rows.push_back(
+      {0xFFFFFFFFu, INTPTR_MAX,
+       Join({{host::kSendEventValue, static_cast<std::uintptr_t>(INTPTR_MAX), ""}}, kSelectionFollowed),
+       Join(kSelectionTrace, {L"document change(0)\n"})});
+  rows.push_back({0x40, 0, {{host::kSendEventValue, static_cast<std::uintptr_t>(INTPTR_MAX), ""}}, {}});
+
+  for (const Row& row : rows) {
+    char name[64];
+    std::snprintf(name, sizeof name, "events 0x%08X", static_cast<unsigned>(row.bits));
+    SCOPED_TRACE(name);
+    Begin();
+    Bounded(name, [&] { plugin_.OnEvents(editor_.hwnd(), row.bits, row.value); });
+    EXPECT_TRUE(SequenceMatches(row.sent, editor_.log()));
+    EXPECT_EQ(trace_.lines(), row.trace);
+  }
+}
+
+// A double-click (the button down at the start, released at the second state query) on a host that
+// lies in its answers.
+TEST_F(BadInputE2ETest, DoubleClickOnAHostThatLies) {
+  constexpr std::int32_t kMin = INT32_MIN;
+  constexpr std::int32_t kMax = INT32_MAX;
+  const Trace kTwoPasses = {L"sel(0x01)", L"[5:0]", L"\n", L"sel(0x01)", L"[5:0]"};
+  const std::wstring kFound = L"\n b S[X:5,Y:3] E[X:10,Y:3] (:hello)";
+  const std::string kLongWord(1024, 'x');
+  struct Row {
+    const char* name;
+    std::function<void(testing::EditorModel&)> lie;
+    Trace trace;
+    std::optional<std::string> searched;  // the word sent with 2101, if one is
+  };
+  std::vector<Row> rows = {
+      {"2052 answers the largest value", [](auto& m) { m.selectionType = INTPTR_MAX; },
+       Join(kTwoPasses, {kFound, L"\n"}), "hello"},
+      {"2052 answers the most negative value",
+       [](auto& m) { m.selectionType = INTPTR_MIN; },
+       {L"\n"},
+       std::nullopt},
+      {"2052 answers -1", [](auto& m) { m.selectionType = -1; }, {L"\n"}, std::nullopt},
+      {"2093 answers every bit",
+       [](auto& m) { m.selectionStates = {0xFFFFFFFFu}; },
+       {L"sel(0xffffffff)", L"\n"},
+       std::nullopt},
+      {"2093 reports a keyboard change at the second query",
+       [](auto& m) {
+         m.selectionStates = {1, 0x11};
+       },
+       {L"sel(0x01)", L"[5:0]", L"\n", L"sel(0x11)", L"KeyBoard Changed!\n", L"\n"},
+       std::nullopt},
+      {"points at both ends of the 32-bit range",
+       [](auto& m) {
+         m.selection = {{kMin, 2}, {kMax, 2}};
+       },
+       {L"sel(0x01)", L"[1:0]", L" < 1:0 >", L"\n"},
+       std::nullopt},
+      {"lines at both ends of the 32-bit range",
+       [](auto& m) {
+         m.selection = {{4, kMin}, {9, kMax}};
+       },
+       {L"sel(0x01)", L"[5:1]", L" < 5:1 >", L"\n"},
+       std::nullopt},
+      {"the largest width",
+       [](auto& m) {
+         m.selection = {{0, 2}, {kMax, 2}};
+       },
+       {L"sel(0x01)", L"[2147483647:0]", L" < 2147483647:0 >", L"\n"},
+       std::nullopt},
+      {"a width that does not fit 32 bits",
+       [](auto& m) {
+         m.selection = {{kMin, 2}, {0, 2}};
+       },
+       {L"sel(0x01)", L"[-2147483648:0]", L" < -2147483648:0 >", L"\n"},
+       std::nullopt},
+      // Negative columns make a width of 5; the host's text there is empty, and nothing is searched.
+      {"negative columns",
+       [](auto& m) {
+         m.selection = {{-5, 2}, {-10, 2}};
+       },
+       Join(kTwoPasses, {L"\n"}), std::nullopt},
+      {"the end moves to another line between two reads",
+       [](auto& m) { m.At(host::kGetSelectionEnd, 2, [&m] {
+                       m.selection.end = {9, 3};
+                     }); },
+       {L"sel(0x01)", L"[5:1]", L" < 5:1 >", L"\n"},
+       std::nullopt},
+      {"the width changes between two passes",
+       [](auto& m) { m.At(host::kGetSelectionEnd, 3, [&m] { m.selection.end.x = 10; }); },
+       {L"sel(0x01)", L"[5:0]", L"\n", L"sel(0x01)", L"[6:0]", L"State Changed!!!!!!!!!!!!\n", L"\n"},
+       std::nullopt},
+      {"2094 answers one more than the buffer holds", [](auto& m) { m.selectedTextAnswer = 1025; },
+       Join(kTwoPasses, {L"\n"}), std::nullopt},
+      {"2094 answers the largest value", [](auto& m) { m.selectedTextAnswer = -1; },
+       Join(kTwoPasses, {L"\n"}), std::nullopt},
+      // The host fills all 1025 characters of the buffer and leaves no terminator.
+      {"2094 writes a text longer than the buffer",
+       [](auto& m) {
+         m.selectedTextOverride = std::wstring(5000, L'x');
+         m.selectedTextAnswer = 1024;
+       },
+       Join(kTwoPasses, {L"\n b S[X:5,Y:3] E[X:10,Y:3] (:" + std::wstring(1024, L'x') + L")", L"\n"}),
+       kLongWord},
+      {"2094 writes control characters only", [](auto& m) { m.selectedTextOverride = L"\t\r\n\x01"; },
+       Join(kTwoPasses, {L"\n"}), std::nullopt},
+  };
+  if (sizeof(std::intptr_t) == 8) {
+    // The 64-bit host writes pointer-sized points: columns beyond 32 bits whose low halves are 4 and 9.
+    const auto wide = static_cast<std::intptr_t>(static_cast<std::int64_t>(1) << 32);
+    rows.push_back({"columns beyond 32 bits",
+                    [wide](auto& m) {
+                      m.selection = {{wide + 4, 2}, {wide + 9, 2}};
+                    },
+                    {L"sel(0x01)", L"[5:0]", L" < 5:0 >", L"\n"},
+                    std::nullopt});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Begin();
+    row.lie(editor_.model);
+    Bounded(row.name, [&] { DoubleClickIn(editor_, plugin_.OnEvents); });
+    EXPECT_EQ(trace_.lines(), row.trace);
+    EXPECT_EQ(editor_.model.Count(host::kFindText), row.searched ? 1 : 0);
+    if (row.searched) {
+      for (const auto& sent : editor_.log())
+        if (sent.message == host::kFindText) {
+          EXPECT_EQ(sent.detail, *row.searched);
+        }
+    }
+    for (const auto& sent : editor_.log())
+      if (sent.message == host::kGetSelectedText) {
+        EXPECT_EQ(sent.wParam, 1024u) << "the buffer's capacity";
+      }
+  }
+}
+
+// A Ctrl+double-click whose document path, from 2106, is longer than the plug-in's buffer of 280
+// characters: the host fills all of it and leaves no terminator.
+TEST_F(BadInputE2ETest, FindInFilesWithAPathOf32767Characters) {
+  const testing::CurrentDirectoryIn inFolder(folder_.path());  // where ignoreext.txt is made
+  ASSERT_TRUE(inFolder.switched());
+  const struct {
+    const char* name;
+    std::wstring path;
+    bool sent;
+  } rows[] = {
+      // Cut at 279 characters, the name alone is 276 long: more than a name may be.
+      {"one long name", L"C:\\" + std::wstring(32764, L'n'), false},
+      // Cut at 279 characters, the folder and the first 70 characters of the name fit: the search
+      // goes on with the cut name: a host that fills the whole buffer has its path cut, not refused.
+      {"a long name in a short folder", L"C:\\" + std::wstring(200, L'd') + L"\\" + std::wstring(32563, L'n'),
+       true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(row.path.size(), 32767u);
+    Begin();
+    editor_.model.path = row.path;
+    keys::Press(VK_CONTROL);
+    Bounded(row.name, [&] { DoubleClickIn(editor_, plugin_.OnEvents); });
+    keys::Release(VK_CONTROL);
+    EXPECT_EQ(editor_.model.Count(host::kFindInFiles), row.sent ? 1 : 0);
+    for (const auto& sent : editor_.log())
+      if (sent.message == host::kGetDocumentPath) {
+        EXPECT_EQ(sent.wParam, 280u) << "the buffer's capacity";
+      }
+    if (!row.sent) {
+      EXPECT_EQ(trace_.lines().size(), 7u);
+      EXPECT_EQ(trace_.lines().at(5), L"path too long for find in files\n");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wordpluck::e2e

@@ -1,0 +1,63 @@
+// One load of a Wordpluck DLL from a path of the caller's choice, with its seven entry points, for the
+// length of a scope: a library of its own with its own application object, unloaded at the end as the
+// host unloads it. The soak loads and unloads the DLL beside it this way, cycle after cycle; a test
+// that must not share the DLL's state with other tests loads a private copy.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "e2e/PluginLibrary.h"
+
+namespace wordpluck::e2e {
+
+class LoadedPlugin {
+ public:
+  explicit LoadedPlugin(const std::wstring& path) {
+    module_ = LoadLibraryW(path.c_str());
+    if (module_ == nullptr) return;
+    OnCommand = Lookup<PluginLibrary::OnCommandFn>("OnCommand");
+    QueryStatus = Lookup<PluginLibrary::QueryStatusFn>("QueryStatus");
+    OnEvents = Lookup<PluginLibrary::OnEventsFn>("OnEvents");
+    GetMenuTextID = Lookup<PluginLibrary::GetIdFn>("GetMenuTextID");
+    GetStatusMessageID = Lookup<PluginLibrary::GetIdFn>("GetStatusMessageID");
+    GetBitmapID = Lookup<PluginLibrary::GetIdFn>("GetBitmapID");
+    PlugInProc = Lookup<PluginLibrary::PlugInProcFn>("PlugInProc");
+  }
+  ~LoadedPlugin() { Unload(); }
+  LoadedPlugin(const LoadedPlugin&) = delete;
+  LoadedPlugin& operator=(const LoadedPlugin&) = delete;
+
+  // Whether the library loaded and exports all seven entry points.
+  bool loaded() const {
+    return module_ != nullptr && OnCommand != nullptr && QueryStatus != nullptr && OnEvents != nullptr &&
+           GetMenuTextID != nullptr && GetStatusMessageID != nullptr && GetBitmapID != nullptr &&
+           PlugInProc != nullptr;
+  }
+  HMODULE module() const { return module_; }
+
+  // The library goes as the host would unload it: its application object is destroyed.
+  void Unload() {
+    if (module_ != nullptr) FreeLibrary(module_);
+    module_ = nullptr;
+  }
+
+  PluginLibrary::OnCommandFn OnCommand = nullptr;
+  PluginLibrary::QueryStatusFn QueryStatus = nullptr;
+  PluginLibrary::OnEventsFn OnEvents = nullptr;
+  PluginLibrary::GetIdFn GetMenuTextID = nullptr;
+  PluginLibrary::GetIdFn GetStatusMessageID = nullptr;
+  PluginLibrary::GetIdFn GetBitmapID = nullptr;
+  PluginLibrary::PlugInProcFn PlugInProc = nullptr;
+
+ private:
+  template <typename Fn>
+  Fn Lookup(const char* name) const {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+  }
+
+  HMODULE module_ = nullptr;
+};
+
+}  // namespace wordpluck::e2e
