@@ -33,10 +33,11 @@ ModuleStateGuard::~ModuleStateGuard() { g_current = previous_; }
 namespace wordpluck::win32 {
 
 namespace {
-// On 32-bit Windows the first exception that unwinds through a module has the unwinder sort the
-// module's unwind tables, and sorting takes memory: an exception thrown later because memory ran out
-// would then find no handler and end the editor. One exception thrown and caught at attach has the
-// tables sorted while memory is there.
+// The first exception a thread throws has the runtime allocate that thread's exception state, and on
+// 32-bit Windows the first one to unwind through the library has the unwinder sort the library's
+// unwind tables; both take memory. An exception thrown later because memory ran out would then end
+// the editor. One exception thrown and caught at attach does both while memory is there. (It costs
+// the runtime's thread-local slot for exception state, which no unload gives back.)
 void PrepareUnwinding() {
   try {
     throw 0;
