@@ -156,6 +156,10 @@ TEST_F(FaultSweep, DoubleClickFindsInTheDocumentAndCopiesTheWord) {
 constexpr wchar_t kUserList[] = L"*.mine;*.log";
 
 void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
+  FakeFileSystem& files = h.platform;
+  const FakeFileSystem::Node* before = files.Find(L"C:\\work\\ignoreext.txt");
+  const std::optional<std::wstring> listBefore =
+      before != nullptr ? std::optional<std::wstring>(before->text) : std::nullopt;
   DoubleClickTheWord(h);
 
   const bool accepted = h.Sent(host::kFindInFiles) == 1;  // the host accepts every request it gets
@@ -170,17 +174,21 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
 
   EXPECT_EQ(Printed(h.platform, "CreateFile failed\n"), 0)
       << "sizes come from the listing: no file is opened";
-  const bool listFailed = userList ? AnyFailed(faults, {SeamCall::FileExists, SeamCall::OpenStream})
-                                   : AnyFailed(faults, {SeamCall::CreateNewStream, SeamCall::WriteText});
+  // A list there is read (a failed existence test makes the creation refuse it); a missing one is made,
+  // written and closed.
+  const bool listFailed =
+      listBefore ? AnyFailed(faults, {SeamCall::FileExists, SeamCall::OpenStream})
+                 : AnyFailed(faults, {SeamCall::CreateNewStream, SeamCall::WriteText, SeamCall::CloseStream});
   EXPECT_EQ(Printed(h.platform, "file open error!!\n"), listFailed ? 1 : 0)
       << "file open error!! exactly when the list could be neither read nor made whole";
 
-  const FakeFileSystem::Node* file =
-      static_cast<FakeFileSystem&>(h.platform).Find(L"C:\\work\\ignoreext.txt");
-  if (userList) {
-    ASSERT_NE(file, nullptr) << "the user's list is gone";
-    EXPECT_EQ(Utf8(file->text), Utf8(kUserList)) << "the user's list is never changed";
-  } else if (file != nullptr) {
+  // A list there, the user's, is never changed; a new one holds the whole default list, or is removed
+  // again, unless the system refused even that.
+  const FakeFileSystem::Node* file = files.Find(L"C:\\work\\ignoreext.txt");
+  if (listBefore) {
+    ASSERT_NE(file, nullptr) << "the list is gone";
+    EXPECT_EQ(Utf8(file->text), Utf8(*listBefore)) << "the list is changed";
+  } else if (file != nullptr && !faults.Failed(SeamCall::RemoveFile)) {
     EXPECT_EQ(Utf8(file->text), kDefaultList) << "a new list whose write failed is left behind";
   }
 
@@ -215,8 +223,7 @@ void FindInFilesScenario(SweepRun& run, bool userList) {
 
 TEST_F(FaultSweep, ControlDoubleClickFindsInFilesLeavingLargeFilesOut) {
   Sweep("Ctrl+double-click, find in files, ignoreext.txt made anew",
-        [](SweepRun& run) { FindInFilesScenario(run, false); },
-        {{SeamCall::WriteText, 1, {"a new list whose write failed", "file open error!! exactly when"}}});
+        [](SweepRun& run) { FindInFilesScenario(run, false); });
   Sweep("Ctrl+double-click, find in files, the user's ignoreext.txt",
         [](SweepRun& run) { FindInFilesScenario(run, true); });
 }
