@@ -115,9 +115,11 @@ bool FakeConsole::WriteConsoleW(ConsoleHandle output, const wchar_t* text, std::
   return true;
 }
 
+// A screen buffer of no cells (a test may make one) shows nothing.
 void FakeConsole::Put(wchar_t c) {
   const int width = bufferSize.width;
   const int height = bufferSize.height;
+  if (width <= 0 || height <= 0) return;
   if (c == L'\r') {
     cursorX = 0;
     return;
