@@ -43,8 +43,11 @@ class FileService {
   virtual bool ReadLine(StreamHandle stream, wchar_t* buffer, int count) = 0;
   // fputws: false on error.
   virtual bool WriteText(StreamHandle stream, const wchar_t* text) = 0;
-  // fclose.
-  virtual void CloseStream(StreamHandle stream) = 0;
+  // fclose: false when the text the stream still held could not be written. The stream is closed
+  // either way.
+  virtual bool CloseStream(StreamHandle stream) = 0;
+  // _wremove: deletes the file; false when it cannot (missing, a folder, read-only, held open).
+  virtual bool RemoveFile(const std::wstring& name) = 0;
 
   // printf("%s", text) on the C runtime's standard output, flushed so the line shows at once.
   virtual void PrintStandardOutput(const char* text) = 0;

@@ -27,12 +27,18 @@ bool ReadFirstLine(FileService& files, wchar_t* buffer) {
 }
 
 // Only a file made now is written: one the existence test missed (it could not look, or another program
-// made the file since) is never truncated.
+// made the file since) is never truncated. The stream holds the text back until it is closed, so a
+// full disk shows only in the close: the list is made when both the write and the close went through.
+// A list not made whole is removed again, since an empty or cut list in the file would stand for the
+// user's own at every later search; only the file made here is ever removed.
 bool CreateWithDefaults(FileService& files) {
-  const Owned stream = OwnStream(files, files.CreateNewStream(kIgnoreFileName, L"w+"));
+  Owned stream = OwnStream(files, files.CreateNewStream(kIgnoreFileName, L"w+"));
   if (!stream) return false;
-  files.WriteText(stream.get(), DefaultIgnoreList);
-  return true;
+  const bool written = files.WriteText(stream.get(), DefaultIgnoreList);
+  const bool closed = files.CloseStream(stream.release());
+  if (written && closed) return true;
+  files.RemoveFile(kIgnoreFileName);
+  return false;
 }
 }  // namespace
 

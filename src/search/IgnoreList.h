@@ -12,7 +12,8 @@ extern const wchar_t DefaultIgnoreList[];
 
 // Fills buffer (the caller's zeroed 1025 characters) with the file's first line, at most 1023
 // characters through its line feed, or with DefaultIgnoreList when there is none. Answers 0, or -1
-// when the existing file cannot be opened or the missing one cannot be created.
+// when the existing file cannot be opened or the missing one cannot be created and written whole (a
+// new file whose write failed is removed again).
 int ReadIgnoreList(FileService& files, wchar_t* buffer);
 
 }  // namespace wordpluck

@@ -1,5 +1,6 @@
 #include "support/WideFormat.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -25,24 +26,33 @@ void FormatWideCut(wchar_t* buffer, std::size_t bufferSize, std::size_t count, c
 
 namespace {
 
-// glibc reads "%s" and "%c" in a wide format as narrow: give them the "l" that makes them wide.
+// glibc reads "%s" and "%c" in a wide format as narrow: give them the "l" that makes them wide. A
+// conversion that the format ends before it is complete ("100%", "%5", "%l") is text, copied as it
+// stands: its "%" goes doubled, since glibc rejects the whole format for it.
 std::wstring ToGlibcFormat(const wchar_t* format) {
   std::wstring out;
   for (const wchar_t* p = format; *p != L'\0'; ++p) {
-    out += *p;
-    if (*p != L'%') continue;
-    ++p;
-    if (*p == L'%') {
+    if (*p != L'%') {
       out += *p;
       continue;
     }
-    while (*p != L'\0' && std::wcschr(L"-+ #0123456789.*", *p) != nullptr) out += *p++;
+    const wchar_t* const conversion = p++;
+    if (*p == L'%') {
+      out += L"%%";
+      continue;
+    }
+    while (*p != L'\0' && std::wcschr(L"-+ #0123456789.*", *p) != nullptr) ++p;
     bool hasLength = false;
     while (*p != L'\0' && std::wcschr(L"hlLqjzt", *p) != nullptr) {
-      out += *p++;
+      ++p;
       hasLength = true;
     }
-    if (*p == L'\0') break;
+    if (*p == L'\0') {
+      out += L'%';
+      out.append(conversion, p);
+      break;
+    }
+    out.append(conversion, p);
     if (!hasLength && (*p == L's' || *p == L'c')) out += L'l';
     out += *p;
   }
@@ -57,14 +67,17 @@ bool FormatAll(const wchar_t* format, va_list args, std::wstring& out) {
     out.assign(size, L'\0');
     va_list copy;
     va_copy(copy, args);
+    errno = 0;
     const int written = std::vswprintf(&out[0], size, glibcFormat.c_str(), copy);
+    const int error = errno;
     va_end(copy);
     if (written >= 0) {
       out.resize(static_cast<std::size_t>(written));
       return true;
     }
-    // glibc answers -1 both for output that does not fit and for a format it rejects.
-    if (size >= (std::size_t{1} << 26)) return false;
+    // glibc answers -1 both for output that does not fit, leaving errno alone, and for a format or an
+    // argument it rejects, with EINVAL or EILSEQ: a larger buffer helps only the first.
+    if (error == EINVAL || error == EILSEQ || size >= (std::size_t{1} << 26)) return false;
     size *= 4;
   }
 }

@@ -197,9 +197,38 @@ TEST_P(FileContract, StreamMadeWithWPlusHoldsWhatWasWritten) {
   const StreamHandle made = platform().OpenStream(path, L"w+");
   ASSERT_NE(made, StreamHandle::None);
   EXPECT_TRUE(platform().WriteText(made, L"*.exe;*.dll"));
-  platform().CloseStream(made);
+  EXPECT_TRUE(platform().CloseStream(made));
   EXPECT_TRUE(platform().FileExists(path));
   EXPECT_EQ(Lines(platform(), path, L"r", 64), std::vector<std::string>{"*.exe;*.dll"});
+}
+
+// Only a file that nobody holds open can be removed: neither another program, however it shares the
+// file, nor a stream of this process, since none of them shares deletion.
+TEST_P(FileContract, RemoveDeletesOnlyAFileNobodyHoldsOpen) {
+  under().MakeFile(L"made.txt", "*.exe");
+  under().MakeFile(L"locked.txt", "held");
+  under().MakeFile(L"growing.log", "grows\n");
+  under().MakeFile(L"read.txt", "ours");
+  under().MakeFolder(L"folder");
+  under().HoldOpen(L"locked.txt", PlatformUnderTest::Hold::WithoutSharing);
+  under().HoldOpen(L"growing.log", PlatformUnderTest::Hold::WritingSharingReadAndWrite);
+  const StreamHandle reading = platform().OpenStream(under().Folder() + L"\\read.txt", L"r");
+  ASSERT_NE(reading, StreamHandle::None);
+  const struct {
+    const wchar_t* name;
+    bool removed;
+  } rows[] = {
+      {L"made.txt", true},    {L"missing.txt", false}, {L"folder", false},
+      {L"locked.txt", false}, {L"growing.log", false}, {L"read.txt", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Narrow(row.name));
+    const std::wstring path = under().Folder() + L"\\" + row.name;
+    const bool existed = platform().FileExists(path);
+    EXPECT_EQ(platform().RemoveFile(path), row.removed);
+    EXPECT_EQ(platform().FileExists(path), existed && !row.removed);
+  }
+  platform().CloseStream(reading);
 }
 
 // --- the window tree -----------------------------------------------------------------------------

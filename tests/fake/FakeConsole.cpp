@@ -115,6 +115,7 @@ bool FakeConsole::WriteConsoleW(ConsoleHandle output, const wchar_t* text, std::
   return true;
 }
 
+// A screen buffer of no cells (a test may make one) shows nothing.
 void FakeConsole::Put(wchar_t c) {
   const int width = bufferSize.width;
   const int height = bufferSize.height;

@@ -199,9 +199,28 @@ bool FakeFileSystem::WriteText(StreamHandle handle, const wchar_t* text) {
   return true;
 }
 
-void FakeFileSystem::CloseStream(StreamHandle handle) {
-  seam_.Record(SeamCall::CloseStream);
+// A close that fails closes the stream all the same; what was written may or may not have reached
+// the file.
+bool FakeFileSystem::CloseStream(StreamHandle handle) {
+  const bool fails = seam_.Fails(SeamCall::CloseStream);
   EXPECT_EQ(streams_.erase(static_cast<std::uintptr_t>(handle)), 1u) << "stream closed twice";
+  return !fails;
+}
+
+// As on Windows, a file that any stream or another program holds open cannot be deleted: the C
+// runtime and those programs do not share deletion.
+bool FakeFileSystem::RemoveFile(const std::wstring& name) {
+  if (seam_.Fails(SeamCall::RemoveFile)) return false;
+  const std::wstring key = Key(name);
+  const auto it = nodes_.find(key);
+  if (it == nodes_.end()) return false;
+  const Node& node = it->second;
+  if (node.folder || node.readOnly || node.heldWithoutSharing || node.heldForWriting) return false;
+  for (const auto& [handle, stream] : streams_)
+    if (stream.key == key) return false;
+  nodes_.erase(it);
+  names_.erase(key);
+  return true;
 }
 
 void FakeFileSystem::PrintStandardOutput(const char* text) {

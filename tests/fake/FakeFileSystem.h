@@ -54,7 +54,8 @@ class FakeFileSystem : public virtual FileService {
   StreamHandle CreateNewStream(const std::wstring& name, const wchar_t* mode) override;
   bool ReadLine(StreamHandle stream, wchar_t* buffer, int count) override;
   bool WriteText(StreamHandle stream, const wchar_t* text) override;
-  void CloseStream(StreamHandle stream) override;
+  bool CloseStream(StreamHandle stream) override;
+  bool RemoveFile(const std::wstring& name) override;
   void PrintStandardOutput(const char* text) override;
 
  private:

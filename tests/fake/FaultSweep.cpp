@@ -16,6 +16,12 @@ void SweepRun::Arm(SeamRecorder& recorder) {
   if (nth_ > 0) recorder.FailNth(nth_, times_);
 }
 
+void SweepRun::ClearFaults(SeamRecorder& recorder) {
+  EXPECT_TRUE(armed_) << "faults are cleared after the run is armed";
+  recorder.ExpectPlannedFaultsFired();
+  recorder.StartTally(nullptr);
+}
+
 int SweepRun::FailedCount(SeamCall call) const {
   return static_cast<int>(std::count_if(tally_.fired.begin(), tally_.fired.end(),
                                         [call](const SeamRecorder::Fired& f) { return f.call == call; }));

@@ -25,6 +25,9 @@ class SweepRun {
   // Plans this run's fault on the fake's recorder and starts counting there: what the scenario does
   // before it is setting up, and is not swept.
   void Arm(SeamRecorder& recorder);
+  // Ends the faulted part: drops the fault plan (reporting it when it never fired) and stops counting.
+  // What the scenario does after is the next event, which runs with no fault and is not swept.
+  void ClearFaults(SeamRecorder& recorder);
   // False in the first run, which plans no fault.
   bool faulted() const { return nth_ > 0; }
   // True when a fault of this run fired on this call; how many did.

@@ -3,7 +3,8 @@
 //
 // FAULT marks a call the system can refuse, and that a fault plan can therefore make fail: an
 // allocation, an open, a read, a host message. CALL marks one that cannot fail, or whose failure
-// nobody can see: a close, a release, a key or queue state, a window's state flags. A new call of the
+// nobody can see: a release, a close (but a stream's, which writes what it still holds), a key or queue
+// state, a window's state flags. A new call of the
 // seam is one line here and one line in the fake that answers it.
 #pragma once
 
@@ -44,7 +45,8 @@ namespace wordpluck::testing {
   FAULT(CreateNewStream)                  \
   FAULT(ReadLine)                         \
   FAULT(WriteText)                        \
-  CALL(CloseStream)                       \
+  FAULT(CloseStream)                      \
+  FAULT(RemoveFile)                       \
   CALL(PrintStandardOutput)               \
   /* the window tree */                   \
   FAULT(GetParent)                        \

@@ -59,7 +59,8 @@ class SeamRecorder {
   const std::vector<Fired>& fired() const { return fired_; }
   // True when a fault fired on this call.
   bool FiredOn(SeamCall call) const;
-  // From now on, counts into tally the faultable calls and the faults that fire, from 1 again.
+  // From now on, counts into tally the faultable calls and the faults that fire, from 1 again; null
+  // stops the counting.
   void StartTally(Tally* tally);
 
   // --- the fakes' side -------------------------------------------------------------------------

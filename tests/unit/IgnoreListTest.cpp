@@ -168,6 +168,39 @@ TEST(IgnoreList, ListTheExistenceTestMissedIsNeverOverwritten) {
     EXPECT_EQ(files.fs.standardOutput, kOpenError);
     ASSERT_NE(files.fs.Find(L"C:\\work\\ignoreext.txt"), nullptr);
     EXPECT_EQ(Utf8(files.fs.Find(L"C:\\work\\ignoreext.txt")->text), Utf8(row.fileAfter));
+    EXPECT_EQ(files.seam.Count(SeamCall::RemoveFile), 0) << "only a file made now is ever removed";
+  }
+}
+
+// A new list is made when its text is written and the stream closed; the stream holds the text back
+// until the close, so a full disk may show there alone. A list not made whole would stand, empty or
+// cut, for the user's own at every later search: it is removed again, and this search goes on with
+// the default list as for any list that cannot be had.
+TEST(IgnoreList, NewListNotWrittenWholeIsRemovedAndTheReadFails) {
+  const struct {
+    const char* name;
+    std::vector<SeamCall> failing;
+    std::optional<std::wstring> fileAfter;
+  } rows[] = {
+      {"the write fails", {SeamCall::WriteText}, std::nullopt},
+      {"the write goes through and the close fails", {SeamCall::CloseStream}, std::nullopt},
+      {"the write fails and so does the removal", {SeamCall::WriteText, SeamCall::RemoveFile}, L""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Files files;
+    for (SeamCall call : row.failing) files.seam.Fail(call);
+    wchar_t buffer[1025] = {};
+
+    EXPECT_EQ(ReadIgnoreList(files.fs, buffer), -1);
+    EXPECT_EQ(std::wstring(buffer), kDefault);
+    EXPECT_EQ(files.fs.standardOutput, kOpenError);
+    const FakeFileSystem::Node* file = files.fs.Find(L"C:\\work\\ignoreext.txt");
+    ASSERT_EQ(file != nullptr, row.fileAfter.has_value());
+    if (file != nullptr) {
+      EXPECT_EQ(Utf8(file->text), Utf8(*row.fileAfter));
+    }
+    EXPECT_EQ(files.fs.OpenHandles(), 0);
   }
 }
 

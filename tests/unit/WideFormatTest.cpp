@@ -2,9 +2,11 @@
 // writing into a buffer, on every platform the tests run on.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <string>
 
+#include "common/CtypeLocale.h"
 #include "common/HostLog.h"
 #include "support/WideFormat.h"
 
@@ -125,6 +127,56 @@ TEST(WideFormat, CutStopsAtCountAndAlwaysTerminates) {
     Cut(buffer.chars, 16, 10, L"%s", row.text);
     EXPECT_EQ(std::wstring(buffer.chars), row.expected);  // reads up to the terminator
   }
+}
+
+// A format that ends inside a conversion prints that conversion as it stands, in all three ways of
+// formatting. The Windows runtime the DLL links (msvcrt, under Wine) leaves such a conversion out
+// instead, so this is the native build's alone.
+TEST(WideFormat, ConversionUnfinishedAtTheEndIsCopiedAsItStands) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows runtime leaves a conversion unfinished at the end out";
+#else
+  const struct {
+    const wchar_t* format;
+    std::wstring expected;
+  } rows[] = {
+      {L"100%", L"100%"},   {L"%5", L"%5"}, {L"%l", L"%l"},
+      {L"%-08.", L"%-08."}, {L"%", L"%"},   {L"x %d %", L"x 7 %"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf8(row.format));
+    EXPECT_EQ(Formatted(row.format, 7), row.expected);
+    EXPECT_EQ(Count(row.format, 7), static_cast<int>(row.expected.size()));
+    Buffer buffer;
+    EXPECT_EQ(Into(buffer.chars, 15, row.format, 7), static_cast<int>(row.expected.size()));
+    EXPECT_EQ(std::wstring(buffer.chars), row.expected);
+  }
+#endif
+}
+
+// An argument that the formatter rejects, whatever room it is given, fails at once: no buffer is tried
+// that could hold no output anyway. "%hs" takes a narrow string, which glibc converts by the locale and
+// refuses when its bytes are not text there; the Windows runtime converts every byte, so this is the
+// native build's alone.
+TEST(WideFormat, RejectedFormatFailsAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows runtime converts every byte of a narrow string";
+#else
+  CtypeLocale locale;
+  ASSERT_TRUE(locale.Select("C"));
+  const char notText[] = "\xE9\xFF";
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(Count(L"<%hs>", notText), -1);
+    Buffer buffer;
+    EXPECT_EQ(Into(buffer.chars, 15, L"<%hs>", notText), -1);
+    EXPECT_EQ(buffer.All(), std::wstring(16, L'#')) << "nothing written";
+    EXPECT_EQ(Formatted(L"<%hs>", notText), L"");
+  }
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_LT(elapsed.count(), 1000) << "milliseconds for ten rounds";
+#endif
 }
 
 }  // namespace

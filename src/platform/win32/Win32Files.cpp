@@ -67,7 +67,9 @@ bool Win32Files::WriteText(StreamHandle stream, const wchar_t* text) {
   return std::fputws(text, ToNative<FILE*>(stream)) >= 0;
 }
 
-void Win32Files::CloseStream(StreamHandle stream) { std::fclose(ToNative<FILE*>(stream)); }
+bool Win32Files::CloseStream(StreamHandle stream) { return std::fclose(ToNative<FILE*>(stream)) == 0; }
+
+bool Win32Files::RemoveFile(const std::wstring& name) { return ::_wremove(name.c_str()) == 0; }
 
 void Win32Files::PrintStandardOutput(const char* text) {
   // fputs is the runtime's own: printf would be the toolchain's statically linked replacement.
