@@ -86,7 +86,7 @@ endforeach()
 # The benchmarks: built with the tests, run by hand or by tools/bench.sh (see README).
 function(wordpluck_benchmark name source)
   add_executable(${name} tests/bench/${source})
-  target_link_libraries(${name} PRIVATE wordpluck_testkit wordpluck_winkit)
+  target_link_libraries(${name} PRIVATE wordpluck_mockhost wordpluck_testkit wordpluck_winkit)
   target_compile_options(${name} PRIVATE ${WORDPLUCK_WARNINGS})
   target_link_options(${name} PRIVATE -municode)
   add_dependencies(${name} Wordpluck)
