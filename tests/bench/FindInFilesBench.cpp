@@ -4,7 +4,9 @@
 // lower bound, which takes each size from the directory search's own data (the basic information level
 // and large fetch) and opens nothing (directory search; one debugger-output line per file). Not a
 // test: it prints the times side by side, for a tree of 20,000 files and one of 100,000, four levels
-// deep, then one summary line per tree:
+// deep, then one summary line per tree. The plug-in runs in the end-to-end tests' mock editor, and its
+// debugger-output lines are counted, not kept, by a trace capture that lasts the whole program, the
+// bare walks included:
 //
 //   walk arch=x86 files=20000 plugin_ms=... bare_ms=... bound_ms=... plugin_over_bound=...
 //
@@ -19,19 +21,43 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchHost.h"
+#include "bench/Clock.h"
+#include "common/HostLog.h"
+#include "common/HostSequences.h"
+#include "e2e/KeyState.h"
+#include "e2e/MockEditor.h"
+#include "e2e/PluginLibrary.h"
 #include "host/HostMessages.h"
 #include "winkit/TempFolder.h"
+#include "winkit/TraceCapture.h"
 
 namespace {
 
-using wordpluck::bench::MockHost;
+namespace keys = wordpluck::e2e::keys;
 using wordpluck::bench::Seconds;
-using wordpluck::bench::SetKey;
+using wordpluck::e2e::MockEditor;
+using wordpluck::testing::ExpectedRow;
+using wordpluck::testing::Sequence;
+using wordpluck::testing::SequenceMatches;
+using OnEventsFn = wordpluck::e2e::PluginLibrary::OnEventsFn;
 
 constexpr int kFanOut = 10;  // subfolders per folder, three levels below the top
 constexpr int kLargeFiles = 5;
 constexpr int kRuns = 3;
+constexpr wordpluck::host::Point kWordStart = {0, 0};
+constexpr std::uintptr_t kWordWidth = 5;  // "alpha"
+
+// Files 1, 1 + files / 5, ...: five of them, sparse and 3 MiB each; the rest are empty.
+bool IsLarge(int file, int files) { return file % (files / kLargeFiles) == 1; }
+
+// The names of the large files, in file order.
+std::vector<std::string> LargeFileNames(int files) {
+  std::vector<std::string> names;
+  for (int i = 1; i < files; ++i) {
+    if (IsLarge(i, files)) names.push_back("f" + std::to_string(i) + ".txt");
+  }
+  return names;
+}
 
 // An empty file, or a sparse one of size bytes; the benchmark stops when one cannot be made.
 void MakeFile(const std::wstring& path, std::uint64_t size) {
@@ -66,8 +92,8 @@ void MakeTree(const std::wstring& top, int files) {
   MakeFile(top + L"\\document.txt", 0);
   for (int i = 1; i < files; ++i) {
     const std::wstring& folder = folders[static_cast<std::size_t>(i) % folders.size()];
-    const bool large = i % (files / kLargeFiles) == 1;  // files 1, 1 + files / 5, ...: five of them
-    MakeFile(folder + L"\\f" + std::to_wstring(i) + L".txt", large ? (std::uint64_t{3} << 20) : 0);
+    MakeFile(folder + L"\\f" + std::to_wstring(i) + L".txt",
+             IsLarge(i, files) ? (std::uint64_t{3} << 20) : 0);
   }
 }
 
@@ -128,31 +154,51 @@ void BoundWalk(const std::wstring& folder, int depth) {
   FindClose(search);
 }
 
-// One Ctrl+double-click on a word of the document in the tree's top folder.
-double PluginFindInFiles(wordpluck::bench::OnEventsFn onEvents, const std::wstring& top) {
-  MockHost host;
-  host.model.lines = {L"alpha beta"};
-  host.model.SelectWord(0, 0, 5);
-  host.model.path = top + L"\\document.txt";
-  host.model.At(wordpluck::host::kGetSelectionState, 1, [] { SetKey(VK_LBUTTON, false); });
-  SetKey(VK_LBUTTON, true);
-  SetKey(VK_CONTROL, true);
+// The names of the files in the ignore list of the request (the text after its last "||"), in its
+// order: what the plug-in left out besides the default extensions and the document itself.
+std::vector<std::string> FilesLeftOut(const std::string& request) {
+  const std::string ignore = request.substr(request.rfind("||") + 2);
+  std::vector<std::string> names;
+  for (std::size_t at = ignore.find(";f"); at != std::string::npos; at = ignore.find(";f", at + 1)) {
+    names.push_back(ignore.substr(at + 1, ignore.find(';', at + 1) - at - 1));
+  }
+  return names;
+}
+
+// One Ctrl+double-click on a word of the document in the tree's top folder, the button let go at the
+// first selection-state query; the benchmark stops unless the plug-in sent the find in files, with
+// every large file of the tree left out by name, and put the selection back.
+double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top, int files) {
+  MockEditor editor;
+  editor.model.lines = {L"alpha beta"};
+  editor.model.SelectWord(0, 0, 5);
+  editor.model.path = top + L"\\document.txt";
+  editor.model.At(wordpluck::host::kGetSelectionState, 1, [] { keys::Release(VK_LBUTTON); });
+  keys::Press(VK_LBUTTON);
+  keys::Press(VK_CONTROL);
   const double start = Seconds();
-  onEvents(host.window, wordpluck::host::kEventSelectionChanged, 0);
+  onEvents(editor.hwnd(), wordpluck::host::kEventSelectionChanged, 0);
   const double elapsed = Seconds() - start;
-  SetKey(VK_CONTROL, false);
-  if (host.model.Count(wordpluck::host::kFindInFiles) != 1) {
-    std::fprintf(stderr, "the plug-in sent no find-in-files request\n");
+  keys::Release(VK_CONTROL);
+
+  // The request's fields vary with the tree's path: its own check follows.
+  const std::vector<ExpectedRow> expected =
+      Sequence({wordpluck::testing::FirstPass(), wordpluck::testing::ReadWord(),
+                wordpluck::testing::FindInFiles("", wordpluck::testing::kWithWParam),
+                wordpluck::testing::AfterAcceptedRequest(kWordStart, kWordWidth)});
+  if (const auto matches = SequenceMatches(expected, editor.log()); !matches) {
+    std::fprintf(stderr, "the plug-in's find in files sent another sequence:\n%s\n", matches.message());
     std::exit(1);
   }
-  // Every large file of the tree is left out of the search, by name.
-  for (const auto& row : host.model.log()) {
+  for (const auto& row : editor.log()) {
     if (row.message != wordpluck::host::kFindInFiles) continue;
-    const std::string ignore = row.detail.substr(row.detail.rfind("||") + 2);
-    int large = 0;
-    for (std::size_t at = ignore.find(";f"); at != std::string::npos; at = ignore.find(";f", at + 1)) ++large;
-    if (large != kLargeFiles) {
-      std::fprintf(stderr, "the plug-in left out %d large files, not %d\n", large, kLargeFiles);
+    std::vector<std::string> leftOut = FilesLeftOut(row.detail);
+    std::vector<std::string> large = LargeFileNames(files);
+    std::sort(leftOut.begin(), leftOut.end());
+    std::sort(large.begin(), large.end());
+    if (leftOut != large) {
+      std::fprintf(stderr, "the plug-in left out %d files, not the %d large ones: %s\n",
+                   static_cast<int>(leftOut.size()), kLargeFiles, row.detail.c_str());
       std::exit(1);
     }
   }
@@ -172,7 +218,12 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) sizes.push_back(_wtoi(argv[i]));
   if (sizes.empty()) sizes = {20000, 100000};
 
-  const wordpluck::bench::OnEventsFn onEvents = wordpluck::bench::LoadPlugin();
+  const OnEventsFn onEvents = wordpluck::e2e::PluginLibrary::Get().OnEvents;
+  if (onEvents == nullptr) {
+    std::fprintf(stderr, "cannot load Wordpluck.dll beside the benchmark\n");
+    return 1;
+  }
+  wordpluck::testing::TraceCapture trace(wordpluck::testing::TraceCapture::Keep::kCount);
 
   // The trees go in a folder of the benchmark's own, which is the current directory too, where the
   // plug-in reads, or creates, ignoreext.txt; at the end the folder goes with everything in it.
@@ -198,9 +249,9 @@ int wmain(int argc, wchar_t** argv) {
     for (int run = 0; run < kRuns; ++run) {
       best.bare = std::min(best.bare, TimeWalk(&BareWalk, top));
       best.bound = std::min(best.bound, TimeWalk(&BoundWalk, top));
-      wordpluck::bench::g_debugLines = 0;
-      best.plugin = std::min(best.plugin, PluginFindInFiles(onEvents, top));
-      lines = wordpluck::bench::g_debugLines;
+      trace.Clear();
+      best.plugin = std::min(best.plugin, PluginFindInFiles(onEvents, top, files));
+      lines = trace.count();
     }
     std::printf("%9d %12.3f %12.3f %12.3f %14.3f   (%ld plug-in trace lines)\n", files, best.plugin,
                 best.bare, best.bound, best.plugin / best.bound, lines);

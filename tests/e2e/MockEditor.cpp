@@ -55,6 +55,7 @@ LRESULT CALLBACK MockEditor::WindowProc(HWND window, UINT message, WPARAM wParam
   if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   if (message >= kFirstHostMessage && message <= kLastHostMessage) {
+    ++self->hostMessages_;
     return self->model.Handle(message, wParam, lParam);
   }
   if ((message >= WM_APP && message <= kLastPrivateMessage) || self->watched_.count(message) != 0) {

@@ -40,6 +40,9 @@ class MockEditor {
   void Watch(UINT message) { watched_.insert(message); }
 
   const std::vector<testing::HostRow>& log() const { return model.log(); }
+  // The host messages the window has received since it was made, whichever model answered them: each
+  // counts on arrival, before its actions run. A count, not a walk of the log, for a timed run to read.
+  long hostMessages() const { return hostMessages_; }
 
   // The document, its selection and the answers; replace it whole to start afresh.
   testing::EditorModel model;
@@ -49,6 +52,7 @@ class MockEditor {
 
   HWND window_ = nullptr;
   std::set<UINT> watched_;
+  long hostMessages_ = 0;
 };
 
 // A plain hidden top-level window, of a class of its own, to stand as the editor's frame.

@@ -18,7 +18,7 @@ std::wstring Widen(const char* text, std::size_t length) {
 }
 }  // namespace
 
-TraceCapture::TraceCapture() {
+TraceCapture::TraceCapture(Keep keep) : keep_(keep) {
   g_active = this;
   handle_ = AddVectoredExceptionHandler(1, reinterpret_cast<PVECTORED_EXCEPTION_HANDLER>(&Handler));
 }
@@ -37,6 +37,11 @@ std::wstring TraceCapture::Text() const {
 long __stdcall TraceCapture::Handler(void* pointers) {
   const EXCEPTION_RECORD* record = static_cast<EXCEPTION_POINTERS*>(pointers)->ExceptionRecord;
   if (g_active == nullptr || record->NumberParameters < 2) return EXCEPTION_CONTINUE_SEARCH;
+  if (record->ExceptionCode != kPrintWide && record->ExceptionCode != kPrintNarrow) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  ++g_active->count_;
+  if (g_active->keep_ == Keep::kCount) return EXCEPTION_CONTINUE_EXECUTION;
   // Parameters: the length including the terminator, then the text's address.
   const auto length = static_cast<std::size_t>(record->ExceptionInformation[0]);
   const auto address = record->ExceptionInformation[1];
@@ -44,11 +49,8 @@ long __stdcall TraceCapture::Handler(void* pointers) {
     g_active->lines_.emplace_back(reinterpret_cast<const wchar_t*>(address), length > 0 ? length - 1 : 0);
     return EXCEPTION_CONTINUE_EXECUTION;
   }
-  if (record->ExceptionCode == kPrintNarrow) {
-    g_active->lines_.push_back(Widen(reinterpret_cast<const char*>(address), length > 0 ? length - 1 : 0));
-    return EXCEPTION_CONTINUE_EXECUTION;
-  }
-  return EXCEPTION_CONTINUE_SEARCH;
+  g_active->lines_.push_back(Widen(reinterpret_cast<const char*>(address), length > 0 ? length - 1 : 0));
+  return EXCEPTION_CONTINUE_EXECUTION;
 }
 
 }  // namespace wordpluck::testing

@@ -13,20 +13,32 @@ namespace wordpluck::testing {
 
 class TraceCapture {
  public:
-  TraceCapture();   // starts capturing
-  ~TraceCapture();  // stops
+  // What the capture keeps of a line: its text, or only that it came. A timed run counts only: copying
+  // and widening each line would cost more than the handler's return, and add to what is timed.
+  enum class Keep { kText, kCount };
+
+  explicit TraceCapture(Keep keep = Keep::kText);  // starts capturing
+  ~TraceCapture();                                 // stops
   TraceCapture(const TraceCapture&) = delete;
   TraceCapture& operator=(const TraceCapture&) = delete;
 
-  // Every line captured so far, as wide text (narrow lines widened from the ANSI code page).
+  // Every line captured so far, as wide text (narrow lines widened from the ANSI code page); none
+  // when the capture only counts.
   const std::vector<std::wstring>& lines() const { return lines_; }
   std::wstring Text() const;
-  void Clear() { lines_.clear(); }
+  // The lines captured so far, kept or not.
+  long count() const { return count_; }
+  void Clear() {
+    lines_.clear();
+    count_ = 0;
+  }
 
  private:
   static long __stdcall Handler(void* exceptionPointers);
+  Keep keep_;
   void* handle_ = nullptr;
   std::vector<std::wstring> lines_;
+  long count_ = 0;
 };
 
 }  // namespace wordpluck::testing
