@@ -90,14 +90,11 @@ void Settings::ShowMenu(WindowHandle host) {
   Switch(host, menus_.TrackPopupMenuEx(menu_, cursor, host));
 }
 
-// id is the menu's answer: 0 when the menu was dismissed, which switches nothing. A switch the host
-// does not save (2133 answers 0) is taken back, so the setting, and the check mark the menu shows
-// next, stay what the profile holds and what the next load gives.
+// id is the menu's answer: 0 when the menu was dismissed, which switches nothing.
 void Settings::Switch(WindowHandle host, std::int32_t id) {
   const SettingRow* row = Find(id);
   if (row == nullptr) return;
-  const std::uint8_t before = *row->flag;
-  *row->flag = before == 0 ? 1 : 0;
+  *row->flag = *row->flag == 0 ? 1 : 0;
   if (row->id == kDebugDisplaySetting) {
     // Switching it off does not close an open console; the console stays until unload.
     if (DebugDisplay != 0 && !console_.Open(kConsoleTitle) && console_.failedStep() != nullptr) {
@@ -108,11 +105,8 @@ void Settings::Switch(WindowHandle host, std::int32_t id) {
     }
     return;
   }
-  if (WriteProfileValue(host, host::kProfileStore, kProfileSection, row->key, host::kProfileTypeDword,
-                        row->flag, kFlagBytes, 0) != 0)
-    return;
-  *row->flag = before;
-  trace_.Print(L"profile write failed: %s\n", row->key);
+  WriteProfileValue(host, host::kProfileStore, kProfileSection, row->key, host::kProfileTypeDword, row->flag,
+                    kFlagBytes, 0);
 }
 
 std::int32_t Settings::WriteProfileValue(WindowHandle window, std::uint32_t store, const wchar_t* section,

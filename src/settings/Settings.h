@@ -51,8 +51,7 @@ class Settings {
   // Builds the menu and loads the settings from the host's profile, once: a menu that exists means
   // the settings were loaded.
   void Init(WindowHandle host);
-  // Shows the menu at the cursor and switches and saves the setting chosen; a switch that cannot be
-  // saved is taken back and traced.
+  // Shows the menu at the cursor and switches and saves the setting chosen.
   void ShowMenu(WindowHandle host);
   // The popup: None until Init has made it.
   MenuHandle menu() const { return menu_; }

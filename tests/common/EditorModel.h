@@ -46,8 +46,6 @@ class EditorModel {
   };
   using ProfileKey = std::pair<std::wstring, std::wstring>;  // section, value name
   std::map<ProfileKey, ProfileValue> profile;
-  // When set, 2133 stores nothing and answers this (0: the profile cannot be written).
-  std::optional<std::intptr_t> profileWriteAnswer;
 
   // Puts text on a line and selects [from, to) on it.
   void SelectWord(int line, int from, int to);

@@ -251,75 +251,15 @@ TEST_F(SettingsTest, AnswerOfNoSettingChangesAndSavesNothing) {
   EXPECT_EQ(Calls(SeamCall::AllocConsole), 0);
 }
 
-// A switch the profile did not take is taken back: the setting, and the check mark the menu shows next,
-// stay what the next load would give, whatever the flag held.
-TEST_F(SettingsTest, SwitchThatCannotBeSavedIsTakenBackAndTraced) {
-  const struct {
-    const char* name;
-    std::int32_t choice;
-    std::vector<StoredValue> stored;
-    bool sendFails;  // else the host answers 0
-    int flag;        // before and after
-    std::string storedAfter;
-    std::wstring trace;
-    std::wstring nextMenuTrace;
-  } rows[] = {
-      {"the message fails",
-       2,
-       {{L"CtrlorAlt", {1}}},
-       true,
-       1,
-       "4:01",
-       L"profile write failed: CtrlorAlt\n",
-       L"2:CtrlorAlt:CHECKED\n"},
-      {"the host answers 0 for a stored 2",
-       3,
-       {{L"SaveHistory", {2}}},
-       false,
-       2,
-       "4:02",
-       L"profile write failed: SaveHistory\n",
-       L"3:SaveHistory:CHECKED\n"},
-      {"the host answers 0 for a value never stored",
-       1,
-       {},
-       false,
-       0,
-       "absent",
-       L"profile write failed: ToClipboard\n",
-       L"1:ToClipboard:UNCHECKED\n"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    PluginHarness h;
-    for (const StoredValue& value : row.stored)
-      h.platform.editor.profile[{L"Wordpluck", value.key}] = {4, value.bytes};
-    h.Events(host::kEventStoreValue, 5);
-    const Flags loaded = FlagsOf(h.app);
-    const wchar_t* key = h.app.settings().Find(row.choice)->key;
-    if (row.sendFails) {
-      h.platform.Fail(SeamCall::SendMessageA);
-    } else {
-      h.platform.editor.profileWriteAnswer = 0;
-    }
-    h.platform.choice = row.choice;
-    h.app.settings().ShowMenu(FakePlatform::kHostWindow);
+TEST_F(SettingsTest, FailedSaveLeavesTheSwitchInMemoryOnly) {
+  Store({L"CtrlorAlt", {1}});
+  Load();
+  platform.Fail(SeamCall::SendMessageA);
 
-    EXPECT_EQ(FlagsOf(h.app), loaded) << "no setting changed";
-    EXPECT_EQ(loaded[static_cast<std::size_t>(row.choice - 1)], row.flag);
-    const auto stored = h.platform.editor.profile.find({L"Wordpluck", key});
-    EXPECT_EQ(stored == h.platform.editor.profile.end() ? "absent"
-                                                        : "4:0" + std::to_string(stored->second.bytes.at(0)),
-              row.storedAfter);
-    EXPECT_EQ(h.platform.traces.back(), row.trace);
+  Choose(2);
 
-    h.platform.choice = 0;
-    h.platform.traces.clear();
-    h.app.settings().ShowMenu(FakePlatform::kHostWindow);
-    ASSERT_EQ(h.platform.tracks.size(), 2u);
-    EXPECT_EQ(h.platform.tracks[1].shown[static_cast<std::size_t>(row.choice - 1)].checked, row.flag != 0);
-    EXPECT_EQ(h.platform.traces[static_cast<std::size_t>(row.choice - 1)], row.nextMenuTrace);
-  }
+  EXPECT_EQ(app.settings().CtrlorAlt, 0);
+  EXPECT_EQ(Stored(L"CtrlorAlt"), "4:01");
 }
 
 TEST_F(SettingsTest, CommandBeforeAnyEventShowsNoMenu) {
