@@ -64,18 +64,21 @@ void Settings::InsertItems() {
 // The host writes a stored value into the buffer, up to its size; an absent value leaves the buffer
 // as it was, holding the flag, so the flag keeps its default. The flag takes the buffer's first byte.
 void Settings::Load(WindowHandle window) {
-  const host::HostWindow host(messages_, window);
-  for (const SettingRow* row = rows(); row->id != kEndOfSettings; ++row) {
-    std::uint8_t buffer[4] = {*row->flag, 0, 0, 0};
-    std::uint32_t bufferSize = sizeof buffer;
-    host::ProfileReadRecord record;
-    record.section = kProfileSection;
-    record.key = row->key;
-    record.buffer = buffer;
-    record.bufferSize = &bufferSize;
-    host.SendAddress(host::kReadProfile, 0, &record);
-    *row->flag = buffer[0];
-  }
+  for (const SettingRow* row = rows(); row->id != kEndOfSettings; ++row)
+    *row->flag = ReadStored(window, *row, *row->flag);
+}
+
+// The first byte of the value stored under the row's key (2134), or absent when there is none.
+std::uint8_t Settings::ReadStored(WindowHandle window, const SettingRow& row, std::uint8_t absent) const {
+  std::uint8_t buffer[4] = {absent, 0, 0, 0};
+  std::uint32_t bufferSize = sizeof buffer;
+  host::ProfileReadRecord record;
+  record.section = kProfileSection;
+  record.key = row.key;
+  record.buffer = buffer;
+  record.bufferSize = &bufferSize;
+  host::HostWindow(messages_, window).SendAddress(host::kReadProfile, 0, &record);
+  return buffer[0];
 }
 
 void Settings::ShowMenu(WindowHandle host) {
@@ -94,7 +97,8 @@ void Settings::ShowMenu(WindowHandle host) {
 void Settings::Switch(WindowHandle host, std::int32_t id) {
   const SettingRow* row = Find(id);
   if (row == nullptr) return;
-  *row->flag = *row->flag == 0 ? 1 : 0;
+  const std::uint8_t before = *row->flag;
+  *row->flag = before == 0 ? 1 : 0;
   if (row->id == kDebugDisplaySetting) {
     // Switching it off does not close an open console; the console stays until unload.
     if (DebugDisplay != 0 && !console_.Open(kConsoleTitle) && console_.failedStep() != nullptr) {
@@ -107,6 +111,12 @@ void Settings::Switch(WindowHandle host, std::int32_t id) {
   }
   WriteProfileValue(host, host::kProfileStore, kProfileSection, row->key, host::kProfileTypeDword, row->flag,
                     kFlagBytes, 0);
+  // What the host answers to the write says nothing the plug-in can rely on: the value read back
+  // does. A switch the profile did not take is taken back, so the setting, and the check mark the
+  // menu shows next, stay what the next start will load.
+  if (ReadStored(host, *row, before) == *row->flag) return;
+  *row->flag = before;
+  trace_.Print(L"profile write failed: %s\n", row->key);
 }
 
 std::int32_t Settings::WriteProfileValue(WindowHandle window, std::uint32_t store, const wchar_t* section,

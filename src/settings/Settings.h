@@ -68,6 +68,7 @@ class Settings {
  private:
   void InsertItems();
   void Load(WindowHandle host);
+  std::uint8_t ReadStored(WindowHandle host, const SettingRow& row, std::uint8_t absent) const;
   void Switch(WindowHandle host, std::int32_t id);
 
   MenuService& menus_;

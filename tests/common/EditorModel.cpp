@@ -126,6 +126,7 @@ std::intptr_t EditorModel::ReadProfile(std::intptr_t lParam) const {
 }
 
 std::intptr_t EditorModel::WriteProfile(std::intptr_t lParam) {
+  if (!profileStoresWrites) return 1;
   const auto* record = reinterpret_cast<const void*>(lParam);
   const auto& at = layout::kProfileWrite.fields;
   const auto* data = layout::ReadAddress<const std::uint8_t>(record, at[layout::kData]);

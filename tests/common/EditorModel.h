@@ -46,6 +46,8 @@ class EditorModel {
   };
   using ProfileKey = std::pair<std::wstring, std::wstring>;  // section, value name
   std::map<ProfileKey, ProfileValue> profile;
+  // False: 2133 is answered as ever but stores nothing.
+  bool profileStoresWrites = true;
 
   // Puts text on a line and selects [from, to) on it.
   void SelectWord(int line, int from, int to);

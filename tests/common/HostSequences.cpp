@@ -72,6 +72,10 @@ std::vector<ExpectedRow> ReadSetting(const std::string& key, int flag) {
                   " type=4 size=4 buffer=0" + std::to_string(flag) + "000000 last=0")};
 }
 
+std::vector<ExpectedRow> SaveSetting(const std::string& key, int before, int after) {
+  return Join(WriteSetting(key, after), ReadSetting(key, before));
+}
+
 std::vector<ExpectedRow> WriteSetting(const std::string& key, int flag) {
   return {Row(host::kWriteProfile, 0,
               std::to_string(layout::kProfileWrite.bytes) + " 0x7fffff30 Wordpluck " + key +

@@ -59,6 +59,8 @@ std::vector<ExpectedRow> AfterAcceptedRequest(host::Point start, std::uintptr_t 
 // answers, and the write of a setting's one byte (2133).
 std::vector<ExpectedRow> ReadSetting(const std::string& key, int flag);
 std::vector<ExpectedRow> WriteSetting(const std::string& key, int flag);
+// A switch saved: the write of the new value, then its read back, the buffer holding the old one.
+std::vector<ExpectedRow> SaveSetting(const std::string& key, int before, int after);
 // The settings loaded at the first event 0x400 from a profile that holds none of them: the six
 // reads in table order, each buffer holding the flag's default.
 std::vector<ExpectedRow> LoadDefaults();

@@ -161,7 +161,7 @@ TEST_F(SettingsE2ETest, ChoosingCtrlOrAltSavesItsOneByte) {
   Command(PopupMenuDriver::Choose(2));
 
   EXPECT_EQ(Stored(L"CtrlorAlt"), std::vector<std::uint8_t>{0});
-  EXPECT_TRUE(SequenceMatches(testing::WriteSetting("CtrlorAlt", 0), editor_.log()));
+  EXPECT_TRUE(SequenceMatches(testing::SaveSetting("CtrlorAlt", 1, 0), editor_.log()));
   Command(PopupMenuDriver::Dismiss());
   EXPECT_EQ(CheckMarks(driver_.items()), (std::vector<bool>{false, false, true, true, true, false}));
 }

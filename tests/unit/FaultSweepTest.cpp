@@ -256,6 +256,7 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
 
   h.Events(host::kEventStoreValue);
   const Flags loaded = FlagsOf(settings);
+  const std::size_t loadRows = h.platform.editor.log().size();
   const std::optional<int> storedBefore =
       choice >= 1 && choice <= 5 ? StoredByte(h, settings.Find(choice)->key) : std::nullopt;
   h.app.OnCommand(FakePlatform::kHostWindow);
@@ -264,9 +265,11 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
   const bool shown = h.platform.tracks.size() == shownBefore + 1;  // the fake keeps a record of a menu shown
   if (loads) {
     bool toClipboardRead = false;
-    for (const HostRow& row : h.platform.editor.log())
+    for (std::size_t i = 0; i < loadRows; ++i) {
+      const HostRow& row = h.platform.editor.log()[i];
       toClipboardRead |=
           row.message == host::kReadProfile && row.detail.find(" ToClipboard ") != std::string::npos;
+    }
     EXPECT_EQ(loaded[0], toClipboardRead ? 1 : 0) << "a failed read leaves the flag at its default";
   }
   if (shown && !faults.Failed(SeamCall::CheckMenuItem)) {
@@ -287,14 +290,20 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
   if (choice >= 1 && choice <= 5) {
     const wchar_t* key = settings.Find(choice)->key;
     const bool saved = h.Sent(host::kWriteProfile) == 1;  // the host stores every write it gets
+    // The switch stands when the value read back after the write reached the host and was the new one.
+    const bool readBack = h.platform.editor.log().size() > loadRows &&
+                          h.platform.editor.log().back().message == host::kReadProfile;
     if (!shown) {
       EXPECT_FALSE(saved) << "only a choice made in a shown menu is saved";
     }
     if (shown && !faults.Failed(SeamCall::SendMessageA)) {
       EXPECT_TRUE(saved);
     }
-    EXPECT_EQ(after[index], saved ? switched : loaded[index])
-        << "the setting switches only when the switch is saved";
+    EXPECT_EQ(after[index], saved && readBack ? switched : loaded[index])
+        << "the setting switches only when the switch is saved and read back";
+    if (shown && after[index] == loaded[index]) {
+      EXPECT_EQ(h.platform.traces.back(), L"profile write failed: " + std::wstring(key) + L"\n");
+    }
     EXPECT_EQ(StoredByte(h, key), saved ? std::optional<int>(switched) : storedBefore);
   } else {
     EXPECT_EQ(h.Sent(host::kWriteProfile), 0) << "nothing but a setting of the five is saved";
@@ -336,20 +345,13 @@ void SettingsScenario(SweepRun& run, std::int32_t choice) {
 }
 
 TEST_F(FaultSweep, EverySettingsMenuChoice) {
-  // The write of a switched setting is the seventh host message of the first run: six reads before it.
-  const std::vector<KnownFinding> unsavedSwitch = {
-      {SeamCall::SendMessageA, 7, {"the setting switches only when the switch is saved"}}};
   const struct {
     const char* name;
     std::int32_t choice;
     std::vector<KnownFinding> known;
   } rows[] = {
-      {"To Clipboard", 1, unsavedSwitch},
-      {"Ctrl or Alt", 2, unsavedSwitch},
-      {"Save History", 3, unsavedSwitch},
-      {"Ignore SelfFile", 4, unsavedSwitch},
-      {"Ignore LargeFile", 5, unsavedSwitch},
-      {"DebugDisplay, the console opened", 6, {}},
+      {"To Clipboard", 1, {}},    {"Ctrl or Alt", 2, {}},      {"Save History", 3, {}},
+      {"Ignore SelfFile", 4, {}}, {"Ignore LargeFile", 5, {}}, {"DebugDisplay, the console opened", 6, {}},
       {"dismissed", 0, {}},
   };
   for (const auto& row : rows) {

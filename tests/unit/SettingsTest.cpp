@@ -231,7 +231,7 @@ TEST_F(SettingsTest, ChoosingASettingSwitchesItAndSavesItsOneByte) {
     EXPECT_EQ(platform.tracks[0].shown[row].checked, c.before != 0);
     flags[row] = c.after;
     EXPECT_EQ(Current(), flags) << "only the chosen setting switches";
-    EXPECT_TRUE(SequenceMatches(WriteSetting(c.key, c.after), platform.editor.log()));
+    EXPECT_TRUE(SequenceMatches(SaveSetting(c.key, c.before, c.after), platform.editor.log()));
     const std::wstring key(c.key, c.key + std::char_traits<char>::length(c.key));
     EXPECT_EQ(Stored(key.c_str()), "4:0" + std::to_string(c.after));
   }
@@ -251,15 +251,30 @@ TEST_F(SettingsTest, AnswerOfNoSettingChangesAndSavesNothing) {
   EXPECT_EQ(Calls(SeamCall::AllocConsole), 0);
 }
 
-TEST_F(SettingsTest, FailedSaveLeavesTheSwitchInMemoryOnly) {
+// A switch the profile did not take, as the value read back shows, is taken back and traced: the
+// setting, and the check mark the menu shows next, stay what the profile holds, whatever the host
+// answered to the write.
+TEST_F(SettingsTest, SwitchWhoseWriteFailsIsTakenBackAndTraced) {
   Store({L"CtrlorAlt", {1}});
   Load();
-  platform.Fail(SeamCall::SendMessageA);
+  platform.Fail(SeamCall::SendMessageA);  // the write
 
   Choose(2);
 
-  EXPECT_EQ(app.settings().CtrlorAlt, 0);
+  EXPECT_EQ(app.settings().CtrlorAlt, 1);
   EXPECT_EQ(Stored(L"CtrlorAlt"), "4:01");
+  EXPECT_EQ(platform.traces.back(), L"profile write failed: CtrlorAlt\n");
+}
+
+TEST_F(SettingsTest, SwitchTheHostAnsweredButDidNotStoreIsTakenBack) {
+  Load();
+  platform.editor.profileStoresWrites = false;  // answers every write, keeps none
+
+  Choose(1);
+
+  EXPECT_EQ(app.settings().ToClipboard, 0);
+  EXPECT_EQ(platform.traces.back(), L"profile write failed: ToClipboard\n");
+  EXPECT_TRUE(SequenceMatches(SaveSetting("ToClipboard", 0, 1), platform.editor.log()));
 }
 
 TEST_F(SettingsTest, CommandBeforeAnyEventShowsNoMenu) {
