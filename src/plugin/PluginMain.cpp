@@ -29,15 +29,14 @@ void CopyCut(char* destination, const char* text, std::uintptr_t size) {
 
 }  // namespace
 
-// The parts in the order they are made: the settings with their defaults first, then the locale,
-// the last word, the console (closed), the string utility and the probe record.
+// The parts in the order the system sees them made: the locale, the console (closed), then the
+// settings with their defaults (which reach the system only later), the string utility and
+// the probe record.
 PluginMain::PluginMain(Platform& platform) : platform_(platform) {
-  trace_ = std::make_unique<Trace>(platform_, nullptr);
+  platform_.SelectUserCtypeLocale();  // the last word starts empty with the search state
   console_ = std::make_unique<DebugConsole>(platform_);
+  trace_ = std::make_unique<Trace>(platform_, console_.get());
   settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *console_);
-  platform_.SelectUserCtypeLocale();
-  search_.ForgetLastWord();
-  trace_->SetConsole(console_.get());
   strlib_ = std::make_unique<Tstrlibc>();
   probe_ = std::make_unique<FindBarProbe>();
 }

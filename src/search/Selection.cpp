@@ -24,16 +24,27 @@ void NarrowSelectionAfterFindInFiles(const host::HostWindow& host, host::Selecti
 }
 
 namespace {
+// A coordinate's low 32 bits, as the 32-bit host would give it.
+std::int32_t Low32(std::intptr_t coordinate) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uintptr_t>(coordinate)));
+}
+
+// |a - b| of two 32-bit host coordinates.
+std::int32_t Distance(std::int32_t a, std::int32_t b) {
+  // Wrapping arithmetic, as the host's 32-bit values would give it; the one value whose magnitude
+  // does not fit stays negative and so fails every width test.
+  const auto difference =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+  if (difference >= 0 || difference == INT32_MIN) return difference;
+  return -difference;
+}
+
 bool FitsInt32(std::intptr_t coordinate) { return Low32(coordinate) == coordinate; }
 }  // namespace
 
 bool FitsInt32(const host::SelectionPoints& points) {
   return FitsInt32(points.start.x) && FitsInt32(points.start.y) && FitsInt32(points.end.x) &&
          FitsInt32(points.end.y);
-}
-
-std::int32_t Low32(std::intptr_t coordinate) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uintptr_t>(coordinate)));
 }
 
 std::int32_t OneBased(std::intptr_t coordinate) {
@@ -46,15 +57,6 @@ std::int32_t SelectionWidth(const host::SelectionPoints& points) {
 
 std::int32_t SelectionHeight(const host::SelectionPoints& points) {
   return Distance(Low32(points.end.y), Low32(points.start.y));
-}
-
-std::int32_t Distance(std::int32_t a, std::int32_t b) {
-  // Wrapping arithmetic, as the host's 32-bit values would give it; the one value whose magnitude
-  // does not fit stays negative and so fails every width test.
-  const auto difference =
-      static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-  if (difference >= 0 || difference == INT32_MIN) return difference;
-  return -difference;
 }
 
 }  // namespace wordpluck
