@@ -23,6 +23,9 @@ endif()
 add_library(Wordpluck SHARED
   src/plugin/exports.cpp
   src/plugin/TerminateHandler.cpp
+  src/platform/win32/LibraryEntry.cpp
+  src/platform/win32/ThreadStorage.cpp
+  src/platform/win32/FrameTables.cpp
   ${WORDPLUCK_DEF}
   src/plugin/resources/Wordpluck.rc
 )
@@ -35,8 +38,16 @@ target_compile_options(Wordpluck PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${WORDPLUCK_W
 # Stripped, only the sections something uses, and with no link time stamp, so that two builds of one
 # commit give the same bytes.
 target_link_options(Wordpluck PRIVATE -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
+# The library's own entry point sets up and releases what the static runtime keeps for the library's
+# life (platform/win32/LibraryEntry.cpp). On x86 the runtime's registration of the unwind tables is
+# the library's own, and the one CreateSemaphoreW import is seen by the library first
+# (platform/win32/FrameTables.cpp).
 if(WORDPLUCK_ARCH STREQUAL x86)
-  target_link_options(Wordpluck PRIVATE -Wl,--enable-stdcall-fixup)
+  target_link_options(Wordpluck PRIVATE -Wl,--enable-stdcall-fixup -Wl,--entry=_WordpluckEntry@12
+    -Wl,--wrap=__register_frame_info -Wl,--wrap=__deregister_frame_info
+    -Wl,--wrap=_imp__CreateSemaphoreW@16)
+else()
+  target_link_options(Wordpluck PRIVATE -Wl,--entry=WordpluckEntry)
 endif()
 # The DLL links the static C++ runtime of the toolchain's win32 thread model. The plug-in starts no
 # threads and uses none of the standard library's thread types; the posix model's runtime would bring

@@ -36,8 +36,8 @@ namespace {
 // The first exception a thread throws has the runtime allocate that thread's exception state, and on
 // 32-bit Windows the first one to unwind through the library has the unwinder sort the library's
 // unwind tables; both take memory. An exception thrown later because memory ran out would then end
-// the editor. One exception thrown and caught at attach does both while memory is there. (It costs
-// the runtime's thread-local slot for exception state, which no unload gives back.)
+// the editor. One exception thrown and caught at attach does both while memory is there. (The
+// thread-local storage it takes is given back at unload: platform/win32/ThreadStorage.cpp.)
 void PrepareUnwinding() {
   try {
     throw 0;
