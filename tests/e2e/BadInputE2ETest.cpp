@@ -135,12 +135,6 @@ struct PromptAnswerer {
   UINT_PTR timer = 0;
 };
 
-std::wstring CopyOfTheDll(const testing::TempFolder& folder) {
-  const std::wstring path = folder / L"WordpluckBadInput.dll";
-  CopyFileW(PluginLibrary::Path(), path.c_str(), FALSE);
-  return path;
-}
-
 // The settings menu's trace at the command, with every setting at its default.
 const Trace kDefaultMenuTrace = {
     L"1:ToClipboard:UNCHECKED\n", L"2:CtrlorAlt:CHECKED\n",   L"3:SaveHistory:CHECKED\n",
@@ -173,7 +167,7 @@ class BadInputE2ETest : public ::testing::Test {
   }
 
   testing::TempFolder folder_;  // first: the copy goes after the library is unloaded
-  LoadedPlugin plugin_{CopyOfTheDll(folder_)};
+  LoadedPlugin plugin_{CopyOfTheDll(folder_, L"WordpluckBadInput.dll")};
   FrameWindow frame_;
   MockEditor editor_{frame_.hwnd()};
   PopupMenuDriver menu_{editor_.hwnd(), PopupMenuDriver::Dismiss()};

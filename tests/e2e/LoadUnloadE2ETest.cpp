@@ -28,29 +28,18 @@ constexpr const wchar_t* kSharedRuntime = L"libgcc_s_seh-1.dll";
 constexpr const wchar_t* kSharedRuntime = L"libgcc_s_dw2-1.dll";
 #endif
 
-std::wstring BesideThisProgram(const wchar_t* name) {
-  wchar_t program[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
-  std::wstring path(program, length);
-  return path.substr(0, path.find_last_of(L'\\') + 1) + name;
-}
-
-std::wstring CopyOfTheDll(const testing::TempFolder& folder) {
-  const std::wstring path = folder / L"WordpluckLoadUnload.dll";
-  CopyFileW(PluginLibrary::Path(), path.c_str(), FALSE);
-  return path;
-}
+constexpr const wchar_t* kCopy = L"WordpluckLoadUnload.dll";
 
 void* FailingMalloc(std::size_t) { return nullptr; }
 
 // Loaded after the shared runtime, the DLL still catches what it throws: at attach, where it throws
 // one on purpose, and when memory runs out in a find in files.
 TEST(LoadUnloadE2ETest, ExceptionsAreCaughtWithTheSharedRuntimeInTheProcess) {
-  const HMODULE shared = LoadLibraryW(BesideThisProgram(kSharedRuntime).c_str());
+  const HMODULE shared = LoadLibraryW(PluginLibrary::BesideProgram(kSharedRuntime).c_str());
   ASSERT_NE(shared, nullptr) << "error " << GetLastError();
   testing::TempFolder folder;
   {
-    LoadedPlugin plugin(CopyOfTheDll(folder));
+    LoadedPlugin plugin(CopyOfTheDll(folder, kCopy));
     ASSERT_TRUE(plugin.loaded());
     FrameWindow frame;
     MockEditor editor(frame.hwnd());
@@ -77,7 +66,7 @@ TEST(LoadUnloadE2ETest, ExceptionsAreCaughtWithTheSharedRuntimeInTheProcess) {
 // load and unload the plug-in any number of times.
 TEST(LoadUnloadE2ETest, UnloadGivesBackWhatTheLoadTook) {
   testing::TempFolder folder;
-  const std::wstring dll = CopyOfTheDll(folder);
+  const std::wstring dll = CopyOfTheDll(folder, kCopy);
   const auto cycle = [&dll] {
     LoadedPlugin plugin(dll);
     ASSERT_TRUE(plugin.loaded());

@@ -9,8 +9,17 @@
 #include <string>
 
 #include "e2e/PluginLibrary.h"
+#include "winkit/TempFolder.h"
 
 namespace wordpluck::e2e {
+
+// A copy of the DLL beside the test program, under the name given, in the folder: a library the
+// process has not loaded yet.
+inline std::wstring CopyOfTheDll(const testing::TempFolder& folder, const wchar_t* name) {
+  const std::wstring path = folder / name;
+  CopyFileW(PluginLibrary::Path(), path.c_str(), FALSE);
+  return path;
+}
 
 class LoadedPlugin {
  public:

@@ -15,14 +15,16 @@ Fn Lookup(HMODULE module, const char* name) {
 }
 }  // namespace
 
+std::wstring PluginLibrary::BesideProgram(const wchar_t* name) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring dir(self);
+  dir.resize(dir.find_last_of(L"\\/") + 1);
+  return dir + name;
+}
+
 const wchar_t* PluginLibrary::Path() {
-  static std::wstring path = [] {
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring dir(self);
-    dir.resize(dir.find_last_of(L"\\/") + 1);
-    return dir + L"Wordpluck.dll";
-  }();
+  static const std::wstring path = BesideProgram(L"Wordpluck.dll");
   return path.c_str();
 }
 

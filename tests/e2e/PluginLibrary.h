@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace wordpluck::e2e {
 
 struct PluginLibrary {
@@ -25,6 +27,8 @@ struct PluginLibrary {
   static PluginLibrary& Get();
   // The full path of the DLL beside the test program.
   static const wchar_t* Path();
+  // The full path of the file of that name beside the test program.
+  static std::wstring BesideProgram(const wchar_t* name);
 };
 
 }  // namespace wordpluck::e2e
