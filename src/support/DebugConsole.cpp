@@ -123,9 +123,13 @@ void DebugConsole::Close() {
   // now was in no slot after all, or the system's FreeConsole closes none.
   for (const ConsoleHandle handle : left)
     if (handle != ConsoleHandle::None && console_.IsHandleOpen(handle)) console_.CloseConsoleHandle(handle);
+  // One of the editor's that is closed by now (the C runtime closes the handle under a stream it
+  // reopens, whoever's it was) is not put back: the slot is left empty instead.
   for (std::size_t slot = 0; slot < kStreams.size(); ++slot) {
     const ConsoleHandle before = heldBefore_[slot];
-    console_.SetStdHandle(kStreams[slot], before == ConsoleHandle::Invalid ? ConsoleHandle::None : before);
+    const bool open =
+        before != ConsoleHandle::None && before != ConsoleHandle::Invalid && console_.IsHandleOpen(before);
+    console_.SetStdHandle(kStreams[slot], open ? before : ConsoleHandle::None);
   }
   outputHandle_ = inputHandle_ = errorHandle_ = ConsoleHandle::None;
   heldBefore_ = {};

@@ -274,6 +274,20 @@ TEST_F(DebugConsoleTest, EveryHandleTheConsoleMadeIsClosedOnceAndNoneOfTheEditor
   }
 }
 
+// The C runtime closes the handle under a stream it reopens, whoever's it was: a slot is not given back
+// a handle of the editor's that is closed by then, which would name a value the system may hand on.
+TEST_F(DebugConsoleTest, EditorsHandleClosedMeanwhileIsNotPutBack) {
+  const ConsoleHandle pipe = platform.AddProcessHandle(/*mustStayOpen=*/false);
+  platform.Slot(StandardStream::Output) = platform.Slot(StandardStream::Error) = pipe;
+  ASSERT_TRUE(console->Open("Wordpluck DebugWindow"));
+  platform.handles.at(static_cast<std::uintptr_t>(pipe)).open = false;
+
+  console.reset();
+
+  EXPECT_EQ(platform.Slot(StandardStream::Output), ConsoleHandle::None);
+  EXPECT_EQ(platform.Slot(StandardStream::Error), ConsoleHandle::None);
+}
+
 // A console that cannot be used is given back at once, with the streams already led to it and every
 // handle it made; nothing is titled or styled, and a later Open starts afresh.
 TEST_F(DebugConsoleTest, StepFailingAfterTheConsoleIsGrantedGivesEverythingBack) {
