@@ -109,6 +109,8 @@ Figure FreeTlsSlots() {
 
 }  // namespace
 
+Figure MeasureHandles() { return Handles(); }
+
 ProcessCounts MeasureProcess() {
   ProcessCounts counts;
   counts.handles = Handles();
