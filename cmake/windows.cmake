@@ -69,9 +69,10 @@ add_custom_command(TARGET Wordpluck POST_BUILD
           -P ${CMAKE_SOURCE_DIR}/cmake/print-size.cmake
   VERBATIM)
 
-# What the Windows test programs alone share: their temporary folders and files, and the capture of
-# debugger output.
+# What the Windows test programs alone share: their temporary folders and files, the capture of
+# debugger output and the count of the process's handles.
 add_library(wordpluck_winkit STATIC
+  tests/winkit/HandleCount.cpp
   tests/winkit/TempFolder.cpp
   tests/winkit/TraceCapture.cpp
 )

@@ -21,13 +21,19 @@ class ConsoleService {
   virtual bool AllocConsole() = 0;
   // FreeConsole.
   virtual void FreeConsole() = 0;
-  // GetStdHandle for the stream: None when there is none.
+  // GetStdHandle for the stream: None when there is none, Invalid when it cannot be read.
   virtual ConsoleHandle GetStdHandle(StandardStream which) = 0;
+  // SetStdHandle: the stream's standard handle is handle from now on (None: no handle).
+  virtual bool SetStdHandle(StandardStream which, ConsoleHandle handle) = 0;
+  // CloseHandle of a standard handle that AllocConsole made.
+  virtual void CloseConsoleHandle(ConsoleHandle handle) = 0;
+  // GetHandleInformation: true when the handle is one the process has open.
+  virtual bool IsHandleOpen(ConsoleHandle handle) = 0;
   // freopen of the C runtime's stream on device ("CONOUT$", "CONIN$") with mode: the stream, None on
   // failure.
   virtual StreamHandle ReopenStandardStream(StandardStream which, const char* device, const char* mode) = 0;
-  // fclose of a stream ReopenStandardStream gave.
-  virtual void CloseStandardStream(StreamHandle stream) = 0;
+  // fclose of a stream ReopenStandardStream gave: true when it answered 0.
+  virtual bool CloseStandardStream(StreamHandle stream) = 0;
   // SetConsoleTitleA.
   virtual bool SetConsoleTitleA(const char* title) = 0;
   // SetConsoleCursorInfo with the size (1 to 100) and visibility.

@@ -3,6 +3,8 @@
 // runtime's standard streams lead to it too.
 #pragma once
 
+#include <array>
+
 #include "platform/ConsoleService.h"
 #include "platform/Owned.h"
 
@@ -19,7 +21,8 @@ class DebugConsole {
   // titles it (an empty title keeps the system's) and styles it. True when the console is open
   // afterwards: a second Open changes nothing and answers true. When a standard handle or stream
   // cannot be had, the console granted is given back (failedStep() names the step) and the answer is
-  // false.
+  // false. The standard handles the process had before are the editor's: never closed here, and back
+  // in their slots once the console is given back.
   bool Open(const char* title);
 
   // The step that failed after the system had granted a console, at the last Open; null when none did.
@@ -35,12 +38,19 @@ class DebugConsole {
   bool IsOpen() const { return outputHandle_ != ConsoleHandle::None; }
 
  private:
+  using Slots = std::array<ConsoleHandle, 3>;  // a handle for each standard stream: output, input, error
+
+  Slots ReadStandardSlots();
+  Slots ReadEditorsHandles();
   const wchar_t* TakeStandardHandles();
   const wchar_t* ReopenStandardStreams();
+  // Gives the console back with everything it made: the streams, its standard handles, the console.
   void Close();
+  bool MadeByConsole(ConsoleHandle handle) const;
+  Slots GiveBackConsoleHandles();
 
   // A standard stream led to the console, closed when the console is given back; a stream that could
-  // not be reopened is null and is not closed.
+  // not be reopened is null and is not closed. A close that fails leaves nothing to do.
   struct StreamCloser {
     ConsoleService* console;
     void operator()(StreamHandle stream) const { console->CloseStandardStream(stream); }
@@ -59,6 +69,7 @@ class DebugConsole {
   ConsoleHandle outputHandle_ = ConsoleHandle::None;
   ConsoleHandle inputHandle_ = ConsoleHandle::None;
   ConsoleHandle errorHandle_ = ConsoleHandle::None;
+  Slots heldBefore_{};  // the standard handles before the open console was made
   const wchar_t* failedStep_ = nullptr;
 };
 

@@ -5,8 +5,8 @@
 // A PlatformUnderTest gives the Platform to test and the few things the contract needs that each
 // implementation does its own way: putting a message in the thread's queue, setting a key's state,
 // reading the clipboard and the debugger output back, naming a module with or without a string,
-// making a folder tree, adding windows, reading a menu back and choosing in it, and reading what the
-// console shows.
+// making a folder tree, adding windows, reading a menu back and choosing in it, reading what the
+// console shows and whether a handle is open.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -125,6 +125,14 @@ class PlatformUnderTest {
     bool visible = false;
   };
   virtual Cursor ConsoleCursor() = 0;
+  // A handle of the process's own that is none of a console's (an event, say); it goes with this object
+  // unless something closed it before.
+  virtual ConsoleHandle OwnHandle() = 0;
+  // Whether the handle is open: the system answers for its value.
+  virtual bool HandleOpen(ConsoleHandle handle) = 0;
+  // The process gets its own console, standard streams and handles back now rather than when this
+  // object goes, so that what the test reports after reaches its runner.
+  virtual void TakeBackConsole() = 0;
 };
 
 // One implementation to run the contract against.

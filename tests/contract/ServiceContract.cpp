@@ -2,6 +2,7 @@
 // find-toolbar probe, the settings menu and the debug console rely on, held alike against the fake
 // and the system.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -507,15 +508,24 @@ TEST_P(MenuContract, CursorIsReadInScreenCoordinates) {
 
 // --- the console ---------------------------------------------------------------------------------
 
+constexpr StandardStream kStreams[] = {StandardStream::Output, StandardStream::Input, StandardStream::Error};
+
+// A console for the length of a scope. Before it is made, the standard slots (output, input, error)
+// hold what an editor's window program has: nothing, or handles of its own.
 class ConsoleOf {
  public:
-  explicit ConsoleOf(PlatformUnderTest& under) : under_(under), console_(under.platform()) {
+  explicit ConsoleOf(PlatformUnderTest& under, const std::array<ConsoleHandle, 3>& before = {})
+      : under_(under), console_(under.platform()) {
     under_.LetGoOfConsole();
+    for (std::size_t slot = 0; slot < before.size(); ++slot)
+      EXPECT_TRUE(console_.SetStdHandle(kStreams[slot], before[slot]));
     made_ = console_.AllocConsole();
     output_ = console_.GetStdHandle(StandardStream::Output);
   }
-  ~ConsoleOf() {
+  ~ConsoleOf() { Free(); }
+  void Free() {
     if (made_) console_.FreeConsole();
+    made_ = false;
   }
   bool made() const { return made_; }
   ConsoleHandle output() const { return output_; }
@@ -534,6 +544,89 @@ TEST_P(ConsoleContract, AProcessHasOneConsoleAtATime) {
   EXPECT_NE(platform().GetStdHandle(StandardStream::Input), ConsoleHandle::None);
   EXPECT_NE(platform().GetStdHandle(StandardStream::Error), ConsoleHandle::None);
   EXPECT_FALSE(platform().AllocConsole()) << "the process has a console already";
+}
+
+// A windowed program's standard slots are not the console's: AllocConsole puts three handles of its
+// own in them, and a handle that a slot held is put aside, neither used nor closed.
+TEST_P(ConsoleContract, AllocConsolePutsHandlesOfItsOwnInTheStandardSlots) {
+  const ConsoleHandle own = under().OwnHandle();
+  ConsoleOf console(under(), {ConsoleHandle::None, ConsoleHandle::None, own});
+  ASSERT_TRUE(console.made());
+  std::vector<ConsoleHandle> made;
+  for (const StandardStream which : kStreams) made.push_back(platform().GetStdHandle(which));
+
+  for (const ConsoleHandle handle : made) {
+    EXPECT_NE(handle, ConsoleHandle::None);
+    EXPECT_TRUE(under().HandleOpen(handle));
+    EXPECT_TRUE(platform().IsHandleOpen(handle));
+  }
+  EXPECT_FALSE(platform().IsHandleOpen(ConsoleHandle::None));
+  EXPECT_NE(made[0], made[1]) << "output and input are handles of their own";
+  EXPECT_NE(made[2], own) << "the error slot's handle is put aside";
+  EXPECT_TRUE(under().HandleOpen(own)) << "and left open";
+}
+
+// What the debug console's close is built on: FreeConsole closes whatever the slots it filled hold at
+// the time, a handle put there since included; a handle taken out of its slot stays open until it is
+// closed on its own.
+TEST_P(ConsoleContract, FreeConsoleClosesWhatTheStandardSlotsHoldThen) {
+  if (under().OnWindows()) GTEST_SKIP() << "this is how Wine's FreeConsole treats the standard slots";
+  enum class Holds { ConsolesHandle, Nothing, OwnHandle };
+  const struct {
+    const char* name;
+    Holds holds;  // the output slot at FreeConsole
+    bool consolesHandleCloses;
+    bool ownHandleCloses;
+  } rows[] = {
+      {"the console's handle", Holds::ConsolesHandle, true, false},
+      {"nothing", Holds::Nothing, false, false},
+      {"a handle of the process's own", Holds::OwnHandle, false, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ConsoleHandle own = under().OwnHandle();
+    ConsoleOf console(under());
+    ASSERT_TRUE(console.made());
+    const ConsoleHandle output = console.output();
+    if (row.holds != Holds::ConsolesHandle) {
+      ASSERT_TRUE(platform().SetStdHandle(StandardStream::Output,
+                                          row.holds == Holds::OwnHandle ? own : ConsoleHandle::None));
+    }
+
+    console.Free();
+
+    EXPECT_EQ(under().HandleOpen(output), !row.consolesHandleCloses);
+    EXPECT_EQ(under().HandleOpen(own), !row.ownHandleCloses);
+    if (under().HandleOpen(output)) platform().CloseConsoleHandle(output);
+    EXPECT_FALSE(under().HandleOpen(output)) << "CloseConsoleHandle closes it";
+    EXPECT_FALSE(platform().IsHandleOpen(output));
+    EXPECT_TRUE(platform().SetStdHandle(StandardStream::Output, ConsoleHandle::None));
+  }
+}
+
+// The C runtime's handle under a reopened standard stream is its own: it takes the stream's slot and
+// leaves the console's handle open, and closing the stream while the console exists closes that
+// handle cleanly and empties the slot.
+TEST_P(ConsoleContract, ReopenedStreamTakesItsSlotAndClosingItEmptiesTheSlot) {
+  ConsoleOf console(under());
+  ASSERT_TRUE(console.made());
+  const StreamHandle stream = platform().ReopenStandardStream(StandardStream::Output, "CONOUT$", "a");
+  const ConsoleHandle runtimes = platform().GetStdHandle(StandardStream::Output);
+  const bool consolesKept = under().HandleOpen(console.output());
+  const bool closed = stream != StreamHandle::None && platform().CloseStandardStream(stream);
+  const ConsoleHandle afterClose = platform().GetStdHandle(StandardStream::Output);
+  const bool runtimesOpen = under().HandleOpen(runtimes);
+  platform().CloseConsoleHandle(console.output());  // no slot holds it, so FreeConsole would not
+  console.Free();
+  under().TakeBackConsole();
+
+  EXPECT_NE(stream, StreamHandle::None);
+  EXPECT_NE(runtimes, ConsoleHandle::None);
+  EXPECT_NE(runtimes, console.output()) << "the stream's slot holds the runtime's handle";
+  EXPECT_TRUE(consolesKept) << "reopening leaves the console's handle open";
+  EXPECT_TRUE(closed) << "fclose answers 0";
+  EXPECT_EQ(afterClose, ConsoleHandle::None);
+  EXPECT_FALSE(runtimesOpen);
 }
 
 TEST_P(ConsoleContract, TextShowsFromTheTopLeftInTheTextAttributeLineByLine) {

@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +20,12 @@
 #include "common/HostSequences.h"
 #include "e2e/ConsoleSession.h"
 #include "e2e/KeyState.h"
+#include "e2e/LoadedPlugin.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
 #include "e2e/PopupMenuDriver.h"
 #include "host/HostMessages.h"
+#include "winkit/HandleCount.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -231,6 +235,82 @@ TEST_F(SettingsE2ETest, DebugDisplayOpensTheConsoleThatShowsTheTraces) {
   }
   EXPECT_EQ(Stored(L"DebugDisplay"), std::nullopt) << "DebugDisplay is never saved";
   EXPECT_EQ(afterUnload, nullptr) << "the unloaded plug-in still holds the console";
+}
+
+// Opening the debug console and closing it at unload leaves no handle of the plug-in's behind and the
+// editor's standard handles open and back in their slots. Under Wine a bare AllocConsole and
+// FreeConsole keep handles of their own in any program (the console host's process and thread), and
+// each load of the DLL may cost its runtime a handle or two: a load that opens the console may cost
+// the process what a load that does not costs, plus what a bare console costs, each measured here
+// over a few rounds after one that warms up.
+TEST(ConsoleHandlesE2ETest, ConsoleOpenedAndClosedLeavesNoHandleOfThePluginsBehind) {
+  constexpr int kRounds = 3;
+  ConsoleSession session;
+  // The editor's standard handles: events, signalled, which no C runtime's stream is on (the runtime
+  // closes the handle under a stream it reopens, whoever's it was).
+  const DWORD ids[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  HANDLE editors[3] = {};
+  for (int slot = 0; slot < 3; ++slot) {
+    editors[slot] = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    ASSERT_NE(editors[slot], nullptr);
+    SetStdHandle(ids[slot], editors[slot]);
+  }
+  testing::TempFolder folder;
+  const std::wstring dll = folder / L"WordpluckHandles.dll";
+  ASSERT_TRUE(CopyFileW(PluginLibrary::Path(), dll.c_str(), FALSE));
+  FrameWindow frame;
+  MockEditor editor{frame.hwnd()};
+  PopupMenuDriver driver{editor.hwnd(), {}};
+  std::string fault;  // the first step that did not do its work
+
+  // Frees the console and puts the slots back as the plug-in does, so that every round starts alike.
+  const auto bareConsole = [&] {
+    if (!AllocConsole() && fault.empty()) fault = "AllocConsole refused";
+    FreeConsole();
+    for (int slot = 0; slot < 3; ++slot) SetStdHandle(ids[slot], editors[slot]);
+  };
+  const auto load = [&](bool openConsole) {
+    LoadedPlugin plugin(dll);
+    if (!plugin.loaded()) {
+      fault = "the DLL did not load";
+      return;
+    }
+    keys::ReleaseAll();
+    DiscardQueuedMessages();
+    plugin.OnEvents(editor.hwnd(), host::kEventStoreValue, 3);
+    driver.Next(openConsole ? PopupMenuDriver::Choose(6) : PopupMenuDriver::Dismiss());
+    plugin.OnCommand(editor.hwnd());
+    if (openConsole && GetConsoleWindow() == nullptr && fault.empty())
+      fault = "DebugDisplay opened no console";
+    plugin.Unload();
+    if (GetConsoleWindow() != nullptr && fault.empty()) fault = "the console stayed after unload";
+  };
+  const auto growth = [](const std::function<void()>& round) {
+    round();
+    const std::uint64_t before = testing::ProbeOpenHandles();
+    for (int i = 0; i < kRounds; ++i) round();
+    return static_cast<long long>(testing::ProbeOpenHandles()) - static_cast<long long>(before);
+  };
+
+  const long long bare = growth(bareConsole);
+  const long long plain = growth([&] { load(false); });
+  const long long withConsole = growth([&] { load(true); });
+  // Each slot holds its event again, and the event is still itself: a value closed and handed on
+  // would not be a signalled event.
+  std::vector<bool> editorsBack;
+  for (int slot = 0; slot < 3; ++slot) {
+    editorsBack.push_back(GetStdHandle(ids[slot]) == editors[slot] &&
+                          WaitForSingleObject(editors[slot], 0) == WAIT_OBJECT_0);
+  }
+  session.Restore();  // so that what the checks report reaches the test's runner
+  for (const HANDLE handle : editors) CloseHandle(handle);
+
+  std::printf("handles over %d rounds: bare console %+lld, load %+lld, load with the console opened %+lld\n",
+              kRounds, bare, plain, withConsole);
+  EXPECT_EQ(fault, "");
+  EXPECT_EQ(withConsole - plain, bare) << "the console costs the process more than a bare one does";
+  EXPECT_EQ(editorsBack, std::vector<bool>(3, true))
+      << "an editor's standard handle closed or not given back";
 }
 
 }  // namespace

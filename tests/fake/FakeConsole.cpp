@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "fake/SeamRecorder.h"
 
@@ -10,10 +11,26 @@ namespace wordpluck::testing {
 
 FakeConsole::FakeConsole(SeamRecorder& seam) : seam_(seam) {}
 
+namespace {
+std::string Hex(std::uintptr_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+  return text;
+}
+}  // namespace
+
 FakeConsole::~FakeConsole() {
   EXPECT_FALSE(allocated) << "console never freed";
   for (const Reopened& stream : reopened)
     EXPECT_TRUE(stream.closed) << "stream reopened on " << stream.device << " left open";
+  for (const auto& [value, handle] : handles) {
+    if (handle.kind == Kind::Console) {
+      EXPECT_FALSE(handle.open) << "standard handle " << Hex(value) << " of a console left open";
+    }
+    if (handle.mustStayOpen) {
+      EXPECT_TRUE(handle.open) << "the process's own handle " << Hex(value) << " closed";
+    }
+  }
   for (const auto& [handle, lock] : locks) {
     EXPECT_TRUE(lock.deleted) << "lock never deleted";
     EXPECT_EQ(lock.entered, lock.left) << "lock left held";
@@ -22,9 +39,42 @@ FakeConsole::~FakeConsole() {
 
 bool FakeConsole::IsOutput(ConsoleHandle handle) const { return allocated && handle == kOutputHandle; }
 
-// A process has one console at most: a second AllocConsole is refused like one made elsewhere.
+ConsoleHandle FakeConsole::AddProcessHandle(bool mustStayOpen) {
+  const std::uintptr_t value = nextProcessHandle_;
+  nextProcessHandle_ += 4;
+  handles[value] = {Kind::Process, true, mustStayOpen};
+  return static_cast<ConsoleHandle>(value);
+}
+
+bool FakeConsole::HandleOpen(ConsoleHandle handle) const {
+  const auto it = handles.find(static_cast<std::uintptr_t>(handle));
+  return it != handles.end() && it->second.open;
+}
+
+int FakeConsole::OpenConsoleHandles() const {
+  int open = 0;
+  for (const auto& [value, handle] : handles) open += handle.kind == Kind::Console && handle.open ? 1 : 0;
+  return open;
+}
+
+// A process has one console at most: a second AllocConsole is refused like one made elsewhere. Each
+// console's handles have the same values, so one of the last console's still open is reported here,
+// before the new console takes its value.
 bool FakeConsole::AllocConsole() {
   if (seam_.Fails(SeamCall::AllocConsole) || heldElsewhere || allocated) return false;
+  for (auto& [value, handle] : handles) {
+    if (handle.kind != Kind::Console || !handle.open) continue;
+    ADD_FAILURE() << "standard handle " << Hex(value) << " of the last console left open";
+    handle.open = false;
+  }
+  const ConsoleHandle made[3] = {kOutputHandle, kInputHandle,
+                                 errorSharesOutput ? kOutputHandle : kErrorHandle};
+  for (std::size_t slot = 0; slot < standardHandles.size(); ++slot) {
+    filled_[slot] = !keepsStartupHandles || standardHandles[slot] == ConsoleHandle::None;
+    if (!filled_[slot]) continue;
+    standardHandles[slot] = made[slot];
+    handles[static_cast<std::uintptr_t>(made[slot])] = {Kind::Console};
+  }
   allocated = true;
   ++consolesMade;
   title = kDefaultTitle;
@@ -39,38 +89,90 @@ bool FakeConsole::AllocConsole() {
   return true;
 }
 
+// Like Wine's, FreeConsole closes what each slot the console filled holds now (a value two slots
+// hold, once), whoever put it there, and leaves the slots as they are.
 void FakeConsole::FreeConsole() {
   seam_.Record(SeamCall::FreeConsole);
   EXPECT_TRUE(allocated) << "freed a console the process did not take";
+  std::vector<ConsoleHandle> closed;
+  for (std::size_t slot = 0; slot < standardHandles.size(); ++slot) {
+    const ConsoleHandle held = standardHandles[slot];
+    if (!filled_[slot] || held == ConsoleHandle::None ||
+        std::find(closed.begin(), closed.end(), held) != closed.end())
+      continue;
+    closed.push_back(held);
+    CloseFromSlot(held);
+  }
+  filled_ = {};
   allocated = false;
 }
 
-ConsoleHandle FakeConsole::GetStdHandle(StandardStream which) {
-  if (seam_.Fails(SeamCall::GetStdHandle) || !allocated) return ConsoleHandle::None;
-  switch (which) {
-    case StandardStream::Output:
-      return kOutputHandle;
-    case StandardStream::Input:
-      return kInputHandle;
-    case StandardStream::Error:
-      return kErrorHandle;
-  }
-  return ConsoleHandle::None;
+void FakeConsole::CloseFromSlot(ConsoleHandle value) {
+  const auto it = handles.find(static_cast<std::uintptr_t>(value));
+  if (it == handles.end()) return;  // no handle: the close fails, and nobody sees it
+  EXPECT_TRUE(it->second.open) << "FreeConsole closes handle " << Hex(it->first)
+                               << " a second time: a slot still held it after it was closed";
+  it->second.open = false;
 }
 
+ConsoleHandle FakeConsole::GetStdHandle(StandardStream which) {
+  if (seam_.Fails(SeamCall::GetStdHandle)) return ConsoleHandle::Invalid;
+  return Slot(which);
+}
+
+bool FakeConsole::SetStdHandle(StandardStream which, ConsoleHandle handle) {
+  if (seam_.Fails(SeamCall::SetStdHandle)) return false;
+  Slot(which) = handle;
+  return true;
+}
+
+void FakeConsole::CloseConsoleHandle(ConsoleHandle value) {
+  seam_.Record(SeamCall::CloseConsoleHandle);
+  const auto it = handles.find(static_cast<std::uintptr_t>(value));
+  if (it == handles.end() || it->second.kind != Kind::Console) {
+    ADD_FAILURE() << "closed handle " << Hex(static_cast<std::uintptr_t>(value)) << ", which no console made";
+    return;
+  }
+  EXPECT_TRUE(it->second.open) << "console handle " << Hex(it->first) << " closed twice";
+  it->second.open = false;
+}
+
+bool FakeConsole::IsHandleOpen(ConsoleHandle handle) {
+  seam_.Record(SeamCall::IsHandleOpen);
+  return HandleOpen(handle);
+}
+
+// Wine's runtime puts the stream's new handle in the stream's standard slot.
 StreamHandle FakeConsole::ReopenStandardStream(StandardStream which, const char* device, const char* mode) {
   if (seam_.Fails(SeamCall::ReopenStandardStream)) return StreamHandle::None;
-  reopened.push_back({which, device, mode});
+  const auto handle = static_cast<ConsoleHandle>(kFirstRuntimeHandle + 4 * reopened.size());
+  handles[static_cast<std::uintptr_t>(handle)] = {Kind::Runtime};
+  reopened.push_back({which, device, mode, handle});
+  if (!runtimeLeavesSlots) Slot(which) = handle;
   return static_cast<StreamHandle>(reopened.size());
 }
 
-void FakeConsole::CloseStandardStream(StreamHandle stream) {
+// The runtime closes the stream's handle and, Wine's, empties the slot that holds it. A handle that
+// FreeConsole has closed already makes the fclose fail: the runtime closed a value that was no
+// longer its own.
+bool FakeConsole::CloseStandardStream(StreamHandle stream) {
   seam_.Record(SeamCall::CloseStandardStream);
   const auto n = static_cast<std::size_t>(stream);
-  ASSERT_TRUE(n >= 1 && n <= reopened.size()) << "closed a stream that was not reopened";
-  EXPECT_FALSE(reopened[n - 1].closed) << "stream closed twice";
-  reopened[n - 1].closed = true;
-  closes.push_back(reopened[n - 1].which);
+  if (n < 1 || n > reopened.size()) {
+    ADD_FAILURE() << "closed a stream that was not reopened";
+    return false;
+  }
+  Reopened& closing = reopened[n - 1];
+  EXPECT_FALSE(closing.closed) << "stream closed twice";
+  closing.closed = true;
+  closes.push_back(closing.which);
+  Handle& handle = handles.at(static_cast<std::uintptr_t>(closing.handle));
+  EXPECT_TRUE(handle.open) << "fclose of the stream on " << closing.device
+                           << " closes a handle that FreeConsole closed already";
+  const bool wasOpen = handle.open;
+  handle.open = false;
+  if (!runtimeLeavesSlots && Slot(closing.which) == closing.handle) Slot(closing.which) = ConsoleHandle::None;
+  return wasOpen;
 }
 
 bool FakeConsole::SetConsoleTitleA(const char* text) {

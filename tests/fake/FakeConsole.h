@@ -5,8 +5,15 @@
 // the break handler; the standard streams reopened on it and closed; and the locks with their enter
 // and leave counts. Any faultable call can be made to fail through the shared SeamRecorder, which
 // records every call.
+//
+// It also models the process's three standard handles as Wine does: AllocConsole puts handles of its
+// own in the slots, FreeConsole closes whatever the slots it filled hold at that time, and the C
+// runtime puts the handle of a reopened stream in its slot and empties the slot when the stream is
+// closed. Every handle is followed: a console's handle left open, a handle closed twice (by anybody,
+// FreeConsole included) and a close of a handle the console did not make fail the running test.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -24,17 +31,45 @@ class FakeConsole : public virtual ConsoleService {
   static constexpr ConsoleHandle kOutputHandle = static_cast<ConsoleHandle>(0x0C);
   static constexpr ConsoleHandle kInputHandle = static_cast<ConsoleHandle>(0x03);
   static constexpr ConsoleHandle kErrorHandle = static_cast<ConsoleHandle>(0x0B);
+  static constexpr std::uintptr_t kFirstRuntimeHandle = 0x10000;  // the C runtime's, one a reopened stream
+  static constexpr std::uintptr_t kFirstProcessHandle = 0x200;
   static constexpr std::uint16_t kDefaultAttribute = 0x07;  // light grey on black
   static constexpr const char* kDefaultTitle = "C:\\Program Files\\Editor\\editor.exe";
 
   explicit FakeConsole(SeamRecorder& seam);
-  // A console taken must have been freed, every stream reopened closed, every lock deleted and left.
+  // A console taken must have been freed, every stream reopened closed, every handle a console made
+  // closed, no handle of the process's own that must stay open closed, every lock deleted and left.
   ~FakeConsole() override;
 
   // --- scripting -------------------------------------------------------------------------------
   // Another part of the process holds a console: AllocConsole is refused.
   bool heldElsewhere = false;
   ConsoleSize bufferSize{80, 300};  // the screen buffer of a console AllocConsole makes
+  // The process was started with its standard handles given: AllocConsole fills only the slots that
+  // hold none. Otherwise it puts handles of its own in all three, as Wine does for a windowed program.
+  bool keepsStartupHandles = false;
+  // AllocConsole makes one handle for standard output and standard error alike.
+  bool errorSharesOutput = false;
+  // The C runtime leaves the standard slots alone when it reopens and closes a stream, as the Windows
+  // runtime does in a windowed program; otherwise it acts as Wine's runtime does.
+  bool runtimeLeavesSlots = false;
+  // A handle of the process's own (a pipe the editor was started with, say), none of the console's.
+  // One that must stay open fails the test when anybody closes it; otherwise the test checks it.
+  ConsoleHandle AddProcessHandle(bool mustStayOpen = true);
+
+  // --- the standard handles --------------------------------------------------------------------
+  // What GetStdHandle answers, for output, input and error; kept as they are by FreeConsole.
+  std::array<ConsoleHandle, 3> standardHandles{};
+  ConsoleHandle& Slot(StandardStream which) { return standardHandles[static_cast<std::size_t>(which)]; }
+  enum class Kind { Console, Runtime, Process };
+  struct Handle {
+    Kind kind;
+    bool open = true;
+    bool mustStayOpen = false;
+  };
+  std::map<std::uintptr_t, Handle> handles;  // every handle there has been, by value
+  bool HandleOpen(ConsoleHandle handle) const;
+  int OpenConsoleHandles() const;  // the console's standard handles still open
 
   // --- the console, while the process has one of its making ------------------------------------
   bool allocated = false;  // AllocConsole succeeded and FreeConsole has not followed
@@ -59,6 +94,7 @@ class FakeConsole : public virtual ConsoleService {
     StandardStream which;
     std::string device;
     std::string mode;
+    ConsoleHandle handle;  // the runtime's handle under the stream
     bool closed = false;
   };
   std::vector<Reopened> reopened;      // in order, StreamHandle n + 1 is reopened[n]
@@ -75,8 +111,11 @@ class FakeConsole : public virtual ConsoleService {
   bool AllocConsole() override;
   void FreeConsole() override;
   ConsoleHandle GetStdHandle(StandardStream which) override;
+  bool SetStdHandle(StandardStream which, ConsoleHandle handle) override;
+  void CloseConsoleHandle(ConsoleHandle handle) override;
+  bool IsHandleOpen(ConsoleHandle handle) override;
   StreamHandle ReopenStandardStream(StandardStream which, const char* device, const char* mode) override;
-  void CloseStandardStream(StreamHandle stream) override;
+  bool CloseStandardStream(StreamHandle stream) override;
   bool SetConsoleTitleA(const char* title) override;
   bool SetConsoleCursorInfo(ConsoleHandle output, std::uint32_t size, bool visible) override;
   bool GetConsoleScreenBufferSize(ConsoleHandle output, ConsoleSize& size) override;
@@ -98,8 +137,12 @@ class FakeConsole : public virtual ConsoleService {
   // the next line, a carriage return its own line again; the last line full, the screen scrolls.
   void Put(wchar_t c);
   Lock* LiveLock(LockHandle lock);
+  // FreeConsole's close of what a slot it filled holds.
+  void CloseFromSlot(ConsoleHandle handle);
 
   SeamRecorder& seam_;
+  std::array<bool, 3> filled_{};  // the slots the console's AllocConsole filled
+  std::uintptr_t nextProcessHandle_ = kFirstProcessHandle;
   std::uintptr_t nextLock_ = 0x7000;
 };
 

@@ -73,6 +73,9 @@ namespace wordpluck::testing {
   FAULT(AllocConsole)                     \
   CALL(FreeConsole)                       \
   FAULT(GetStdHandle)                     \
+  FAULT(SetStdHandle)                     \
+  CALL(CloseConsoleHandle)                \
+  CALL(IsHandleOpen)                      \
   FAULT(ReopenStandardStream)             \
   CALL(CloseStandardStream)               \
   FAULT(SetConsoleTitleA)                 \

@@ -6,31 +6,17 @@
 
 #include <vector>
 
+#include "winkit/HandleCount.h"
+
 namespace wordpluck::soak {
 
 namespace {
-
-// Kernel handle values are multiples of 4 from 4 up, and the system hands out the lowest free one,
-// so the table is dense: past this many free values in a row there are none left to find.
-constexpr std::uintptr_t kHandleStep = 4;
-constexpr unsigned kFreeHandleValuesAtTheEnd = 16384;
 
 Figure Handles() {
   DWORD count = 0;
   if (GetProcessHandleCount(GetCurrentProcess(), &count) && count != 0)
     return {count, "GetProcessHandleCount"};
-  std::uint64_t found = 0;
-  unsigned freeInARow = 0;
-  for (std::uintptr_t value = kHandleStep; freeInARow < kFreeHandleValuesAtTheEnd; value += kHandleStep) {
-    DWORD flags = 0;
-    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
-      ++found;
-      freeInARow = 0;
-    } else {
-      ++freeInARow;
-    }
-  }
-  return {found, "handle values probed with GetHandleInformation"};
+  return {testing::ProbeOpenHandles(), "handle values probed with GetHandleInformation"};
 }
 
 Figure PrivateBytes() {
@@ -122,6 +108,8 @@ Figure FreeTlsSlots() {
 }
 
 }  // namespace
+
+Figure MeasureHandles() { return Handles(); }
 
 ProcessCounts MeasureProcess() {
   ProcessCounts counts;

@@ -24,5 +24,7 @@ struct ProcessCounts {
 };
 
 ProcessCounts MeasureProcess();
+// The handles alone, taken as MeasureProcess takes them.
+Figure MeasureHandles();
 
 }  // namespace wordpluck::soak

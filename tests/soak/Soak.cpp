@@ -14,12 +14,19 @@
 // With --load-only a cycle loads and unloads the DLL and drives nothing: what grows then is what a
 // load itself leaves behind.
 //
+// Before the cycles it measures what one bare AllocConsole and FreeConsole cost this process in
+// handles, without the plug-in (under Wine the console host's process and thread handles stay, in any
+// program), and judges the handles net of that cost for every cycle that opened the console; the
+// table gives the raw counts.
+//
 // Prints the figures before the first cycle, after cycles 1, 100, 500 and 1000 (those there are) and
-// after the last, and fails when, after cycle 100, the handles or the GDI or USER objects grow at all,
-// private bytes or heap bytes grow by more than 64 KiB, or a thread-local storage slot is lost.
+// after the last, and fails when, after cycle 100, the handles (net of the bare consoles) or the GDI or
+// USER objects grow at all, private bytes or heap bytes grow by more than 64 KiB, or a thread-local
+// storage slot is lost.
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdarg>
 #include <cstdint>
@@ -47,6 +54,7 @@ using e2e::PopupMenuDriver;
 constexpr int kDefaultCycles = 1000;
 constexpr int kBaselineCycle = 100;  // what the process holds once everything has been used
 constexpr std::uint64_t kMemoryAllowance = 64 * 1024;
+constexpr int kBareConsoleRounds = 5;
 constexpr int kToClipboardItem = 1;
 constexpr int kDebugDisplayItem = 6;
 
@@ -172,10 +180,32 @@ class Host {
   testing::CurrentDirectoryIn inWork_{work_.path()};
 };
 
+long long Growth(std::uint64_t later, std::uint64_t base) {
+  return static_cast<long long>(later) - static_cast<long long>(base);
+}
+
 struct Checkpoint {
   int cycle;
   ProcessCounts counts;
 };
+
+// What AllocConsole and FreeConsole cost this process in handles, the plug-in not loaded: the growth
+// over a few rounds, after one that warms up. Each round puts the standard handles back as they were,
+// as the plug-in's console does when it goes.
+long long BareConsoleHandles() {
+  const DWORD ids[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  HANDLE slots[3] = {};
+  for (int slot = 0; slot < 3; ++slot) slots[slot] = GetStdHandle(ids[slot]);
+  const auto round = [&] {
+    AllocConsole();
+    FreeConsole();
+    for (int slot = 0; slot < 3; ++slot) SetStdHandle(ids[slot], slots[slot]);
+  };
+  round();
+  const std::uint64_t before = MeasureHandles().value;
+  for (int i = 0; i < kBareConsoleRounds; ++i) round();
+  return Growth(MeasureHandles().value, before);
+}
 
 void PrintMethods(const ProcessCounts& counts) {
   Print("handles: %s\n", counts.handles.how.c_str());
@@ -197,12 +227,9 @@ void PrintRow(const Checkpoint& point) {
         static_cast<unsigned long long>(c.freeTlsSlots.value));
 }
 
-long long Growth(std::uint64_t later, std::uint64_t base) {
-  return static_cast<long long>(later) - static_cast<long long>(base);
-}
-
 // Compares every checkpoint after the baseline with it; true when nothing grew beyond what is allowed.
-bool Judge(const std::vector<Checkpoint>& points) {
+// consoleHandles is what each cycle's console costs the process without the plug-in.
+bool Judge(const std::vector<Checkpoint>& points, long long consoleHandles) {
   const Checkpoint* base = nullptr;
   for (const Checkpoint& point : points)
     if (point.cycle == kBaselineCycle) base = &point;
@@ -211,11 +238,14 @@ bool Judge(const std::vector<Checkpoint>& points) {
     return true;
   }
   long long handles = 0, privateBytes = 0, heapBytes = 0, gdi = 0, user = 0, tlsTaken = 0;
+  long long netHandles = 0;
   for (const Checkpoint& point : points) {
     if (point.cycle <= kBaselineCycle) continue;
     const ProcessCounts& c = point.counts;
     const ProcessCounts& b = base->counts;
-    handles = std::max(handles, Growth(c.handles.value, b.handles.value));
+    const long long handleGrowth = Growth(c.handles.value, b.handles.value);
+    handles = std::max(handles, handleGrowth);
+    netHandles = std::max(netHandles, handleGrowth - consoleHandles * (point.cycle - kBaselineCycle));
     privateBytes = std::max(privateBytes, Growth(c.privateBytes.value, b.privateBytes.value));
     heapBytes = std::max(heapBytes, Growth(c.heapBytes.value, b.heapBytes.value));
     gdi = std::max(gdi, Growth(c.gdiObjects.value, b.gdiObjects.value));
@@ -223,9 +253,9 @@ bool Judge(const std::vector<Checkpoint>& points) {
     tlsTaken = std::max(tlsTaken, Growth(b.freeTlsSlots.value, c.freeTlsSlots.value));
   }
   Print(
-      "largest growth after cycle %d: handles %+lld, private %+.1f KiB, heap %+.1f KiB, gdi %+lld, user "
-      "%+lld, tls slots taken %+lld\n",
-      kBaselineCycle, handles, static_cast<double>(privateBytes) / 1024.0,
+      "largest growth after cycle %d: handles %+lld (%+lld net of the bare consoles), private %+.1f KiB, "
+      "heap %+.1f KiB, gdi %+lld, user %+lld, tls slots taken %+lld\n",
+      kBaselineCycle, handles, netHandles, static_cast<double>(privateBytes) / 1024.0,
       static_cast<double>(heapBytes) / 1024.0, gdi, user, tlsTaken);
   const auto allowance = static_cast<long long>(kMemoryAllowance);
   bool passed = true;
@@ -234,7 +264,7 @@ bool Judge(const std::vector<Checkpoint>& points) {
     Print("FAIL: %s\n", what);
     passed = false;
   };
-  require(handles <= 0, "handles grew");
+  require(netHandles <= 0, "handles grew, net of what the bare consoles cost");
   require(gdi <= 0, "GDI objects grew");
   require(user <= 0, "USER objects grew");
   require(tlsTaken <= 0, "thread-local storage slots ran down");
@@ -260,6 +290,14 @@ int Run(int cycles, bool loadOnly) {
         loadOnly ? "load and unload"
                  : "load, settings menu chosen and dismissed, double-click with find, find in files, console "
                    "opened, F3 command, unload");
+  // Measured before the first load, so that the figure is the system's alone.
+  const long long bareRounds = BareConsoleHandles();
+  const long long bareConsole = std::llround(static_cast<double>(bareRounds) / kBareConsoleRounds);
+  Print(
+      "bare console: %+lld handles a round (%+lld over %d rounds) of AllocConsole and FreeConsole by "
+      "the soak itself, without the plug-in: the system's own cost; %s\n",
+      bareConsole, bareRounds, kBareConsoleRounds,
+      loadOnly ? "no cycle opens the console" : "the handles are judged net of it for every cycle");
 
   std::vector<Checkpoint> points;
   points.push_back({0, MeasureProcess()});
@@ -280,7 +318,7 @@ int Run(int cycles, bool loadOnly) {
     }
   }
   const double seconds = static_cast<double>(GetTickCount64() - started) / 1000.0;
-  const bool passed = Judge(points);
+  const bool passed = Judge(points, loadOnly ? 0 : bareConsole);
   Print("soak %s: %d cycles in %.1f s (%.1f ms a cycle)\n", passed ? "passed" : "FAILED", cycles, seconds,
         seconds * 1000.0 / cycles);
   return passed ? 0 : 1;

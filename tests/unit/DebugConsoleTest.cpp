@@ -1,5 +1,7 @@
 // The debug console: opened once, for the life of the object; it shows text while open, leads the
-// standard streams to the console and styles it black on light grey.
+// standard streams to the console and styles it black on light grey; closed, it gives back the
+// streams, the standard handles the console made (and none of the editor's) and then the console.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,7 +87,11 @@ TEST_F(DebugConsoleTest, SecondOpenAnswersTrueAndChangesNothing) {
 
   EXPECT_TRUE(console->Open("second"));
 
-  EXPECT_EQ(CallsSince(before), std::vector<SeamCall>{SeamCall::AllocConsole});
+  // What the slots hold is read and probed, the console refused, and nothing else.
+  EXPECT_EQ(CallsSince(before),
+            (std::vector<SeamCall>{SeamCall::GetStdHandle, SeamCall::GetStdHandle, SeamCall::GetStdHandle,
+                                   SeamCall::IsHandleOpen, SeamCall::IsHandleOpen, SeamCall::IsHandleOpen,
+                                   SeamCall::AllocConsole}));
   EXPECT_EQ(platform.title, "renamed by the user");
   EXPECT_EQ(platform.reopened.size(), 3u);
 }
@@ -181,42 +187,201 @@ TEST_F(DebugConsoleTest, DestructorOfAConsoleNeverOpenedOnlyDeletesTheLock) {
   EXPECT_EQ(CallsSince(before), std::vector<SeamCall>{SeamCall::DeleteLock});
 }
 
-TEST_F(DebugConsoleTest, DestructorOfAnOpenConsoleFreesItThenClosesTheStreams) {
+// The place of each call in the log from entries on; -1 when it was not made.
+std::vector<std::ptrdiff_t> PlacesOf(const std::vector<SeamCall>& calls, SeamCall call) {
+  std::vector<std::ptrdiff_t> places;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (calls[i] == call) places.push_back(static_cast<std::ptrdiff_t>(i));
+  return places;
+}
+
+// The streams and the console's handles go while the console exists; FreeConsole comes after all of
+// them. Under Wine, FreeConsole closes what the standard slots hold, which after the reopening are the
+// runtime's handles: an fclose after it would close those values a second time.
+void ExpectGivenBackBeforeTheConsole(const std::vector<SeamCall>& calls) {
+  const std::vector<std::ptrdiff_t> freed = PlacesOf(calls, SeamCall::FreeConsole);
+  ASSERT_EQ(freed.size(), 1u);
+  for (const SeamCall closing : {SeamCall::CloseStandardStream, SeamCall::CloseConsoleHandle}) {
+    for (const std::ptrdiff_t place : PlacesOf(calls, closing))
+      EXPECT_LT(place, freed[0]) << Name(closing) << " after FreeConsole";
+  }
+}
+
+TEST_F(DebugConsoleTest, DestructorClosesTheStreamsAndTheConsolesHandlesThenFreesIt) {
   ASSERT_TRUE(console->Open("Wordpluck DebugWindow"));
   const std::size_t before = platform.calls.size();
 
   console.reset();
 
-  EXPECT_EQ(CallsSince(before), (std::vector<SeamCall>{SeamCall::FreeConsole, SeamCall::CloseStandardStream,
-                                                       SeamCall::CloseStandardStream,
-                                                       SeamCall::CloseStandardStream, SeamCall::DeleteLock}));
+  const std::vector<SeamCall> calls = CallsSince(before);
+  ExpectGivenBackBeforeTheConsole(calls);
+  EXPECT_EQ(calls.back(), SeamCall::DeleteLock) << "the lock goes last";
   EXPECT_FALSE(platform.allocated);
   EXPECT_EQ(platform.closes, (std::vector<StandardStream>{StandardStream::Output, StandardStream::Input,
                                                           StandardStream::Error}));
+  EXPECT_EQ(platform.Count(SeamCall::CloseConsoleHandle), 3);
+  EXPECT_EQ(platform.OpenConsoleHandles(), 0);
 }
 
-// A console that cannot be used is given back at once, with the streams already led to it; nothing is
-// titled or styled, and a later Open starts afresh.
-TEST_F(DebugConsoleTest, StepFailingAfterTheConsoleIsGrantedGivesItBack) {
-  platform.Fail(SeamCall::ReopenStandardStream, 1);  // standard input
+// However the process's standard handles stand, every handle AllocConsole made is closed exactly once
+// (the fake fails the test on a second close, FreeConsole's included, and on one left open), a handle
+// the editor had before is never closed, and a slot the close empties gets the editor's handle back.
+TEST_F(DebugConsoleTest, EveryHandleTheConsoleMadeIsClosedOnceAndNoneOfTheEditors) {
+  enum Pipes { NoPipes, PipesPutAside, PipesKept };
+  const struct {
+    const char* name;
+    Pipes pipes;  // the editor's pipe in output and error, before the console
+    bool runtimeLeavesSlots;
+    bool errorSharesOutput;
+    bool slotsCannotBeSet;
+    int closedByThePlugin;  // the console's handles the plug-in closes; FreeConsole closes the rest
+  } rows[] = {
+      {"a windowed editor without standard handles", NoPipes, false, false, false, 3},
+      {"the editor's pipes, put aside by AllocConsole", PipesPutAside, false, false, false, 3},
+      {"the editor started with its pipes, which AllocConsole keeps", PipesKept, false, false, false, 1},
+      {"a runtime that leaves the console's handles in the slots", NoPipes, true, false, false, 3},
+      {"one handle for output and error", NoPipes, false, true, false, 2},
+      {"one handle for output and error, left in the slots", NoPipes, true, true, false, 2},
+      {"slots that cannot be emptied: their handles go with the console", NoPipes, true, false, true, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FakePlatform editor;
+    ConsoleHandle pipe = ConsoleHandle::None;
+    if (row.pipes != NoPipes) {
+      pipe = editor.AddProcessHandle();  // must stay open: the fake fails the test when it is closed
+      editor.Slot(StandardStream::Output) = editor.Slot(StandardStream::Error) = pipe;
+    }
+    editor.keepsStartupHandles = row.pipes == PipesKept;
+    editor.runtimeLeavesSlots = row.runtimeLeavesSlots;
+    editor.errorSharesOutput = row.errorSharesOutput;
+    {
+      DebugConsole debug(editor);
+      ASSERT_TRUE(debug.Open("Wordpluck DebugWindow"));
+      if (row.slotsCannotBeSet) editor.Fail(SeamCall::SetStdHandle, 0, kPersistent);
+      editor.calls.clear();
+    }
+    editor.ExpectPlannedFaultsFired();
 
-  EXPECT_FALSE(console->Open("Wordpluck DebugWindow"));
+    ExpectGivenBackBeforeTheConsole(editor.calls);
+    EXPECT_EQ(editor.Count(SeamCall::CloseConsoleHandle), row.closedByThePlugin);
+    EXPECT_EQ(editor.OpenConsoleHandles(), 0);
+    if (row.pipes != NoPipes) {
+      EXPECT_TRUE(editor.HandleOpen(pipe));
+      EXPECT_EQ(editor.Slot(StandardStream::Output), pipe) << "the editor has its output back";
+      EXPECT_EQ(editor.Slot(StandardStream::Error), pipe);
+    }
+  }
+}
 
-  EXPECT_FALSE(console->IsOpen());
-  EXPECT_STREQ(console->failedStep(), L"freopen(stdin)");
-  EXPECT_FALSE(platform.allocated) << "the console was given back";
-  EXPECT_EQ(platform.closes, std::vector<StandardStream>{StandardStream::Output});
-  const auto given = std::find(platform.calls.begin(), platform.calls.end(), SeamCall::FreeConsole);
-  ASSERT_NE(given, platform.calls.end());
-  EXPECT_EQ(std::vector<SeamCall>(given, platform.calls.end()),
-            (std::vector<SeamCall>{SeamCall::FreeConsole, SeamCall::CloseStandardStream}));
-  console->Write(L"lost\n");
-  EXPECT_TRUE(platform.written.empty());
+// The C runtime closes the handle under a stream it reopens, whoever's it was: a slot is not given back
+// a handle of the editor's that is closed by then, which would name a value the system may hand on.
+TEST_F(DebugConsoleTest, EditorsHandleClosedMeanwhileIsNotPutBack) {
+  const ConsoleHandle pipe = platform.AddProcessHandle(/*mustStayOpen=*/false);
+  platform.Slot(StandardStream::Output) = platform.Slot(StandardStream::Error) = pipe;
+  ASSERT_TRUE(console->Open("Wordpluck DebugWindow"));
+  platform.handles.at(static_cast<std::uintptr_t>(pipe)).open = false;
 
-  EXPECT_TRUE(console->Open("Wordpluck DebugWindow"));
-  EXPECT_EQ(console->failedStep(), nullptr);
-  EXPECT_EQ(platform.consolesMade, 2);
-  EXPECT_EQ(platform.title, "Wordpluck DebugWindow");
+  console.reset();
+
+  EXPECT_EQ(platform.Slot(StandardStream::Output), ConsoleHandle::None);
+  EXPECT_EQ(platform.Slot(StandardStream::Error), ConsoleHandle::None);
+}
+
+// A console that cannot be used is given back at once, with the streams already led to it and every
+// handle it made; nothing is titled or styled, and a later Open starts afresh.
+TEST_F(DebugConsoleTest, StepFailingAfterTheConsoleIsGrantedGivesEverythingBack) {
+  const struct {
+    SeamCall failing;
+    int skip;  // the slots are read three times before the console is asked for
+    const wchar_t* step;
+    std::vector<StandardStream> closed;
+  } rows[] = {
+      {SeamCall::GetStdHandle, 3, L"GetStdHandle(STD_OUTPUT_HANDLE)", {}},
+      {SeamCall::GetStdHandle, 5, L"GetStdHandle(STD_ERROR_HANDLE)", {}},
+      {SeamCall::ReopenStandardStream, 0, L"freopen(stdout)", {}},
+      {SeamCall::ReopenStandardStream, 1, L"freopen(stdin)", {StandardStream::Output}},
+      {SeamCall::ReopenStandardStream,
+       2,
+       L"freopen(stderr)",
+       {StandardStream::Output, StandardStream::Input}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Name(row.failing) + std::string(" ") + std::to_string(row.skip));
+    FakePlatform other;
+    DebugConsole failing(other);
+    other.Fail(row.failing, row.skip);
+
+    EXPECT_FALSE(failing.Open("Wordpluck DebugWindow"));
+
+    EXPECT_FALSE(failing.IsOpen());
+    EXPECT_STREQ(failing.failedStep(), row.step);
+    EXPECT_FALSE(other.allocated) << "the console was given back";
+    EXPECT_EQ(other.closes, row.closed);
+    ExpectGivenBackBeforeTheConsole(other.calls);
+    EXPECT_EQ(other.OpenConsoleHandles(), 0);
+    EXPECT_EQ(other.title, FakeConsole::kDefaultTitle) << "not titled";
+    failing.Write(L"lost\n");
+    EXPECT_TRUE(other.written.empty());
+
+    EXPECT_TRUE(failing.Open("Wordpluck DebugWindow"));
+    EXPECT_EQ(failing.failedStep(), nullptr);
+    EXPECT_EQ(other.consolesMade, 2);
+    EXPECT_EQ(other.title, "Wordpluck DebugWindow");
+  }
+}
+
+// The fake's checks that the tests above rely on: each way a close can go wrong fails the test once.
+TEST(FakeConsoleChecks, EachWayTheCloseCanGoWrongFailsTheTest) {
+  const struct {
+    const char* name;
+    void (*misuse)(FakePlatform&);
+    const char* failure;
+  } rows[] = {
+      {"a stream closed after FreeConsole",
+       [](FakePlatform& p) {
+         p.AllocConsole();
+         const StreamHandle stream = p.ReopenStandardStream(StandardStream::Output, "CONOUT$", "a");
+         p.CloseConsoleHandle(FakeConsole::kOutputHandle);
+         p.FreeConsole();
+         EXPECT_FALSE(p.CloseStandardStream(stream)) << "the fclose fails";
+       },
+       "closes a handle that FreeConsole closed already"},
+      {"a console's handle never closed",
+       [](FakePlatform& p) {
+         p.AllocConsole();
+         p.CloseStandardStream(p.ReopenStandardStream(StandardStream::Output, "CONOUT$", "a"));
+         p.FreeConsole();
+       },
+       "of a console left open"},
+      {"a handle closed and left in its slot",
+       [](FakePlatform& p) {
+         p.AllocConsole();
+         p.CloseConsoleHandle(FakeConsole::kOutputHandle);
+         p.FreeConsole();
+       },
+       "a second time"},
+      {"the editor's handle given back before FreeConsole",
+       [](FakePlatform& p) {
+         const ConsoleHandle pipe = p.AddProcessHandle();
+         p.AllocConsole();
+         p.SetStdHandle(StandardStream::Output, pipe);
+         p.CloseConsoleHandle(FakeConsole::kOutputHandle);
+         p.FreeConsole();
+       },
+       "the process's own handle"},
+      {"a handle no console made closed", [](FakePlatform& p) { p.CloseConsoleHandle(p.AddProcessHandle()); },
+       "which no console made"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_NONFATAL_FAILURE(
+        {
+          FakePlatform fake;
+          row.misuse(fake);
+        },
+        row.failure);
+  }
 }
 
 }  // namespace

@@ -40,6 +40,17 @@ bool AnyFailed(const SweepRun& faults, std::initializer_list<SeamCall> calls) {
   return false;
 }
 
+// True when a fault fired on a call of this kind past its first skip ones.
+bool FailedPast(const SweepRun& faults, SeamCall call, int skip) {
+  for (const SeamRecorder::Fired& fired : faults.fired())
+    if (fired.call == call && fired.occurrence > skip) return true;
+  return false;
+}
+
+// The console's first three reads of the standard handles are of what the slots hold before it is
+// asked for: one that fails leaves the console usable.
+constexpr int kReadsBeforeTheConsole = 3;
+
 int Printed(const FakePlatform& platform, const std::string& line) {
   int n = 0;
   for (const auto& printed : platform.standardOutput) n += printed == line ? 1 : 0;
@@ -315,11 +326,14 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
     // the setting, so the check mark, goes off with it; one refused leaves the setting on.
     const bool tried = shown && switched == 1 && !consoleWasOpen;
     const bool refused = faults.Failed(SeamCall::AllocConsole);
-    const bool unusable =
-        faults.Failed(SeamCall::GetStdHandle) || faults.Failed(SeamCall::ReopenStandardStream);
+    const bool unusable = FailedPast(faults, SeamCall::GetStdHandle, kReadsBeforeTheConsole) ||
+                          faults.Failed(SeamCall::ReopenStandardStream);
     const bool opened = tried && !refused && !unusable;
     EXPECT_EQ(h.app.console()->IsOpen(), consoleWasOpen || opened);
     EXPECT_EQ(h.platform.allocated, consoleWasOpen || opened) << "a console that is not open is not kept";
+    if (!h.platform.allocated) {
+      EXPECT_EQ(h.platform.OpenConsoleHandles(), 0) << "a console given back takes its handles with it";
+    }
     EXPECT_EQ(after[5], shown ? (tried && unusable && !refused ? 0 : switched) : loaded[5]);
   } else {
     EXPECT_EQ(h.Calls(SeamCall::AllocConsole), allocsBefore) << "no console asked for";
@@ -362,10 +376,16 @@ TEST_F(FaultSweep, EverySettingsMenuChoice) {
   }
 }
 
-// The plug-in loaded, the console opened from the menu and shown a trace, the plug-in unloaded: the
-// console must go back to the system with its streams and its lock, so that the plug-in loaded again
-// into the same process can open one of its own.
+// The plug-in loaded into an editor whose standard output and error lead to a pipe of its own, the
+// console opened from the menu and shown a trace, the plug-in unloaded: the console must go back to
+// the system with its streams, every handle it made and its lock, the editor's pipe never closed (the
+// fake fails the test when it is) and back in its slots, so that the plug-in loaded again into the
+// same process can open a console of its own.
 void ConsoleStep(FakePlatform& platform, const SweepRun& faults) {
+  // A slot left naming a closed handle, by a run whose slots could not be set, counts as empty.
+  std::array<ConsoleHandle, 3> before = platform.standardHandles;
+  for (ConsoleHandle& handle : before)
+    if (!platform.HandleOpen(handle)) handle = ConsoleHandle::None;
   {
     PluginMain app(platform);
     app.InitInstance();
@@ -389,6 +409,10 @@ void ConsoleStep(FakePlatform& platform, const SweepRun& faults) {
   }
   EXPECT_FALSE(platform.allocated) << "the console is given back at unload";
   for (const FakeConsole::Reopened& stream : platform.reopened) EXPECT_TRUE(stream.closed) << stream.device;
+  EXPECT_EQ(platform.OpenConsoleHandles(), 0) << "a handle of the console left open";
+  if (!AnyFailed(faults, {SeamCall::GetStdHandle, SeamCall::SetStdHandle})) {
+    EXPECT_EQ(platform.standardHandles, before) << "the editor has its standard handles back";
+  }
   for (const auto& [handle, lock] : platform.locks) {
     EXPECT_TRUE(lock.deleted) << "lock kept after unload";
     EXPECT_EQ(lock.entered, lock.left) << "lock left held";
@@ -399,6 +423,7 @@ void ConsoleStep(FakePlatform& platform, const SweepRun& faults) {
 
 void ConsoleScenario(SweepRun& run) {
   FakePlatform platform;
+  platform.Slot(StandardStream::Output) = platform.Slot(StandardStream::Error) = platform.AddProcessHandle();
   run.Arm(platform);
   ConsoleStep(platform, run);
   run.ClearFaults(platform);

@@ -98,6 +98,9 @@ class FakeUnderTest final : public PlatformUnderTest {
   }
   std::string ConsoleTitle() override { return fake_.title; }
   Cursor ConsoleCursor() override { return {fake_.cursorSize, fake_.cursorVisible}; }
+  ConsoleHandle OwnHandle() override { return fake_.AddProcessHandle(/*mustStayOpen=*/false); }
+  bool HandleOpen(ConsoleHandle handle) override { return fake_.HandleOpen(handle); }
+  void TakeBackConsole() override {}
 
  private:
   static constexpr const wchar_t* kFolder = L"C:\\contract";

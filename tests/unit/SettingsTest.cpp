@@ -386,9 +386,10 @@ TEST(SettingsConsoleFailures, ConsoleThatCannotBeUsedIsGivenBackAndTheSettingSay
     int skip;
     const wchar_t* step;
   } rows[] = {
-      {SeamCall::GetStdHandle, 0, L"GetStdHandle(STD_OUTPUT_HANDLE)"},
-      {SeamCall::GetStdHandle, 1, L"GetStdHandle(STD_INPUT_HANDLE)"},
-      {SeamCall::GetStdHandle, 2, L"GetStdHandle(STD_ERROR_HANDLE)"},
+      // The first three reads are of what the slots held before the console was asked for.
+      {SeamCall::GetStdHandle, 3, L"GetStdHandle(STD_OUTPUT_HANDLE)"},
+      {SeamCall::GetStdHandle, 4, L"GetStdHandle(STD_INPUT_HANDLE)"},
+      {SeamCall::GetStdHandle, 5, L"GetStdHandle(STD_ERROR_HANDLE)"},
       {SeamCall::ReopenStandardStream, 0, L"freopen(stdout)"},
       {SeamCall::ReopenStandardStream, 1, L"freopen(stdin)"},
       {SeamCall::ReopenStandardStream, 2, L"freopen(stderr)"},
@@ -407,6 +408,7 @@ TEST(SettingsConsoleFailures, ConsoleThatCannotBeUsedIsGivenBackAndTheSettingSay
     EXPECT_FALSE(h.platform.allocated) << "the console was given back";
     EXPECT_EQ(h.platform.consolesMade, 1);
     for (const auto& stream : h.platform.reopened) EXPECT_TRUE(stream.closed) << stream.device;
+    EXPECT_EQ(h.platform.OpenConsoleHandles(), 0);
     EXPECT_EQ(h.platform.traces.back(), std::wstring(L"console not opened: ") + row.step + L" failed\n");
 
     h.platform.choice = 0;

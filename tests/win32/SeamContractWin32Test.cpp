@@ -38,6 +38,8 @@ class Win32UnderTest final : public PlatformUnderTest {
 
   ~Win32UnderTest() override {
     for (HANDLE held : held_) CloseHandle(held);
+    for (HANDLE own : own_)
+      if (HandleOpen(static_cast<ConsoleHandle>(reinterpret_cast<std::uintptr_t>(own)))) CloseHandle(own);
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
       if (IsWindow(*it)) ::DestroyWindow(*it);
     driver_.reset();
@@ -237,6 +239,20 @@ class Win32UnderTest final : public PlatformUnderTest {
     CloseHandle(screen);
     return {info.dwSize, info.bVisible != FALSE};
   }
+  ConsoleHandle OwnHandle() override {
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_NE(event, nullptr) << "CreateEvent failed: " << GetLastError();
+    own_.push_back(event);
+    return static_cast<ConsoleHandle>(reinterpret_cast<std::uintptr_t>(event));
+  }
+  bool HandleOpen(ConsoleHandle handle) override {
+    DWORD flags = 0;
+    return GetHandleInformation(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(handle)), &flags) !=
+           FALSE;
+  }
+  void TakeBackConsole() override {
+    if (console_) console_->Restore();
+  }
 
  private:
   // Each name of the RT_STRING type is a block of sixteen strings: block b holds ids (b - 1) * 16 on.
@@ -324,6 +340,7 @@ class Win32UnderTest final : public PlatformUnderTest {
   win32::Win32Platform platform_;
   TempFolder folder_;
   std::vector<HANDLE> held_;
+  std::vector<HANDLE> own_;  // what OwnHandle gave, closed at the end when nothing closed it before
   std::vector<HWND> windows_;
   HWND menuOwner_ = nullptr;
   std::unique_ptr<e2e::PopupMenuDriver> driver_;

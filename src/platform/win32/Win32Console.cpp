@@ -49,15 +49,29 @@ bool Win32Console::AllocConsole() { return ::AllocConsole() != FALSE; }
 
 void Win32Console::FreeConsole() { ::FreeConsole(); }
 
+// INVALID_HANDLE_VALUE, the call's failure, has the bits of ConsoleHandle::Invalid.
 ConsoleHandle Win32Console::GetStdHandle(StandardStream which) {
   return FromNative<ConsoleHandle>(::GetStdHandle(StandardHandleId(which)));
+}
+
+bool Win32Console::SetStdHandle(StandardStream which, ConsoleHandle handle) {
+  return ::SetStdHandle(StandardHandleId(which), ToNative<HANDLE>(handle)) != FALSE;
+}
+
+void Win32Console::CloseConsoleHandle(ConsoleHandle handle) { ::CloseHandle(ToNative<HANDLE>(handle)); }
+
+bool Win32Console::IsHandleOpen(ConsoleHandle handle) {
+  DWORD flags = 0;
+  return ::GetHandleInformation(ToNative<HANDLE>(handle), &flags) != FALSE;
 }
 
 StreamHandle Win32Console::ReopenStandardStream(StandardStream which, const char* device, const char* mode) {
   return FromNative<StreamHandle>(std::freopen(device, mode, RuntimeStream(which)));
 }
 
-void Win32Console::CloseStandardStream(StreamHandle stream) { std::fclose(ToNative<FILE*>(stream)); }
+bool Win32Console::CloseStandardStream(StreamHandle stream) {
+  return std::fclose(ToNative<FILE*>(stream)) == 0;
+}
 
 bool Win32Console::SetConsoleTitleA(const char* title) { return ::SetConsoleTitleA(title) != FALSE; }
 

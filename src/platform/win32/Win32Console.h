@@ -16,8 +16,11 @@ class Win32Console : public virtual ConsoleService {
   bool AllocConsole() override;
   void FreeConsole() override;
   ConsoleHandle GetStdHandle(StandardStream which) override;
+  bool SetStdHandle(StandardStream which, ConsoleHandle handle) override;
+  void CloseConsoleHandle(ConsoleHandle handle) override;
+  bool IsHandleOpen(ConsoleHandle handle) override;
   StreamHandle ReopenStandardStream(StandardStream which, const char* device, const char* mode) override;
-  void CloseStandardStream(StreamHandle stream) override;
+  bool CloseStandardStream(StreamHandle stream) override;
   bool SetConsoleTitleA(const char* title) override;
   bool SetConsoleCursorInfo(ConsoleHandle output, std::uint32_t size, bool visible) override;
   bool GetConsoleScreenBufferSize(ConsoleHandle output, ConsoleSize& size) override;
