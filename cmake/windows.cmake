@@ -89,7 +89,7 @@ add_library(wordpluck_mockhost STATIC
 target_link_libraries(wordpluck_mockhost PUBLIC wordpluck_testkit user32)
 target_compile_options(wordpluck_mockhost PRIVATE ${WORDPLUCK_WARNINGS})
 
-foreach(dir IN ITEMS tests/win32 tests/e2e tests/shots tests/soak)
+foreach(dir IN ITEMS tests/win32 tests/runtime tests/e2e tests/shots tests/soak)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})
   endif()
