@@ -104,40 +104,33 @@ void TraceSize(const std::wstring& path, DWORD size) {
   OutputDebugStringW(line);
 }
 
-// Opens each file to ask its size.
-void BareWalk(const std::wstring& folder, int depth) {
-  WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileW((folder + L"\\*.*").c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return;
-  if (depth > 3) {
-    FindClose(search);
-    return;
-  }
-  do {
-    const std::wstring path = folder + L"\\" + data.cFileName;
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      HANDLE file =
-          CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-      DWORD size = 1;
-      if (file != INVALID_HANDLE_VALUE) {
-        DWORD high = 0;
-        size = GetFileSize(file, &high);
-        CloseHandle(file);
-      }
-      TraceSize(path, size);
-    } else if (std::wcscmp(data.cFileName, L".") != 0 && std::wcscmp(data.cFileName, L"..") != 0) {
-      BareWalk(path, depth + 1);
-    }
-  } while (FindNextFileW(search, &data));
-  FindClose(search);
+// How a reference walk learns a file's size: by opening the file, as the plug-in once did, or from the
+// directory search with nothing opened, the lower bound.
+enum class SizeFrom { OpenedFile, Listing };
+
+HANDLE FirstEntry(const std::wstring& folder, SizeFrom from, WIN32_FIND_DATAW& data) {
+  const std::wstring pattern = folder + L"\\*.*";
+  if (from == SizeFrom::OpenedFile) return FindFirstFileW(pattern.c_str(), &data);
+  return FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                          FIND_FIRST_EX_LARGE_FETCH);
 }
 
-// The lower bound: each size as the directory search lists it, nothing opened.
-void BoundWalk(const std::wstring& folder, int depth) {
+DWORD SizeOf(const std::wstring& path, const WIN32_FIND_DATAW& data, SizeFrom from) {
+  if (from == SizeFrom::Listing) return data.nFileSizeHigh != 0 ? 0xFFFFFFFFu : data.nFileSizeLow;
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  DWORD high = 0;
+  const DWORD size = GetFileSize(file, &high);
+  CloseHandle(file);
+  return size;
+}
+
+// The plug-in's walk with nothing of the plug-in's: as deep, each file's size traced as it traces it.
+void ReferenceWalk(const std::wstring& folder, int depth, SizeFrom from) {
   WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileExW((folder + L"\\*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  HANDLE search = FirstEntry(folder, from, data);
   if (search == INVALID_HANDLE_VALUE) return;
   if (depth > 3) {
     FindClose(search);
@@ -146,9 +139,9 @@ void BoundWalk(const std::wstring& folder, int depth) {
   do {
     const std::wstring path = folder + L"\\" + data.cFileName;
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      TraceSize(path, data.nFileSizeHigh != 0 ? 0xFFFFFFFFu : data.nFileSizeLow);
+      TraceSize(path, SizeOf(path, data, from));
     } else if (std::wcscmp(data.cFileName, L".") != 0 && std::wcscmp(data.cFileName, L"..") != 0) {
-      BoundWalk(path, depth + 1);
+      ReferenceWalk(path, depth + 1, from);
     }
   } while (FindNextFileW(search, &data));
   FindClose(search);
@@ -205,9 +198,9 @@ double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top, int files
   return elapsed;
 }
 
-double TimeWalk(void (*walk)(const std::wstring&, int), const std::wstring& top) {
+double TimeWalk(SizeFrom from, const std::wstring& top) {
   const double start = Seconds();
-  walk(top + L"\\", 0);
+  ReferenceWalk(top + L"\\", 0, from);
   return Seconds() - start;
 }
 
@@ -247,8 +240,8 @@ int wmain(int argc, wchar_t** argv) {
     Result best{files, 1e9, 1e9, 1e9};
     long lines = 0;
     for (int run = 0; run < kRuns; ++run) {
-      best.bare = std::min(best.bare, TimeWalk(&BareWalk, top));
-      best.bound = std::min(best.bound, TimeWalk(&BoundWalk, top));
+      best.bare = std::min(best.bare, TimeWalk(SizeFrom::OpenedFile, top));
+      best.bound = std::min(best.bound, TimeWalk(SizeFrom::Listing, top));
       trace.Clear();
       best.plugin = std::min(best.plugin, PluginFindInFiles(onEvents, top, files));
       lines = trace.count();

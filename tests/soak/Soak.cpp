@@ -40,6 +40,7 @@
 #include "e2e/KeyState.h"
 #include "e2e/LoadedPlugin.h"
 #include "e2e/MockEditor.h"
+#include "e2e/PluginLibrary.h"
 #include "e2e/PopupMenuDriver.h"
 #include "host/HostMessages.h"
 #include "soak/ProcessCounts.h"
@@ -83,14 +84,6 @@ volatile int g_cycle = 0;
 void ReportAbort(int) {
   Print("FAIL at cycle %d: the process is being ended by abort()\n", g_cycle);
   std::_Exit(3);
-}
-
-std::wstring DllBesideProgram() {
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self);
-  path.resize(path.find_last_of(L"\\/") + 1);
-  return path + L"Wordpluck.dll";
 }
 
 // The editor the plug-in is loaded into, and what it finds in files, for the whole run.
@@ -278,7 +271,7 @@ bool IsCheckpoint(int cycle, int cycles) {
 }
 
 int Run(int cycles, bool loadOnly) {
-  const std::wstring dll = DllBesideProgram();
+  const std::wstring dll = e2e::PluginLibrary::Path();
   // A console that the plug-in asks for is refused while the process has one: let go of it.
   FreeConsole();
   Host host;
