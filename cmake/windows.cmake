@@ -79,17 +79,18 @@ add_library(wordpluck_winkit STATIC
 target_include_directories(wordpluck_winkit PUBLIC tests)
 target_compile_options(wordpluck_winkit PRIVATE ${WORDPLUCK_WARNINGS})
 
-# The mock editor, the key states and the DLL loaded beside the program: what the end-to-end tests and
-# the benchmarks drive the real Wordpluck.dll with.
+# The mock editor, the key states, real input and the DLL loaded beside the program: what the
+# end-to-end tests and the benchmarks drive the real Wordpluck.dll with.
 add_library(wordpluck_mockhost STATIC
   tests/e2e/KeyState.cpp
   tests/e2e/MockEditor.cpp
   tests/e2e/PluginLibrary.cpp
+  tests/e2e/RealInput.cpp
 )
 target_link_libraries(wordpluck_mockhost PUBLIC wordpluck_testkit user32)
 target_compile_options(wordpluck_mockhost PRIVATE ${WORDPLUCK_WARNINGS})
 
-foreach(dir IN ITEMS tests/win32 tests/runtime tests/e2e tests/shots tests/soak)
+foreach(dir IN ITEMS tests/win32 tests/runtime tests/e2e tests/input tests/shots tests/soak)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})
   endif()

@@ -2,10 +2,12 @@
 # Builds and runs the two benchmarks through the real DLL under Wine, for each architecture whose build
 # tree exists (tools/test.sh or `cmake --preset windows` / `windows64` makes one):
 #   bench_find_in_files  a find in files over trees of 20,000 and 100,000 files, beside two bare walks
-#   bench_held_button    the left button held two seconds over a word, then let go
+#   bench_held_button    the left button held two seconds over a word, then let go, as real input
 # Each program prints its own table; the script ends with their summary lines, one a measurement:
 #   walk arch=x86 files=20000 plugin_ms=... bare_ms=... bound_ms=... plugin_over_bound=...
-#   hold arch=x86 seconds=2 cpu_percent=... passes_per_s=... host_msgs_per_s=... release_to_decision_ms=...
+#   hold arch=x86 seconds=2 cpu_percent=... cpu_goal_percent=1 cpu_of_goal=... release_to_decision_ms=...
+#        decision_goal_ms=5 decision_of_goal=... bare_wait_cpu_percent=... passes_per_s=... host_msgs_per_s=...
+#   (one line each)
 # JOBS sets the build's parallel jobs (the machine's processor count by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."

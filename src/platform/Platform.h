@@ -18,6 +18,21 @@
 
 namespace wordpluck {
 
+// WM_QUIT: the message that asks the thread's message loop to end; its wParam is the exit code.
+constexpr std::uint32_t kQuitMessage = 0x0012;
+
+// One message taken from the thread's queue, field by field as the system gives it (MSG), so that
+// the core can read what it is and hand it back whole to be dispatched.
+struct ThreadMessage {
+  WindowHandle window = WindowHandle::None;
+  std::uint32_t message = 0;
+  std::uintptr_t wParam = 0;
+  std::intptr_t lParam = 0;
+  std::uint32_t time = 0;
+  std::int32_t x = 0;  // the pointer's position when the message was posted, in screen coordinates
+  std::int32_t y = 0;
+};
+
 // Window messages to the host and the thread's message queue (USER32).
 class MessageService {
  public:
@@ -25,15 +40,15 @@ class MessageService {
   // SendMessageA: delivers the message synchronously and answers the window procedure's result.
   virtual std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                      std::intptr_t lParam) = 0;
-  // PeekMessageA for any window of the thread, all messages, PM_NOREMOVE: true while one waits.
-  virtual bool PeekMessageA() = 0;
+  // PeekMessageW for any window of the thread, all messages, PM_REMOVE: true when it took a message
+  // (WM_QUIT too) out of the queue into taken, false when none waits. Sent messages from other
+  // threads are delivered during the call, as the system does.
+  virtual bool PeekMessageW(ThreadMessage& taken) = 0;
+  // TranslateMessage, then DispatchMessageW, for a message PeekMessageW took.
+  virtual void TranslateAndDispatchMessageW(const ThreadMessage& taken) = 0;
   // MsgWaitForMultipleObjectsEx on no handles for up to milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE:
   // true as soon as input or a message waits in the thread's queue, false when the time ran out.
   virtual bool WaitForInput(std::uint32_t milliseconds) = 0;
-  // GetMessageA for any window of the thread; unless it retrieved WM_QUIT, TranslateMessage and
-  // DispatchMessageA follow and the answer is true. On WM_QUIT nothing is dispatched, exitCode gets
-  // the quit's wParam and the answer is false.
-  virtual bool GetAndDispatchMessage(int& exitCode) = 0;
   // PostQuitMessage.
   virtual void PostQuitMessage(int exitCode) = 0;
 };

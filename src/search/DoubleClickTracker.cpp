@@ -1,6 +1,7 @@
 #include "search/DoubleClickTracker.h"
 
 #include <cwchar>
+#include <optional>
 
 #include "platform/VirtualKeys.h"
 #include "search/FindInDocument.h"
@@ -40,11 +41,17 @@ bool DoubleClickTracker::Follow() {
   for (;;) {
     if ((state_ & 0xF) != kKeepTracking) return false;
     if (!ReadWidth()) return false;
-    const bool queueEmpty = PumpPendingMessages(context_.messages);
+    if (const std::optional<int> quit = PumpPendingMessages(context_.messages)) {
+      // The editor is closing: nothing more is followed or searched, and its own loop gets the quit
+      // the pump posted again. Returning at once is also what keeps the pending quit, which ends
+      // every wait for input, from being met pass after pass.
+      context_.trace.Print(L"Quit(%d) left for the editor\n", *quit);
+      return false;
+    }
     if ((context_.keyboard.GetKeyState(kVirtualKeyLeftButton) & kButtonDown) == 0) return true;
-    // Only input or a message can change the selection or let go of the button: sleep until one
-    // arrives, or briefly. A quit request left pending for the host's loop would end the wait at once.
-    if (queueEmpty) context_.messages.WaitForInput(kIdleWaitMs);
+    // The queue is empty, and only input or a message can change the selection or let go of the
+    // button: sleep until one arrives, or briefly.
+    context_.messages.WaitForInput(kIdleWaitMs);
     context_.trace.Print(L"\n");
     if (!QuerySelectionState()) return false;
   }

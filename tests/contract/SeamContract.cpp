@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace wordpluck::testing {
 
@@ -107,34 +109,45 @@ TEST_P(ClipboardContract, CallsOnAClosedClipboardFail) {
 
 // --- the thread's message queue ------------------------------------------------------------------
 
-TEST_P(MessageQueueContract, EmptyQueueHasNothingToPeek) { EXPECT_FALSE(platform().PeekMessageA()); }
-
-TEST_P(MessageQueueContract, PostedMessageWaitsUntilDispatched) {
-  int ran = 0;
-  under().PostAction([&] { ++ran; });
-  EXPECT_TRUE(platform().PeekMessageA());
-  EXPECT_TRUE(platform().PeekMessageA()) << "peeking must leave the message in the queue";
-  EXPECT_EQ(ran, 0);
-
-  int exitCode = -1;
-  EXPECT_TRUE(platform().GetAndDispatchMessage(exitCode));
-  EXPECT_EQ(ran, 1);
-  EXPECT_EQ(exitCode, -1) << "only a quit sets the exit code";
-  EXPECT_FALSE(platform().PeekMessageA());
+// Takes one message; a quit is described, anything else dispatched. Nothing when none waits.
+std::optional<std::string> TakeOne(Platform& platform) {
+  ThreadMessage taken;
+  if (!platform.PeekMessageW(taken)) return std::nullopt;
+  if (taken.message == kQuitMessage) return "quit " + std::to_string(static_cast<int>(taken.wParam));
+  platform.TranslateAndDispatchMessageW(taken);
+  return "dispatched";
 }
 
-TEST_P(MessageQueueContract, MessagesAreDispatchedInPostingOrder) {
+TEST_P(MessageQueueContract, EmptyQueueHasNothingToTake) {
+  ThreadMessage taken;
+  EXPECT_FALSE(platform().PeekMessageW(taken));
+}
+
+TEST_P(MessageQueueContract, PostedMessageIsTakenOnceAndRunsWhenItsRecordIsDispatched) {
+  int ran = 0;
+  under().PostAction([&] { ++ran; });
+  ThreadMessage taken;
+  ASSERT_TRUE(platform().PeekMessageW(taken));
+  EXPECT_NE(taken.message, kQuitMessage);
+  EXPECT_EQ(ran, 0) << "taking a message does not dispatch it";
+  ThreadMessage again;
+  EXPECT_FALSE(platform().PeekMessageW(again)) << "the message was left in the queue";
+
+  platform().TranslateAndDispatchMessageW(taken);
+  EXPECT_EQ(ran, 1);
+}
+
+TEST_P(MessageQueueContract, MessagesAreTakenInPostingOrder) {
   std::vector<int> order;
   for (int i = 1; i <= 3; ++i) under().PostAction([&order, i] { order.push_back(i); });
-  int exitCode = 0;
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(platform().GetAndDispatchMessage(exitCode));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("dispatched"));
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
-  EXPECT_FALSE(platform().PeekMessageA());
+  EXPECT_EQ(TakeOne(platform()), std::nullopt);
 }
 
 // A quit is one pending flag, not a queued message: posted again it keeps only the last exit code,
-// and it is retrieved once, dispatching nothing.
-TEST_P(MessageQueueContract, QuitIsRetrievedOnceWithTheLastExitCode) {
+// and it is taken once, as WM_QUIT with the exit code in wParam.
+TEST_P(MessageQueueContract, QuitIsTakenOnceWithTheLastExitCode) {
   const struct {
     std::vector<int> posted;
     int exitCode;
@@ -142,12 +155,8 @@ TEST_P(MessageQueueContract, QuitIsRetrievedOnceWithTheLastExitCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.posted));
     for (const int code : c.posted) platform().PostQuitMessage(code);
-    EXPECT_TRUE(platform().PeekMessageA());
-
-    int exitCode = 12345;
-    EXPECT_FALSE(platform().GetAndDispatchMessage(exitCode));
-    EXPECT_EQ(exitCode, c.exitCode);
-    EXPECT_FALSE(platform().PeekMessageA()) << "no quit is left until one is posted again";
+    EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("quit " + std::to_string(c.exitCode)));
+    EXPECT_EQ(TakeOne(platform()), std::nullopt) << "no quit is left until one is posted again";
   }
 }
 
@@ -162,11 +171,12 @@ TEST_P(MessageQueueContract, QuitMessageKeepsItsPlaceAndTheRequestedQuitComesLas
   under().PostAction([&] { retrieved.push_back("m3"); });
 
   for (int i = 0; i < 5; ++i) {
-    int exitCode = -1;
-    if (!platform().GetAndDispatchMessage(exitCode)) retrieved.push_back("quit " + std::to_string(exitCode));
+    const std::optional<std::string> step = TakeOne(platform());
+    ASSERT_TRUE(step.has_value());
+    if (*step != "dispatched") retrieved.push_back(*step);
   }
   EXPECT_EQ(retrieved, (std::vector<std::string>{"m1", "m2", "quit 5", "m3", "quit 3"}));
-  EXPECT_FALSE(platform().PeekMessageA());
+  EXPECT_EQ(TakeOne(platform()), std::nullopt);
 }
 
 // The wait ends at once while a message or a quit request waits, and takes nothing from the queue; on
@@ -179,15 +189,13 @@ TEST_P(MessageQueueContract, WaitForInputEndsAtOnceWhileSomethingWaitsAndRunsOut
   EXPECT_TRUE(platform().WaitForInput(5000));
   EXPECT_TRUE(platform().WaitForInput(5000)) << "a message seen by a wait still counts";
   EXPECT_EQ(ran, 0);
-  int exitCode = 0;
-  EXPECT_TRUE(platform().GetAndDispatchMessage(exitCode));
+  EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("dispatched"));
   EXPECT_EQ(ran, 1);
   EXPECT_FALSE(platform().WaitForInput(10));
 
   platform().PostQuitMessage(4);
   EXPECT_TRUE(platform().WaitForInput(5000));
-  EXPECT_FALSE(platform().GetAndDispatchMessage(exitCode));
-  EXPECT_EQ(exitCode, 4);
+  EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("quit 4"));
 }
 
 // --- key states ----------------------------------------------------------------------------------

@@ -56,6 +56,7 @@ LRESULT CALLBACK MockEditor::WindowProc(HWND window, UINT message, WPARAM wParam
   if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   if (message >= kFirstHostMessage && message <= kLastHostMessage) {
     ++self->hostMessages_;
+    if (self->beforeHostMessage) self->beforeHostMessage();
     return self->model.Handle(message, wParam, lParam);
   }
   if ((message >= WM_APP && message <= kLastPrivateMessage) || self->watched_.count(message) != 0) {

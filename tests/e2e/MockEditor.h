@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -46,6 +47,9 @@ class MockEditor {
 
   // The document, its selection and the answers; replace it whole to start afresh.
   testing::EditorModel model;
+  // When set, runs in the window procedure as each host message arrives, before the model answers it:
+  // a test's guard that must see every pass of the plug-in, whichever message it is at.
+  std::function<void()> beforeHostMessage;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

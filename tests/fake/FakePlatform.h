@@ -51,11 +51,13 @@ class FakePlatform : public Platform,
   // without counting it as posted by the plug-in. It keeps its place among the posted messages.
   void PostQuit(int exitCode);
   // PostQuitMessage does not queue a message: the quit it requests is pending, as the system keeps it.
-  // Requested again, only the exit code changes; GetAndDispatchMessage retrieves it once no posted
-  // message is left, those posted after it included.
+  // Requested again, only the exit code changes; PeekMessageW takes it once no posted message is left,
+  // those posted after it included.
   std::vector<int> quitsPosted;  // exit codes the plug-in posted back
   std::size_t QueueLength() const { return queue_.size() + (quit_ ? 1 : 0); }  // a pending quit counts
+  // Messages dispatched. Dispatching a quit, or a message the queue never gave, fails the test.
   int dispatched = 0;
+  static constexpr std::uint32_t kPostedMessage = 0x8000;  // WM_APP: what Post queues
 
   // WaitForInput answers true at once while a message waits. Otherwise whileWaiting runs, standing for
   // the time the wait lasts (it may Post what arrives meanwhile), and the answer is whether anything
@@ -99,9 +101,9 @@ class FakePlatform : public Platform,
   // --- the seam --------------------------------------------------------------------------------
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
-  bool PeekMessageA() override;
+  bool PeekMessageW(ThreadMessage& taken) override;
+  void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
-  bool GetAndDispatchMessage(int& exitCode) override;
   void PostQuitMessage(int exitCode) override;
 
   std::uint16_t GetKeyState(int virtualKey) override;
@@ -141,6 +143,9 @@ class FakePlatform : public Platform,
   std::map<int, std::uint16_t> keys_;
   std::deque<QueuedMessage> queue_;  // posted messages
   std::optional<int> quit_;          // the exit code of the quit PostQuitMessage left pending
+  // Messages taken from the queue and not dispatched yet, by the lParam PeekMessageW gave them.
+  std::map<std::intptr_t, std::function<void()>> taken_;
+  std::intptr_t nextTaken_ = 1;
   std::map<std::uintptr_t, Block> blocks_;
   std::uintptr_t nextBlock_ = 0x100;
 };

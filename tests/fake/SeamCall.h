@@ -15,9 +15,9 @@ namespace wordpluck::testing {
 #define WORDPLUCK_SEAM_CALLS(FAULT, CALL) \
   /* messages, keys, the queue */         \
   FAULT(SendMessageA)                     \
-  CALL(PeekMessageA)                      \
+  CALL(PeekMessageW)                      \
+  CALL(TranslateAndDispatchMessageW)      \
   FAULT(WaitForInput)                     \
-  CALL(GetAndDispatchMessage)             \
   CALL(PostQuitMessage)                   \
   CALL(GetKeyState)                       \
   /* global memory, the clipboard */      \

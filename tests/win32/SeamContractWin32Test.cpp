@@ -354,5 +354,41 @@ const PlatformFactory kWin32[] = {{"Win32", [] { return std::make_unique<Win32Un
 
 WORDPLUCK_INSTANTIATE_SEAM_CONTRACT(SeamContract, kWin32);
 
+std::wstring charactersReceived;
+
+LRESULT CALLBACK RecordCharacters(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CHAR) charactersReceived += static_cast<wchar_t>(wParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Characters posted to a Unicode window come out of the adapter's pump as they went in, whatever the
+// ANSI code page holds; a narrow pump would carry them through it ("O" and "?" for these two).
+TEST(Win32MessagePump, CharactersReachAUnicodeWindowIntact) {
+  static const ATOM windowClass = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &RecordCharacters;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"WordpluckWidePump";
+    return RegisterClassW(&wc);
+  }();
+  const HWND window = CreateWindowW(MAKEINTATOM(windowClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(IsWindowUnicode(window));
+  charactersReceived.clear();
+  const std::wstring sent = L"\u03A9\u4E2Da";
+  for (const wchar_t c : sent) ASSERT_TRUE(PostMessageW(window, WM_CHAR, c, 0));
+
+  win32::Win32Platform platform;
+  ThreadMessage taken;
+  while (platform.PeekMessageW(taken)) {
+    EXPECT_EQ(taken.window, static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window)));
+    EXPECT_EQ(taken.message, static_cast<std::uint32_t>(WM_CHAR));
+    platform.TranslateAndDispatchMessageW(taken);
+  }
+  EXPECT_EQ(charactersReceived, sent);
+  DestroyWindow(window);
+}
+
 }  // namespace
 }  // namespace wordpluck::testing

@@ -14,29 +14,37 @@ std::intptr_t Win32Platform::SendMessageA(WindowHandle window, std::uint32_t mes
   return ::SendMessageA(ToNative<HWND>(window), message, wParam, lParam);
 }
 
-bool Win32Platform::PeekMessageA() {
+static_assert(kQuitMessage == WM_QUIT);
+
+bool Win32Platform::PeekMessageW(ThreadMessage& taken) {
   MSG msg;
-  return ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+  if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) == FALSE) return false;
+  taken.window = FromNative<WindowHandle>(msg.hwnd);
+  taken.message = msg.message;
+  taken.wParam = msg.wParam;
+  taken.lParam = msg.lParam;
+  taken.time = msg.time;
+  taken.x = msg.pt.x;
+  taken.y = msg.pt.y;
+  return true;
+}
+
+void Win32Platform::TranslateAndDispatchMessageW(const ThreadMessage& taken) {
+  MSG msg = {};
+  msg.hwnd = ToNative<HWND>(taken.window);
+  msg.message = taken.message;
+  msg.wParam = taken.wParam;
+  msg.lParam = taken.lParam;
+  msg.time = taken.time;
+  msg.pt.x = taken.x;
+  msg.pt.y = taken.y;
+  ::TranslateMessage(&msg);
+  ::DispatchMessageW(&msg);
 }
 
 bool Win32Platform::WaitForInput(std::uint32_t milliseconds) {
   return ::MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
          WAIT_OBJECT_0;
-}
-
-bool Win32Platform::GetAndDispatchMessage(int& exitCode) {
-  MSG msg;
-  // GetMessageA answers 0 for WM_QUIT and -1 on failure; neither is dispatched.
-  const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-  if (got == 0) {
-    exitCode = static_cast<int>(msg.wParam);
-    return false;
-  }
-  if (got > 0) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
-  }
-  return true;
 }
 
 void Win32Platform::PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }

@@ -17,9 +17,9 @@ class Win32Platform final : public Platform,
  public:
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
-  bool PeekMessageA() override;
+  bool PeekMessageW(ThreadMessage& taken) override;
+  void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
-  bool GetAndDispatchMessage(int& exitCode) override;
   void PostQuitMessage(int exitCode) override;
 
   std::uint16_t GetKeyState(int virtualKey) override;
