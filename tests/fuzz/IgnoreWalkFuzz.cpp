@@ -58,6 +58,9 @@ void Run(FuzzInput& in) {
   FakeFileSystem& files = h.platform;
 
   const std::uint8_t setup = in.Byte();
+  // The ignore file's bytes are read in the system's ANSI code page: Western, Japanese or UTF-8.
+  static const std::uint32_t kCodePages[] = {1252, 932, 65001};
+  h.platform.ansiCodePage = kCodePages[(setup >> 6) % 3];
   if ((setup & 1) != 0) files.AddFolder(L"C:\\work");
   std::optional<std::string> userList;
   if ((setup & 2) != 0) {
