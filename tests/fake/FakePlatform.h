@@ -1,8 +1,8 @@
 // A scriptable fake of the operating system and the host, for the unit tests. It is the SeamRecorder
 // of all its parts: it logs every call, can make any faultable call fail, and keeps small models
 // of what the plug-in touches: the host window (an EditorModel), the key states, the thread's message
-// queue, global memory and the clipboard, the debugger output, the string resources and (through
-// FakeWindows) the window tree.
+// queue, global memory and the clipboard, the debugger output, the string resources, (through
+// FakeWindows) the window tree and (through FakeCodePages) the system's ANSI code page.
 #pragma once
 
 #include <cstdint>

@@ -93,7 +93,7 @@ TEST(PlugInProcTexts, TextsAreInTheAnsiCodePageCutAtWholeCharacters) {
     std::string written;  // terminator included
   } rows[] = {
       {"Japanese, whole", 932, L"\u65e5\u672c\u8a9e", 7, 7, std::string("\x93\xfa\x96\x7b\x8c\xea\0", 7)},
-      {"Japanese, room for two and a half", 932, L"\u65e5\u672c\u8a9e", 6, 7,
+      {"Japanese, one byte short: two characters", 932, L"\u65e5\u672c\u8a9e", 6, 7,
        std::string("\x93\xfa\x96\x7b\0", 5)},
       {"Japanese, room for the first byte only", 932, L"\u65e5", 2, 3, std::string("\0", 1)},
       {"Japanese text in Western", 1252, L"\u65e5\u672c", 10, 3, std::string("??\0", 3)},
