@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one Windows program under Wine, for CTest and by hand:
-#   tools/wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]
+#   [WORDPLUCK_LOCALE=ja_JP.UTF-8] tools/wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]
 # The Wine prefix lives inside the build tree (made on first use, never the home folder), Wine's own
 # debug output is off, and when no X display is set a private Xvfb serves this one run.
 set -uo pipefail
@@ -11,6 +11,14 @@ if [ "${1:-}" = --prefix ]; then prefix=$2; shift 2; fi
 program=$1; shift
 [ -n "$prefix" ] || prefix="$(cd "$(dirname "$program")" && pwd)/wineprefix"
 case $prefix in /*) ;; *) prefix="$(pwd)/$prefix" ;; esac
+
+# WORDPLUCK_LOCALE (ja_JP.UTF-8, en_US.UTF-8, ...) starts Wine in that Unix locale, from which it takes
+# the system's ANSI code page (932, 1252). Each locale gets a prefix of its own, so that no wineserver
+# or prefix made under another locale is shared.
+if [ -n "${WORDPLUCK_LOCALE:-}" ]; then
+  export LANG=$WORDPLUCK_LOCALE LC_ALL=$WORDPLUCK_LOCALE
+  prefix="$prefix-$WORDPLUCK_LOCALE"
+fi
 
 export WINEPREFIX=$prefix
 # A 64-bit prefix runs 32-bit and 64-bit programs alike.

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/CodePageService.h"
 #include "platform/ConsoleService.h"
 #include "platform/FileService.h"
 #include "platform/Handles.h"
@@ -91,16 +92,12 @@ class DebugOutputService {
   virtual void OutputDebugStringW(const wchar_t* text) = 0;
 };
 
-// The module's resources and the message box (USER32), and the C runtime's locale.
+// The module's resources and the message box (USER32).
 class ModuleService {
  public:
   virtual ~ModuleService() = default;
   // The module instance handle of the library the plug-in is running in.
   virtual ModuleHandle ModuleInstance() = 0;
-  // LoadStringA: copies the string resource, cut to size - 1 bytes and terminated; answers the
-  // number of bytes copied, 0 when there is no such string (the buffer then holds an empty text),
-  // -1 for a size of 0 (nothing written).
-  virtual int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) = 0;
   // LoadStringW into a buffer of size characters, size at least 2: copies the string resource, cut to
   // size - 1 characters and terminated; answers the number of characters copied, 0 when there is no
   // such string (the buffer is then not always written).
@@ -108,8 +105,6 @@ class ModuleService {
   // MessageBoxW: the button chosen (IDYES 6, IDNO 7, ...), 0 when the box could not be shown.
   virtual int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
                           std::uint32_t type) = 0;
-  // setlocale(LC_CTYPE, ""): selects the user's default character-type locale.
-  virtual void SelectUserCtypeLocale() = 0;
 };
 
 // Everything the plug-in asks of the system. The services of their own header are virtual bases, so
@@ -119,6 +114,7 @@ class Platform : public MessageService,
                  public ClipboardService,
                  public DebugOutputService,
                  public ModuleService,
+                 public virtual CodePageService,
                  public virtual FileService,
                  public virtual WindowService,
                  public virtual MenuService,

@@ -64,6 +64,10 @@ class PlatformUnderTest {
   // True on Windows itself; false under Wine, and for the fake, which is held to Wine.
   virtual bool OnWindows() = 0;
 
+  // Makes codePage the system's ANSI code page for what follows; false when this implementation
+  // cannot. The system's is fixed for the process (Wine takes it from the Unix locale it starts in).
+  virtual bool UseAnsiCodePage(std::uint32_t codePage) = 0;
+
   // --- files: a folder of the test's own ---------------------------------------------------------
   // Its full path, without a trailing backslash; it is empty at first.
   virtual std::wstring Folder() = 0;
@@ -169,6 +173,7 @@ class FileContract : public SeamContractTest {};
 class WindowContract : public SeamContractTest {};
 class MenuContract : public SeamContractTest {};
 class ConsoleContract : public SeamContractTest {};
+class CodePageContract : public SeamContractTest {};
 
 }  // namespace wordpluck::testing
 
@@ -192,4 +197,6 @@ class ConsoleContract : public SeamContractTest {};
   INSTANTIATE_TEST_SUITE_P(prefix, MenuContract, ::testing::ValuesIn(factories),           \
                            ::wordpluck::testing::ServiceName);                             \
   INSTANTIATE_TEST_SUITE_P(prefix, ConsoleContract, ::testing::ValuesIn(factories),        \
-                           ::wordpluck::testing::ServiceName)
+                           ::wordpluck::testing::ServiceName);                             \
+  INSTANTIATE_TEST_SUITE_P(prefix, CodePageContract, ::testing::ValuesIn(factories),       \
+                           ::wordpluck::testing::PlatformName)

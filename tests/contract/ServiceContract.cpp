@@ -142,19 +142,22 @@ TEST_P(FileContract, ExistenceAsksForAFileOrAFolderInAnyCase) {
   }
 }
 
-// Every line ReadLine gives from a stream opened with mode on the file, count characters at a time.
+// Every line ReadLine gives from a stream opened with mode on the file, count bytes at a time.
 std::vector<std::string> Lines(Platform& platform, const std::wstring& path, const wchar_t* mode, int count) {
   std::vector<std::string> lines;
   const StreamHandle stream = platform.OpenStream(path, mode);
   if (stream == StreamHandle::None) return {"(cannot open)"};
-  std::vector<wchar_t> line(static_cast<std::size_t>(count) + 1, L'#');
-  while (platform.ReadLine(stream, line.data(), count)) lines.push_back(Narrow(line.data()));
+  std::vector<char> line(static_cast<std::size_t>(count) + 1, '#');
+  while (platform.ReadLine(stream, line.data(), count)) lines.emplace_back(line.data());
   platform.CloseStream(stream);
   return lines;
 }
 
-TEST_P(FileContract, StreamsReadLinesInTextModeCutToTheBuffer) {
+// Text mode drops a carriage return before a line feed; binary mode gives the bytes as they are, those
+// of a code page's double-byte characters ("\x82\xa0") included.
+TEST_P(FileContract, StreamsReadLinesInTextOrBinaryModeCutToTheBuffer) {
   under().MakeFile(L"lines.txt", "first\r\nsecond\r\nlone\rcr\nlast");
+  under().MakeFile(L"bytes.txt", "*.\x82\xa0;*.\xe9\r\nnext");
   under().MakeFile(L"empty.txt", "");
   const std::wstring lines = under().Folder() + L"\\lines.txt";
   const std::wstring empty = under().Folder() + L"\\empty.txt";
@@ -163,6 +166,11 @@ TEST_P(FileContract, StreamsReadLinesInTextModeCutToTheBuffer) {
   EXPECT_EQ(Lines(platform(), lines, L"r", 4),
             (std::vector<std::string>{"fir", "st\n", "sec", "ond", "\n", "lon", "e\rc", "r\n", "las", "t"}));
   EXPECT_EQ(Lines(platform(), empty, L"r", 64), std::vector<std::string>{});
+  EXPECT_EQ(Lines(platform(), lines, L"rb", 64),
+            (std::vector<std::string>{"first\r\n", "second\r\n", "lone\rcr\n", "last"}));
+  EXPECT_EQ(Lines(platform(), under().Folder() + L"\\bytes.txt", L"rb", 64),
+            (std::vector<std::string>{"*.\x82\xa0;*.\xe9\r\n", "next"}));
+  EXPECT_EQ(Lines(platform(), empty, L"rb", 64), std::vector<std::string>{});
 }
 
 // A read-only file opened for update is refused by Windows (and the fake); Wine run as root, as the
@@ -197,10 +205,20 @@ TEST_P(FileContract, StreamMadeWithWPlusHoldsWhatWasWritten) {
   const std::wstring path = under().Folder() + L"\\ignoreext.txt";
   const StreamHandle made = platform().OpenStream(path, L"w+");
   ASSERT_NE(made, StreamHandle::None);
-  EXPECT_TRUE(platform().WriteText(made, L"*.exe;*.dll"));
+  EXPECT_TRUE(platform().WriteText(made, "*.exe;*.dll"));
   EXPECT_TRUE(platform().CloseStream(made));
   EXPECT_TRUE(platform().FileExists(path));
   EXPECT_EQ(Lines(platform(), path, L"r", 64), std::vector<std::string>{"*.exe;*.dll"});
+}
+
+// A new file made for binary writing holds the bytes as written: no line feed becomes CR LF.
+TEST_P(FileContract, NewStreamMadeForBinaryWritingHoldsTheBytesAsWritten) {
+  const std::wstring path = under().Folder() + L"\\made.txt";
+  const StreamHandle made = platform().CreateNewStream(path, L"wb+");
+  ASSERT_NE(made, StreamHandle::None);
+  EXPECT_TRUE(platform().WriteText(made, "*.\x82\xa0\n*.b"));
+  EXPECT_TRUE(platform().CloseStream(made));
+  EXPECT_EQ(Lines(platform(), path, L"rb", 64), (std::vector<std::string>{"*.\x82\xa0\n", "*.b"}));
 }
 
 // Only a file that nobody holds open can be removed: neither another program, however it shares the

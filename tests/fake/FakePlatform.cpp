@@ -7,10 +7,14 @@
 
 namespace wordpluck::testing {
 
-// The file system, the window tree, the menus and the console record into and fail through the same
-// recorder as every other call.
+// The file system, the window tree, the menus, the console and the code page record into and fail through the
+// same recorder as every other call.
 FakePlatform::FakePlatform()
-    : FakeFileSystem(Recorder()), FakeWindows(Recorder()), FakeMenus(Recorder()), FakeConsole(Recorder()) {}
+    : FakeFileSystem(Recorder()),
+      FakeWindows(Recorder()),
+      FakeMenus(Recorder()),
+      FakeConsole(Recorder()),
+      FakeCodePages(Recorder()) {}
 
 FakePlatform::~FakePlatform() {
   // Whatever the plug-in did, it must leave no block behind and the clipboard closed.
@@ -186,21 +190,6 @@ ModuleHandle FakePlatform::ModuleInstance() {
   return kModule;
 }
 
-int FakePlatform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) {
-  if (Fails(SeamCall::LoadStringA)) return 0;
-  EXPECT_EQ(module, kModule);
-  if (size == 0) return -1;  // no room even for the terminator: the system writes nothing
-  if (size < 0) return 0;
-  // A missing string is copied as an empty one: the answer is 0 and the buffer is still terminated.
-  static const std::wstring kMissing;
-  const auto it = strings.find(id);
-  const std::wstring& text = it != strings.end() ? it->second : kMissing;
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-  for (std::size_t i = 0; i < n; ++i) buffer[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
-  buffer[n] = '\0';
-  return static_cast<int>(n);
-}
-
 int FakePlatform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) {
   if (Fails(SeamCall::LoadStringW)) return 0;
   EXPECT_EQ(module, kModule);
@@ -219,11 +208,6 @@ int FakePlatform::MessageBoxW(WindowHandle owner, const wchar_t* text, const wch
   if (Fails(SeamCall::MessageBoxW)) return 0;
   messageBoxes.push_back({owner, text, caption, type});
   return messageBoxAnswer;
-}
-
-void FakePlatform::SelectUserCtypeLocale() {
-  Record(SeamCall::SelectUserCtypeLocale);
-  localeSelected = true;
 }
 
 }  // namespace wordpluck::testing

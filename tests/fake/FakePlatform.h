@@ -1,8 +1,8 @@
 // A scriptable fake of the operating system and the host, for the unit tests. It is the SeamRecorder
 // of all its parts: it logs every call, can make any faultable call fail, and keeps small models
 // of what the plug-in touches: the host window (an EditorModel), the key states, the thread's message
-// queue, global memory and the clipboard, the debugger output, the string resources and (through
-// FakeWindows) the window tree.
+// queue, global memory and the clipboard, the debugger output, the string resources, (through
+// FakeWindows) the window tree and (through FakeCodePages) the system's ANSI code page.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/EditorModel.h"
+#include "fake/FakeCodePages.h"
 #include "fake/FakeConsole.h"
 #include "fake/FakeFileSystem.h"
 #include "fake/FakeMenus.h"
@@ -28,7 +29,8 @@ class FakePlatform : public Platform,
                      public FakeFileSystem,
                      public FakeWindows,
                      public FakeMenus,
-                     public FakeConsole {
+                     public FakeConsole,
+                     public FakeCodePages {
  public:
   static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);
   static constexpr ModuleHandle kModule = static_cast<ModuleHandle>(0x10000000);
@@ -85,7 +87,7 @@ class FakePlatform : public Platform,
   std::vector<std::wstring> traces;  // every OutputDebugStringW, in order
   std::wstring TraceText() const;    // all of them joined
 
-  // The module's string table. LoadStringA gives ASCII as it is and "?" for any other character.
+  // The module's string table.
   std::map<std::uint32_t, std::wstring> strings;
   int messageBoxAnswer = 7;  // IDNO
   struct MessageBoxCall {
@@ -95,8 +97,6 @@ class FakePlatform : public Platform,
     std::uint32_t type;
   };
   std::vector<MessageBoxCall> messageBoxes;
-
-  bool localeSelected = false;
 
   // --- the seam --------------------------------------------------------------------------------
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
@@ -120,11 +120,9 @@ class FakePlatform : public Platform,
   void OutputDebugStringW(const wchar_t* text) override;
 
   ModuleHandle ModuleInstance() override;
-  int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) override;
   int LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) override;
   int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
                   std::uint32_t type) override;
-  void SelectUserCtypeLocale() override;
 
  private:
   SeamRecorder& Recorder() { return *this; }

@@ -32,10 +32,12 @@ namespace wordpluck::testing {
   /* debugger output, the module */       \
   CALL(OutputDebugStringW)                \
   CALL(ModuleInstance)                    \
-  FAULT(LoadStringA)                      \
   FAULT(LoadStringW)                      \
   FAULT(MessageBoxW)                      \
-  CALL(SelectUserCtypeLocale)             \
+  /* the ANSI code page */                \
+  CALL(AnsiCodePage)                      \
+  CALL(WideToAnsi)                        \
+  CALL(AnsiToWide)                        \
   /* files */                             \
   FAULT(FindFirstFileExW)                 \
   FAULT(FindNextFileW)                    \

@@ -19,7 +19,7 @@ void Run(FuzzInput& in) {
   h.app.settings().IgnoreSelf = setup & 1;
   h.app.settings().IgnoreLarge = ((setup >> 1) & 1) == 0;
   h.app.settings().CtrlorAlt = ((setup >> 2) & 1) == 0;
-  files.AddFile(L"C:\\work\\ignoreext.txt", L"*.obj");
+  files.AddFile(L"C:\\work\\ignoreext.txt", "*.obj");
 
   // The rest of the input is the path, two bytes a unit.
   std::wstring path;

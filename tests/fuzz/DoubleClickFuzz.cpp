@@ -86,7 +86,7 @@ void Run(FuzzInput& in) {
   const std::uint32_t otherEvents = in.Bool() ? in.U32() : 0;
 
   // A find in files has an ignore file and a document folder with a large file and a subfolder.
-  platform.AddFile(L"C:\\work\\ignoreext.txt", L"*.obj;*.lib\r\n*.second");
+  platform.AddFile(L"C:\\work\\ignoreext.txt", "*.obj;*.lib\r\n*.second");
   platform.AddFileOfSize(L"C:\\src\\proj\\main.cpp", 100);
   platform.AddFileOfSize(L"C:\\src\\proj\\big.bin", 2 << 20);
   platform.AddFileOfSize(L"C:\\src\\proj\\sub\\deep.h", 10);

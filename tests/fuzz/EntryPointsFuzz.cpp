@@ -85,7 +85,7 @@ void Run(FuzzInput& in) {
   platform.heldElsewhere = (setup & 8) != 0;
   platform.bufferSize = {static_cast<std::int16_t>(in.Byte()), static_cast<std::int16_t>(in.Byte())};
   platform.messageBoxAnswer = in.Int32();
-  platform.AddFile(L"C:\\work\\ignoreext.txt", L"*.obj");
+  platform.AddFile(L"C:\\work\\ignoreext.txt", "*.obj");
   editor.path = L"C:\\src\\doc.txt";
   platform.AddFileOfSize(editor.path, 5);
 

@@ -164,13 +164,13 @@ TEST_F(FaultSweep, DoubleClickFindsInTheDocumentAndCopiesTheWord) {
 // A Ctrl+double-click on "words" in C:\src\proj\main.cpp with "Ignore LargeFile" on (the default)
 // and "To Clipboard" on: a walk of a small tree with two large files, the ignore list read from the
 // user's ignoreext.txt or made anew, the request accepted.
-constexpr wchar_t kUserList[] = L"*.mine;*.log";
+constexpr char kUserList[] = "*.mine;*.log";
 
 void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
   FakeFileSystem& files = h.platform;
   const FakeFileSystem::Node* before = files.Find(L"C:\\work\\ignoreext.txt");
-  const std::optional<std::wstring> listBefore =
-      before != nullptr ? std::optional<std::wstring>(before->text) : std::nullopt;
+  const std::optional<std::string> listBefore =
+      before != nullptr ? std::optional<std::string>(before->text) : std::nullopt;
   DoubleClickTheWord(h);
 
   const bool accepted = h.Sent(host::kFindInFiles) == 1;  // the host accepts every request it gets
@@ -198,13 +198,13 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
   const FakeFileSystem::Node* file = files.Find(L"C:\\work\\ignoreext.txt");
   if (listBefore) {
     ASSERT_NE(file, nullptr) << "the list is gone";
-    EXPECT_EQ(Utf8(file->text), Utf8(*listBefore)) << "the list is changed";
+    EXPECT_EQ(file->text, *listBefore) << "the list is changed";
   } else if (file != nullptr && !faults.Failed(SeamCall::RemoveFile)) {
-    EXPECT_EQ(Utf8(file->text), kDefaultList) << "a new list whose write failed is left behind";
+    EXPECT_EQ(file->text, kDefaultList) << "a new list whose write failed is left behind";
   }
 
   if (!faults.faulted()) {
-    const std::string list = userList ? Utf8(kUserList) : kDefaultList;
+    const std::string list = userList ? std::string(kUserList) : kDefaultList;
     EXPECT_TRUE(SequenceMatches(
         Sequence({FirstPass(), ReadWord(),
                   FindInFiles(FindInFilesRequest("words", kCppMasks, list + ";main.cpp;big.dat;huge.bin")),

@@ -44,11 +44,15 @@ class FakeUnderTest final : public PlatformUnderTest {
   ModuleHandle ModuleWithoutStrings() override { return FakePlatform::kModule; }
 
   bool OnWindows() override { return false; }
+  bool UseAnsiCodePage(std::uint32_t codePage) override {
+    fake_.ansiCodePage = codePage;
+    return true;
+  }
 
   std::wstring Folder() override { return kFolder; }
   void MakeFolder(const std::wstring& relative) override { fake_.AddFolder(Path(relative)); }
   void MakeFile(const std::wstring& relative, const std::string& bytes) override {
-    fake_.AddFile(Path(relative), std::wstring(bytes.begin(), bytes.end()));
+    fake_.AddFile(Path(relative), bytes);
   }
   void MakeLargeFile(const std::wstring& relative, std::uint64_t size) override {
     fake_.AddFileOfSize(Path(relative), size);

@@ -127,6 +127,7 @@ class Win32UnderTest final : public PlatformUnderTest {
   bool OnWindows() override {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
   }
+  bool UseAnsiCodePage(std::uint32_t codePage) override { return GetACP() == codePage; }
 
   std::wstring Folder() override { return folder_.path(); }
   void MakeFolder(const std::wstring& relative) override { EXPECT_TRUE(folder_.MakeFolder(relative)); }

@@ -48,7 +48,7 @@ StreamHandle Win32Files::OpenStream(const std::wstring& name, const wchar_t* mod
 
 StreamHandle Win32Files::CreateNewStream(const std::wstring& name, const wchar_t* mode) {
   int descriptor = -1;
-  if (::_wsopen_s(&descriptor, name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_TEXT, _SH_DENYNO,
+  if (::_wsopen_s(&descriptor, name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY, _SH_DENYNO,
                   _S_IREAD | _S_IWRITE) != 0)
     return StreamHandle::None;
   FILE* stream = ::_wfdopen(descriptor, mode);
@@ -59,12 +59,12 @@ StreamHandle Win32Files::CreateNewStream(const std::wstring& name, const wchar_t
   return FromNative<StreamHandle>(stream);
 }
 
-bool Win32Files::ReadLine(StreamHandle stream, wchar_t* buffer, int count) {
-  return std::fgetws(buffer, count, ToNative<FILE*>(stream)) != nullptr;
+bool Win32Files::ReadLine(StreamHandle stream, char* buffer, int count) {
+  return std::fgets(buffer, count, ToNative<FILE*>(stream)) != nullptr;
 }
 
-bool Win32Files::WriteText(StreamHandle stream, const wchar_t* text) {
-  return std::fputws(text, ToNative<FILE*>(stream)) >= 0;
+bool Win32Files::WriteText(StreamHandle stream, const char* text) {
+  return std::fputs(text, ToNative<FILE*>(stream)) >= 0;
 }
 
 bool Win32Files::CloseStream(StreamHandle stream) { return std::fclose(ToNative<FILE*>(stream)) == 0; }

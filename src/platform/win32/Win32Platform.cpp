@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <clocale>
-
 #include "platform/win32/Framework.h"
 #include "platform/win32/HandleCast.h"
 
@@ -81,10 +79,6 @@ ModuleHandle Win32Platform::ModuleInstance() {
   return FromNative<ModuleHandle>(LibraryModuleState().instance);
 }
 
-int Win32Platform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) {
-  return ::LoadStringA(ToNative<HINSTANCE>(module), id, buffer, size);
-}
-
 int Win32Platform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) {
   return ::LoadStringW(ToNative<HINSTANCE>(module), id, buffer, size);
 }
@@ -94,6 +88,19 @@ int Win32Platform::MessageBoxW(WindowHandle owner, const wchar_t* text, const wc
   return ::MessageBoxW(ToNative<HWND>(owner), text, caption, type);
 }
 
-void Win32Platform::SelectUserCtypeLocale() { std::setlocale(LC_CTYPE, ""); }
+std::uint32_t Win32Platform::AnsiCodePage() { return ::GetACP(); }
+
+int Win32Platform::WideToAnsi(std::uint32_t flags, const wchar_t* text, int length, char* buffer, int size,
+                              bool* usedDefault) {
+  BOOL used = FALSE;
+  const int written = ::WideCharToMultiByte(CP_ACP, flags, text, length, buffer, size, nullptr,
+                                            usedDefault ? &used : nullptr);
+  if (usedDefault != nullptr) *usedDefault = used != FALSE;
+  return written;
+}
+
+int Win32Platform::AnsiToWide(std::uint32_t flags, const char* text, int length, wchar_t* buffer, int size) {
+  return ::MultiByteToWideChar(CP_ACP, flags, text, length, buffer, size);
+}
 
 }  // namespace wordpluck::win32

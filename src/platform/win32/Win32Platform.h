@@ -36,11 +36,14 @@ class Win32Platform final : public Platform,
   void OutputDebugStringW(const wchar_t* text) override;
 
   ModuleHandle ModuleInstance() override;
-  int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) override;
   int LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) override;
   int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
                   std::uint32_t type) override;
-  void SelectUserCtypeLocale() override;
+
+  std::uint32_t AnsiCodePage() override;
+  int WideToAnsi(std::uint32_t flags, const wchar_t* text, int length, char* buffer, int size,
+                 bool* usedDefault) override;
+  int AnsiToWide(std::uint32_t flags, const char* text, int length, wchar_t* buffer, int size) override;
 };
 
 }  // namespace wordpluck::win32
