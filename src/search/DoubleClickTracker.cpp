@@ -16,8 +16,10 @@ constexpr std::intptr_t kTrackableSelection = 2;  // 2052 answers at least this 
 constexpr std::uint32_t kKeepTracking = 1;        // 2093's low four bits while the mouse selects
 constexpr std::uint32_t kKeyboardChange = 0x10;   // 2093's bits 4 to 15 for a change made by the keyboard
 constexpr std::int32_t kMinWidth = 2;
-// How long a held button waits for input between passes when nothing else is to be done.
-constexpr std::uint32_t kIdleWaitMs = 10;
+// How long a held button waits for input between passes when nothing else is to be done. Any input
+// or message ends the wait at once, so the release is decided as soon as it arrives; the limit only
+// bounds the passes of a button held still, each of which costs three host messages.
+constexpr std::uint32_t kIdleWaitMs = 50;
 }  // namespace
 
 DoubleClickTracker::DoubleClickTracker(const SearchContext& context, const host::HostWindow& host,

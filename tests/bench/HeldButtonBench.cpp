@@ -127,7 +127,7 @@ Hold HoldButton(MockEditor& editor, OnEventsFn onEvents, double seconds) {
 }
 
 // The floor under any pump that wakes as the plug-in's does: this thread alone, for the same time,
-// taking what waits in its queue and waiting up to 10 ms for input, with no plug-in and no host. Under
+// taking what waits in its queue and waiting up to 50 ms for input, with no plug-in and no host. Under
 // Wine each wait costs the process far more than on Windows.
 double BareWaitCpuPercent(double seconds) {
   const double start = Seconds();
@@ -138,7 +138,7 @@ double BareWaitCpuPercent(double seconds) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
-    MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
   return 100 * (ProcessCpuSeconds() - cpuAtStart) / (Seconds() - start);
 }

@@ -333,13 +333,13 @@ TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
 
 // --- the held button waits for input ------------------------------------------------------------
 
-// The fake's clock moves only while the tracker waits: held for 100 ms of it, the button's release
+// The fake's clock moves only while the tracker waits: held for 200 ms of it, the button's release
 // then arrives as a message during a wait and the next pass pumps it.
 TEST_F(TrackerTest, HeldButtonWaitsForInputBetweenPassesAndDecidesOnTheReleaseThatEndsAWait) {
   platform.Press(kLeftButton);
   bool released = false;
   platform.whileWaiting = [this, &released] {
-    if (released || platform.waitedMs < 100) return;
+    if (released || platform.waitedMs < 200) return;
     released = true;
     platform.Post([this] { platform.Release(kLeftButton); });
   };
@@ -347,8 +347,8 @@ TEST_F(TrackerTest, HeldButtonWaitsForInputBetweenPassesAndDecidesOnTheReleaseTh
   platform.editor.At(2093, 1000, [this] { platform.Release(kLeftButton); });
   Events(0x10);
 
-  EXPECT_EQ(platform.waits, std::vector<std::uint32_t>(11, 10u)) << "ten ran out, the release ended one";
-  EXPECT_EQ(Sent(2093), 12) << "the entry query and one a pass after each wait";
+  EXPECT_EQ(platform.waits, std::vector<std::uint32_t>(5, 50u)) << "four ran out, the release ended one";
+  EXPECT_EQ(Sent(2093), 6) << "the entry query and one a pass after each wait";
   EXPECT_EQ(platform.dispatched, 1);
   EXPECT_EQ(Sent(2101), 1);
   EXPECT_EQ(LastWord(), L"words");
