@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ConsoleService.h"
+#include "platform/DebugWindowService.h"
 #include "platform/FileService.h"
 #include "platform/Handles.h"
 #include "platform/MenuService.h"
@@ -107,6 +107,6 @@ class Platform : public MessageService,
                  public virtual FileService,
                  public virtual WindowService,
                  public virtual MenuService,
-                 public virtual ConsoleService {};
+                 public virtual DebugWindowService {};
 
 }  // namespace wordpluck

@@ -29,23 +29,24 @@ void CopyCut(char* destination, const char* text, std::uintptr_t size) {
 
 }  // namespace
 
-// The parts in the order the system sees them made: the locale, the console (closed), then the
-// settings with their defaults (which reach the system only later), the string utility and
-// the probe record.
+// The parts in the order the system sees them made: the locale, then the debug window (made only
+// when it is first shown), the settings with their defaults (which reach the system only later), the string
+// utility and the probe record.
 PluginMain::PluginMain(Platform& platform) : platform_(platform) {
   platform_.SelectUserCtypeLocale();  // the last word starts empty with the search state
-  console_ = std::make_unique<DebugConsole>(platform_);
-  trace_ = std::make_unique<Trace>(platform_, console_.get());
-  settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *console_);
+  window_ = std::make_unique<DebugWindow>(platform_);
+  trace_ = std::make_unique<Trace>(platform_, window_.get());
+  settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *window_);
   strlib_ = std::make_unique<Tstrlibc>();
   probe_ = std::make_unique<FindBarProbe>();
 }
 
-// The settings menu goes first, then the console (closed if open), the string utility and the probe.
+// The settings menu goes first, then the debug window (shown or hidden), the string utility and the
+// probe.
 PluginMain::~PluginMain() {
   settings_.reset();
-  trace_->SetConsole(nullptr);
-  console_.reset();
+  trace_->SetWindow(nullptr);
+  window_.reset();
   strlib_.reset();
   probe_.reset();
 }

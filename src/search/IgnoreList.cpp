@@ -45,7 +45,6 @@ bool CreateWithDefaults(FileService& files) {
 int ReadIgnoreList(FileService& files, wchar_t* buffer) {
   const bool opened =
       files.FileExists(kIgnoreFileName) ? ReadFirstLine(files, buffer) : CreateWithDefaults(files);
-  if (!opened) files.PrintStandardOutput("file open error!!\n");
   if (buffer[0] == L'\0') std::wcscpy(buffer, DefaultIgnoreList);
   return opened ? 0 : -1;
 }

@@ -7,10 +7,13 @@
 
 namespace wordpluck::testing {
 
-// The file system, the window tree, the menus and the console record into and fail through the same
+// The file system, the window tree, the menus and the debug window record into and fail through the same
 // recorder as every other call.
 FakePlatform::FakePlatform()
-    : FakeFileSystem(Recorder()), FakeWindows(Recorder()), FakeMenus(Recorder()), FakeConsole(Recorder()) {}
+    : FakeFileSystem(Recorder()),
+      FakeWindows(Recorder()),
+      FakeMenus(Recorder()),
+      FakeDebugWindow(Recorder()) {}
 
 FakePlatform::~FakePlatform() {
   // Whatever the plug-in did, it must leave no block behind and the clipboard closed.

@@ -2,7 +2,7 @@
 // of all its parts: it logs every call, can make any faultable call fail, and keeps small models
 // of what the plug-in touches: the host window (an EditorModel), the key states, the thread's message
 // queue, global memory and the clipboard, the debugger output, the string resources and (through
-// FakeWindows) the window tree.
+// FakeWindows, FakeMenus and FakeDebugWindow) the window tree, the menus and the debug window.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/EditorModel.h"
-#include "fake/FakeConsole.h"
+#include "fake/FakeDebugWindow.h"
 #include "fake/FakeFileSystem.h"
 #include "fake/FakeMenus.h"
 #include "fake/FakeWindows.h"
@@ -28,7 +28,7 @@ class FakePlatform : public Platform,
                      public FakeFileSystem,
                      public FakeWindows,
                      public FakeMenus,
-                     public FakeConsole {
+                     public FakeDebugWindow {
  public:
   static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);
   static constexpr ModuleHandle kModule = static_cast<ModuleHandle>(0x10000000);

@@ -17,7 +17,6 @@ namespace {
 const std::wstring kDefault =
     L"*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;*.bmp;"
     L"*.ico;*.lzh;*.zip";
-const std::vector<std::string> kOpenError = {"file open error!!\n"};
 
 struct Files {
   Files() { fs.AddFolder(L"C:\\work"); }
@@ -37,83 +36,42 @@ TEST(IgnoreList, BufferGetsTheFirstLineOrTheDefaultList) {
     std::function<void(FakeFileSystem&)> setUp;
     std::wstring buffer;
     int result;
-    std::vector<std::string> printed;
     std::optional<std::wstring> fileAfter;  // the file's text afterwards; none: no such file
   } rows[] = {
-      {"missing: created with the default list and no line break",
-       [](FakeFileSystem&) {},
-       kDefault,
-       0,
-       {},
+      {"missing: created with the default list and no line break", [](FakeFileSystem&) {}, kDefault, 0,
        kDefault},
       {"CR LF and more lines",
        [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"*.log;*.tmp\r\n*.a\r\nmore\r\n"); },
-       L"*.log;*.tmp\n",
-       0,
-       {},
-       L"*.log;*.tmp\r\n*.a\r\nmore\r\n"},
-      {"no line break",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"*.log;*.tmp"); },
-       L"*.log;*.tmp",
-       0,
-       {},
-       L"*.log;*.tmp"},
-      {"not trimmed",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L" *.log ;\t\n"); },
-       L" *.log ;\t\n",
-       0,
-       {},
-       L" *.log ;\t\n"},
+       L"*.log;*.tmp\n", 0, L"*.log;*.tmp\r\n*.a\r\nmore\r\n"},
+      {"no line break", [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"*.log;*.tmp"); },
+       L"*.log;*.tmp", 0, L"*.log;*.tmp"},
+      {"not trimmed", [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L" *.log ;\t\n"); },
+       L" *.log ;\t\n", 0, L" *.log ;\t\n"},
       {"empty: the default list, the file stays empty",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L""); },
-       kDefault,
-       0,
-       {},
-       L""},
-      {"empty first line",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"\nsecond"); },
-       L"\n",
-       0,
-       {},
+       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L""); }, kDefault, 0, L""},
+      {"empty first line", [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"\nsecond"); }, L"\n", 0,
        L"\nsecond"},
       {"1022 characters and the line feed fit",
        [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", std::wstring(1022, L'x') + L"\nnext"); },
-       std::wstring(1022, L'x') + L"\n",
-       0,
-       {},
-       std::wstring(1022, L'x') + L"\nnext"},
+       std::wstring(1022, L'x') + L"\n", 0, std::wstring(1022, L'x') + L"\nnext"},
       {"a first line over 1023 characters: its first 1023",
        [&longLine](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", longLine + L"\r\n"); },
-       std::wstring(1023, L'x'),
-       0,
-       {},
-       longLine + L"\r\n"},
-      {"name in other case",
-       [](FakeFileSystem& fs) { fs.AddFile(L"IgnoreExt.TXT", L"*.a"); },
-       L"*.a",
-       0,
-       {},
+       std::wstring(1023, L'x'), 0, longLine + L"\r\n"},
+      {"name in other case", [](FakeFileSystem& fs) { fs.AddFile(L"IgnoreExt.TXT", L"*.a"); }, L"*.a", 0,
        L"*.a"},
       {"read-only: still read",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"*.mine").readOnly = true; },
-       L"*.mine",
-       0,
-       {},
+       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"*.mine").readOnly = true; }, L"*.mine", 0,
        L"*.mine"},
       {"held open for writing by another program: still read",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"*.mine").heldForWriting = true; },
-       L"*.mine",
-       0,
-       {},
-       L"*.mine"},
+       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"*.mine").heldForWriting = true; }, L"*.mine",
+       0, L"*.mine"},
       {"cannot be opened: held without sharing",
        [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"*.mine").heldWithoutSharing = true; },
-       kDefault, -1, kOpenError, L"*.mine"},
+       kDefault, -1, L"*.mine"},
       {"cannot be opened: a folder of that name", [](FakeFileSystem& fs) { fs.AddFolder(L"ignoreext.txt"); },
-       kDefault, -1, kOpenError, L""},
+       kDefault, -1, L""},
       {"cannot be created: the current directory is not writable",
-       [](FakeFileSystem& fs) { fs.Find(L"C:\\work")->readOnly = true; }, kDefault, -1, kOpenError,
-       std::nullopt},
+       [](FakeFileSystem& fs) { fs.Find(L"C:\\work")->readOnly = true; }, kDefault, -1, std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -123,7 +81,6 @@ TEST(IgnoreList, BufferGetsTheFirstLineOrTheDefaultList) {
 
     EXPECT_EQ(ReadIgnoreList(files.fs, buffer), row.result);
     EXPECT_EQ(std::wstring(buffer), row.buffer);
-    EXPECT_EQ(files.fs.standardOutput, row.printed);
     FakeFileSystem::Node* file = files.fs.Find(L"C:\\work\\ignoreext.txt");
     ASSERT_EQ(file != nullptr, row.fileAfter.has_value());
     if (file != nullptr) {
@@ -165,7 +122,6 @@ TEST(IgnoreList, ListTheExistenceTestMissedIsNeverOverwritten) {
 
     EXPECT_EQ(ReadIgnoreList(files.fs, buffer), -1);
     EXPECT_EQ(std::wstring(buffer), kDefault);
-    EXPECT_EQ(files.fs.standardOutput, kOpenError);
     ASSERT_NE(files.fs.Find(L"C:\\work\\ignoreext.txt"), nullptr);
     EXPECT_EQ(Utf8(files.fs.Find(L"C:\\work\\ignoreext.txt")->text), Utf8(row.fileAfter));
     EXPECT_EQ(files.seam.Count(SeamCall::RemoveFile), 0) << "only a file made now is ever removed";
@@ -194,7 +150,6 @@ TEST(IgnoreList, NewListNotWrittenWholeIsRemovedAndTheReadFails) {
 
     EXPECT_EQ(ReadIgnoreList(files.fs, buffer), -1);
     EXPECT_EQ(std::wstring(buffer), kDefault);
-    EXPECT_EQ(files.fs.standardOutput, kOpenError);
     const FakeFileSystem::Node* file = files.fs.Find(L"C:\\work\\ignoreext.txt");
     ASSERT_EQ(file != nullptr, row.fileAfter.has_value());
     if (file != nullptr) {
