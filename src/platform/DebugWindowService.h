@@ -22,11 +22,12 @@ class DebugWindowService {
   virtual void HideDebugWindow(WindowHandle window) = 0;
   // IsWindowVisible: true while shown, minimised or not; false once hidden or closed by the user.
   virtual bool IsDebugWindowShown(WindowHandle window) = 0;
-  // EM_SETSEL and EM_REPLACESEL at the end of the text, then EM_SCROLLCARET so that the end shows:
-  // true when the text grew by the whole of text.
+  // EM_SETSEL and EM_REPLACESEL at the end of the text, then WM_VSCROLL so that the end shows; a
+  // selection the user made stays on its text, otherwise the caret goes to the end: true when the
+  // text grew by the whole of text.
   virtual bool AppendDebugText(WindowHandle window, const wchar_t* text) = 0;
-  // EM_SETSEL and EM_REPLACESEL over the first count characters, then the caret back at the end:
-  // true when the text shrank by count characters.
+  // EM_SETSEL and EM_REPLACESEL over the first count characters, the end in view and a selection
+  // the user made kept as for an append: true when the text shrank by count characters.
   virtual bool RemoveLeadingDebugText(WindowHandle window, std::size_t count) = 0;
   // DestroyWindow, then DeleteObject of its font and UnregisterClassW of its class.
   virtual void DestroyDebugWindow(WindowHandle window) = 0;

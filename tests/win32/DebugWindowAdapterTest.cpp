@@ -107,6 +107,27 @@ TEST_F(DebugWindowAdapter, UserCanCopyTheTextButNotChangeIt) {
   EXPECT_EQ(copied, L"sel(0x01)");
 }
 
+// Lines that arrive while the user selects, and old lines dropped before the selection, leave the
+// selection on the same text; with no selection the caret follows the end.
+TEST_F(DebugWindowAdapter, SelectionTheUserMadeStaysOnItsText) {
+  ASSERT_TRUE(adapter_.AppendDebugText(window_, L"old\r\nsel(0x01)[7:0]\r\n"));
+  SendMessageW(text_, EM_SETSEL, 5, 14);  // "sel(0x01)"
+  ASSERT_TRUE(adapter_.AppendDebugText(window_, L"newer\r\n"));
+  ASSERT_TRUE(adapter_.RemoveLeadingDebugText(window_, 5));  // "old\r\n"
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(text_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 9u);
+
+  SendMessageW(text_, EM_SETSEL, 3, 3);  // only the caret
+  ASSERT_TRUE(adapter_.AppendDebugText(window_, L"newest"));
+  SendMessageW(text_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const auto length = static_cast<DWORD>(GetWindowTextLengthW(text_));
+  EXPECT_EQ(start, length);
+  EXPECT_EQ(end, length);
+}
+
 // Each append leaves the end in view, as a removal at the front does.
 TEST_F(DebugWindowAdapter, NewestLineStaysInView) {
   std::wstring lines;

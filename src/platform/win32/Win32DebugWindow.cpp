@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 
 #include "platform/win32/HandleCast.h"
@@ -61,10 +62,38 @@ HFONT CreateFixedPitchFont() {
 
 int TextLength(HWND text) { return ::GetWindowTextLengthW(text); }
 
-void CaretToEnd(HWND text) {
-  const int end = TextLength(text);
-  ::SendMessageW(text, EM_SETSEL, static_cast<WPARAM>(end), end);
-  ::SendMessageW(text, EM_SCROLLCARET, 0, 0);
+struct Selection {
+  DWORD start = 0;
+  DWORD end = 0;
+};
+
+Selection SelectionOf(HWND text) {
+  Selection selection;
+  ::SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&selection.start),
+                 reinterpret_cast<LPARAM>(&selection.end));
+  return selection;
+}
+
+// Replaces the characters from..to with replacement. A selection the user made (characters, not just
+// the caret) stays on the same text, moved by what went before it, so that lines arriving while the
+// user selects do not take the selection away; the caret alone goes to the end. Either way the view
+// shows the end.
+void Replace(HWND text, DWORD from, DWORD to, const wchar_t* replacement) {
+  const Selection user = SelectionOf(text);
+  ::SendMessageW(text, EM_SETSEL, from, static_cast<LPARAM>(to));
+  ::SendMessageW(text, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(replacement));
+  const DWORD end = static_cast<DWORD>(TextLength(text));
+  const DWORD removed = to - from;
+  const DWORD added = static_cast<DWORD>(std::wcslen(replacement));
+  if (user.start != user.end && user.start >= to) {
+    ::SendMessageW(text, EM_SETSEL, user.start - removed + added,
+                   static_cast<LPARAM>(user.end - removed + added));
+  } else if (user.start != user.end && user.end <= from) {
+    ::SendMessageW(text, EM_SETSEL, user.start, static_cast<LPARAM>(user.end));
+  } else {
+    ::SendMessageW(text, EM_SETSEL, end, static_cast<LPARAM>(end));
+  }
+  ::SendMessageW(text, WM_VSCROLL, SB_BOTTOM, 0);
 }
 
 }  // namespace
@@ -123,9 +152,7 @@ bool Win32DebugWindow::AppendDebugText(WindowHandle window, const wchar_t* text)
   const HWND edit = TextOf(ToNative<HWND>(window));
   if (edit == nullptr) return false;
   const int before = TextLength(edit);
-  ::SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(before), before);
-  ::SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
-  ::SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  Replace(edit, static_cast<DWORD>(before), static_cast<DWORD>(before), text);
   return static_cast<std::size_t>(TextLength(edit)) == static_cast<std::size_t>(before) + std::wcslen(text);
 }
 
@@ -133,9 +160,8 @@ bool Win32DebugWindow::RemoveLeadingDebugText(WindowHandle window, std::size_t c
   const HWND edit = TextOf(ToNative<HWND>(window));
   if (edit == nullptr) return false;
   const int before = TextLength(edit);
-  ::SendMessageW(edit, EM_SETSEL, 0, static_cast<LPARAM>(count));
-  ::SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-  CaretToEnd(edit);
+  const std::size_t there = std::min(count, static_cast<std::size_t>(before));
+  Replace(edit, 0, static_cast<DWORD>(there), L"");
   return static_cast<std::size_t>(TextLength(edit)) + count == static_cast<std::size_t>(before);
 }
 
