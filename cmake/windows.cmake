@@ -2,7 +2,7 @@
 
 add_library(wordpluck_win32 STATIC
   src/platform/win32/Framework.cpp
-  src/platform/win32/Win32Console.cpp
+  src/platform/win32/Win32DebugWindow.cpp
   src/platform/win32/Win32Files.cpp
   src/platform/win32/Win32Menus.cpp
   src/platform/win32/Win32Windows.cpp

@@ -39,6 +39,12 @@ mkdir -p "$(dirname "$prefix")"
     wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
+  # Xvfb runs no window manager, and Wine waits two seconds for one at every hide or destroy of a
+  # top-level window it leaves to the manager: Wine draws the frames itself instead.
+  if ! grep -q '^"Managed"="N"' "$prefix/user.reg" 2>/dev/null; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    wineserver -w
+  fi
 ) 9>"$prefix.lock"
 
 xvfb_pid=""

@@ -1,4 +1,4 @@
-// Files, folders, text streams and standard output, for the find in files.
+// Files, folders and text streams, for the find in files.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +49,6 @@ class FileService {
   virtual bool CloseStream(StreamHandle stream) = 0;
   // _wremove: deletes the file; false when it cannot (missing, a folder, read-only, held open).
   virtual bool RemoveFile(const std::wstring& name) = 0;
-
-  // printf("%s", text) on the C runtime's standard output, flushed so the line shows at once.
-  virtual void PrintStandardOutput(const char* text) = 0;
 };
 
 }  // namespace wordpluck

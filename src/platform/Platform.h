@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/CodePageService.h"
-#include "platform/ConsoleService.h"
+#include "platform/DebugWindowService.h"
 #include "platform/FileService.h"
 #include "platform/Handles.h"
 #include "platform/MenuService.h"
@@ -118,6 +118,6 @@ class Platform : public MessageService,
                  public virtual FileService,
                  public virtual WindowService,
                  public virtual MenuService,
-                 public virtual ConsoleService {};
+                 public virtual DebugWindowService {};
 
 }  // namespace wordpluck

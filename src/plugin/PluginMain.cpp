@@ -18,23 +18,24 @@ constexpr int kAnswerYes = 6;                             // IDYES
 
 }  // namespace
 
-// The parts in the order the system sees them made: the console (closed), then the settings with
-// their defaults (which reach the system only later), the string utility and the probe record. The
-// last word starts empty with the search state. Nothing here changes the process: the C runtime's
-// locale stays the editor's.
+// The parts in the order the system sees them made: the debug window (made only when it is first
+// shown), the settings with their defaults (which reach the system only later), the string utility and
+// the probe record. The last word starts empty with the search state. Nothing here changes the
+// process: the C runtime's locale stays the editor's.
 PluginMain::PluginMain(Platform& platform) : platform_(platform) {
-  console_ = std::make_unique<DebugConsole>(platform_);
-  trace_ = std::make_unique<Trace>(platform_, console_.get());
-  settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *console_);
+  window_ = std::make_unique<DebugWindow>(platform_);
+  trace_ = std::make_unique<Trace>(platform_, window_.get());
+  settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *window_);
   strlib_ = std::make_unique<Tstrlibc>(platform_);
   probe_ = std::make_unique<FindBarProbe>();
 }
 
-// The settings menu goes first, then the console (closed if open), the string utility and the probe.
+// The settings menu goes first, then the debug window (shown or hidden), the string utility and the
+// probe.
 PluginMain::~PluginMain() {
   settings_.reset();
-  trace_->SetConsole(nullptr);
-  console_.reset();
+  trace_->SetWindow(nullptr);
+  window_.reset();
   strlib_.reset();
   probe_.reset();
 }

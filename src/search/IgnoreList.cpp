@@ -63,7 +63,6 @@ int ReadIgnoreList(FileService& files, const Tstrlibc& strlib, wchar_t* buffer) 
   bool hasLine = false;
   const bool opened = files.FileExists(kIgnoreFileName) ? ReadFirstLine(files, strlib, buffer, hasLine)
                                                         : CreateWithDefaults(files, strlib);
-  if (!opened) files.PrintStandardOutput("file open error!!\n");
   if (!hasLine) std::wcscpy(buffer, DefaultIgnoreList);
   return opened ? 0 : -1;
 }

@@ -7,18 +7,17 @@ namespace wordpluck {
 
 namespace {
 constexpr wchar_t kProfileSection[] = L"Wordpluck";
-constexpr char kConsoleTitle[] = "Wordpluck DebugWindow";
 constexpr std::uint32_t kChecked = 0x8;    // MF_CHECKED
 constexpr std::uint32_t kUnchecked = 0x0;  // MF_UNCHECKED
 constexpr std::uint32_t kFlagBytes = 1;    // a setting is stored as its flag's one byte
 }  // namespace
 
 // The rows are in the order of the menu, which is not the order of the flags.
-Settings::Settings(MenuService& menus, MessageService& messages, Trace& trace, DebugConsole& console)
+Settings::Settings(MenuService& menus, MessageService& messages, Trace& trace, DebugWindow& window)
     : menus_(menus),
       messages_(messages),
       trace_(trace),
-      console_(console),
+      window_(window),
       rows_{{
           {1, &ToClipboard, L"ToClipboard", "To Clipboard"},
           {2, &CtrlorAlt, L"CtrlorAlt", "Ctrl or Alt"},
@@ -52,7 +51,7 @@ void Settings::Init(WindowHandle host) {
 }
 
 // One item per setting, in table order, with only its id and text; a separator sets the debug
-// console's item apart from the five settings that are saved.
+// window's item apart from the five settings that are saved.
 void Settings::InsertItems() {
   std::uint32_t position = 0;
   for (const SettingRow* row = rows(); row->id != kEndOfSettings; ++row) {
@@ -82,6 +81,9 @@ std::uint8_t Settings::ReadStored(WindowHandle window, const SettingRow& row, st
 }
 
 void Settings::ShowMenu(WindowHandle host) {
+  // The user may have closed the debug window since it was shown: the setting goes off with it, menu
+  // or no menu.
+  if (DebugDisplay != 0 && !window_.IsShown()) DebugDisplay = 0;
   if (menu_ == MenuHandle::None) return;  // no event 0x400 yet, or no menu could be made
   ScreenPoint cursor;
   if (!menus_.GetCursorPos(cursor)) return;
@@ -100,12 +102,13 @@ void Settings::Switch(WindowHandle host, std::int32_t id) {
   const std::uint8_t before = *row->flag;
   *row->flag = before == 0 ? 1 : 0;
   if (row->id == kDebugDisplaySetting) {
-    // Switching it off does not close an open console; the console stays until unload.
-    if (DebugDisplay != 0 && !console_.Open(kConsoleTitle) && console_.failedStep() != nullptr) {
-      // The console could not be used and was given back: the setting, and the menu's check mark
-      // with it, says there is none.
+    // Off hides the window, keeping its lines for the next time it is shown. A window that could not
+    // be made or shown leaves the setting, and the menu's check mark with it, off.
+    if (DebugDisplay == 0) {
+      window_.Hide();
+    } else if (!window_.Show()) {
       DebugDisplay = 0;
-      trace_.Print(L"console not opened: %s failed\n", console_.failedStep());
+      trace_.Print(L"debug window not shown\n");
     }
     return;
   }

@@ -1,14 +1,15 @@
 // The six on/off settings: their flags, their table (number, flag, profile value name, menu text),
 // their place in the host's profile and their popup menu. The menu is built and the values are loaded
 // at the first event 0x400; a setting the user switches in the menu is saved at once. DebugDisplay is
-// never saved: switching it on opens the debug console.
+// never saved: it shows the debug window while it is on, and its check mark goes off when the user
+// closes the window.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "platform/Platform.h"
-#include "support/DebugConsole.h"
+#include "support/DebugWindow.h"
 #include "support/Trace.h"
 
 namespace wordpluck {
@@ -21,12 +22,12 @@ struct SettingRow {
 };
 
 constexpr std::int32_t kEndOfSettings = -1;
-// The setting that opens the debug console; it is switched in memory only, never saved.
+// The setting that shows the debug window; it is switched in memory only, never saved.
 constexpr std::int32_t kDebugDisplaySetting = 6;
 
 class Settings {
  public:
-  Settings(MenuService& menus, MessageService& messages, Trace& trace, DebugConsole& console);
+  Settings(MenuService& menus, MessageService& messages, Trace& trace, DebugWindow& window);
   ~Settings();
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
@@ -74,7 +75,7 @@ class Settings {
   MenuService& menus_;
   MessageService& messages_;
   Trace& trace_;
-  DebugConsole& console_;
+  DebugWindow& window_;
   MenuHandle menu_ = MenuHandle::None;
   const std::array<SettingRow, 7> rows_;
 };

@@ -78,6 +78,9 @@ FrameWindow::~FrameWindow() {
 void DiscardQueuedMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // A shown window that needs painting is handed WM_PAINT until it has painted: let it paint, or
+    // this would never end.
+    if (msg.message == WM_PAINT) DispatchMessageW(&msg);
   }
 }
 

@@ -73,8 +73,8 @@ class FrameWindow {
   HWND window_ = nullptr;
 };
 
-// Removes every message waiting in this thread's queue, a quit request included, without
-// dispatching any.
+// Removes every message waiting in this thread's queue, a quit request included, dispatching none
+// but the WM_PAINT of a shown window, which stays in the queue until the window has painted.
 void DiscardQueuedMessages();
 
 // A double-click on the editor's selection as the plug-in sees it: the left button goes down, the

@@ -222,9 +222,4 @@ bool FakeFileSystem::RemoveFile(const std::wstring& name) {
   return true;
 }
 
-void FakeFileSystem::PrintStandardOutput(const char* text) {
-  seam_.Record(SeamCall::PrintStandardOutput);
-  standardOutput.emplace_back(text);
-}
-
 }  // namespace wordpluck::testing

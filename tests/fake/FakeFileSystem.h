@@ -40,7 +40,6 @@ class FakeFileSystem : public virtual FileService {
   bool Exists(const std::wstring& path) const;
   Node* Find(const std::wstring& path);
 
-  std::vector<std::string> standardOutput;  // what was printed, line by line as given
   // Runs once FileExists has answered, each time: another program's move in between.
   std::function<void()> afterExistenceTest;
   int OpenHandles() const { return openSearches_ + static_cast<int>(streams_.size()); }
@@ -56,7 +55,6 @@ class FakeFileSystem : public virtual FileService {
   bool WriteText(StreamHandle stream, const char* text) override;
   bool CloseStream(StreamHandle stream) override;
   bool RemoveFile(const std::wstring& name) override;
-  void PrintStandardOutput(const char* text) override;
 
  private:
   std::wstring Key(const std::wstring& path) const;  // absolute, single separators, lower case

@@ -7,13 +7,13 @@
 
 namespace wordpluck::testing {
 
-// The file system, the window tree, the menus, the console and the code page record into and fail through the
-// same recorder as every other call.
+// The file system, the window tree, the menus, the debug window and the code page record into and fail
+// through the same recorder as every other call.
 FakePlatform::FakePlatform()
     : FakeFileSystem(Recorder()),
       FakeWindows(Recorder()),
       FakeMenus(Recorder()),
-      FakeConsole(Recorder()),
+      FakeDebugWindow(Recorder()),
       FakeCodePages(Recorder()) {}
 
 FakePlatform::~FakePlatform() {

@@ -2,7 +2,8 @@
 // of all its parts: it logs every call, can make any faultable call fail, and keeps small models
 // of what the plug-in touches: the host window (an EditorModel), the key states, the thread's message
 // queue, global memory and the clipboard, the debugger output, the string resources, (through
-// FakeWindows) the window tree and (through FakeCodePages) the system's ANSI code page.
+// FakeWindows, FakeMenus and FakeDebugWindow) the window tree, the menus and the debug window, and
+// (through FakeCodePages) the system's ANSI code page.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 #include "common/EditorModel.h"
 #include "fake/FakeCodePages.h"
-#include "fake/FakeConsole.h"
+#include "fake/FakeDebugWindow.h"
 #include "fake/FakeFileSystem.h"
 #include "fake/FakeMenus.h"
 #include "fake/FakeWindows.h"
@@ -29,7 +30,7 @@ class FakePlatform : public Platform,
                      public FakeFileSystem,
                      public FakeWindows,
                      public FakeMenus,
-                     public FakeConsole,
+                     public FakeDebugWindow,
                      public FakeCodePages {
  public:
   static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);

@@ -49,7 +49,6 @@ namespace wordpluck::testing {
   FAULT(WriteText)                        \
   FAULT(CloseStream)                      \
   FAULT(RemoveFile)                       \
-  CALL(PrintStandardOutput)               \
   /* the window tree */                   \
   FAULT(GetParent)                        \
   FAULT(EnumChildWindows)                 \
@@ -71,27 +70,14 @@ namespace wordpluck::testing {
   FAULT(TrackPopupMenuEx)                 \
   CALL(DestroyMenu)                       \
   FAULT(GetCursorPos)                     \
-  /* the console, locks */                \
-  FAULT(AllocConsole)                     \
-  CALL(FreeConsole)                       \
-  FAULT(GetStdHandle)                     \
-  FAULT(SetStdHandle)                     \
-  CALL(CloseConsoleHandle)                \
-  CALL(IsHandleOpen)                      \
-  FAULT(ReopenStandardStream)             \
-  CALL(CloseStandardStream)               \
-  FAULT(SetConsoleTitleA)                 \
-  FAULT(SetConsoleCursorInfo)             \
-  FAULT(GetConsoleScreenBufferSize)       \
-  FAULT(FillConsoleOutputAttribute)       \
-  FAULT(SetConsoleTextAttribute)          \
-  FAULT(WriteConsoleW)                    \
-  FAULT(RemoveConsoleCloseCommand)        \
-  FAULT(IgnoreConsoleBreaks)              \
-  CALL(CreateLock)                        \
-  CALL(EnterLock)                         \
-  CALL(LeaveLock)                         \
-  CALL(DeleteLock)
+  /* the debug window */                  \
+  FAULT(CreateDebugWindow)                \
+  CALL(ShowDebugWindow)                   \
+  CALL(HideDebugWindow)                   \
+  CALL(IsDebugWindowShown)                \
+  FAULT(AppendDebugText)                  \
+  FAULT(RemoveLeadingDebugText)           \
+  CALL(DestroyDebugWindow)
 
 #define WORDPLUCK_SEAM_ENUMERATOR(name) name,
 enum class SeamCall : int { WORDPLUCK_SEAM_CALLS(WORDPLUCK_SEAM_ENUMERATOR, WORDPLUCK_SEAM_ENUMERATOR) };

@@ -51,16 +51,10 @@ struct FindInFilesHarness : PluginHarness {
 
   std::string Sent2113() const { return DetailOf(2113); }
 
-  // The traces and the lines on standard output, in the order they were written.
+  // The traces, in the order they were written.
   std::vector<std::string> Output() const {
     std::vector<std::string> out;
-    std::size_t trace = 0;
-    std::size_t printed = 0;
-    for (const auto& call : platform.calls) {
-      if (call == SeamCall::OutputDebugStringW) out.push_back(Utf8(platform.traces.at(trace++)));
-      if (call == SeamCall::PrintStandardOutput)
-        out.push_back("stdout: " + platform.standardOutput.at(printed++));
-    }
+    for (const std::wstring& trace : platform.traces) out.push_back(Utf8(trace));
     return out;
   }
 };
@@ -171,6 +165,32 @@ TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGo
   EXPECT_EQ(h.platform.traces.size(), 7u) << "the type and every file, the skipped ones included";
   EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks,
                                   "*.obj;main.cpp;in.bin;" + std::string(255, 'm') + ".bin;z.bin"));
+}
+
+// An ignore list that can be neither read nor made says so in the trace, and the default list applies.
+TEST(FindInFilesCases, IgnoreListThatCannotBeHadIsTracedAndTheDefaultListApplies) {
+  const struct {
+    const char* name;
+    void (*setUp)(FakeFileSystem&);
+  } rows[] = {
+      {"held without sharing",
+       [](FakeFileSystem& fs) { fs.Find(L"C:\\work\\ignoreext.txt")->heldWithoutSharing = true; }},
+      {"missing, and the folder is not writable",
+       [](FakeFileSystem& fs) {
+         fs.RemoveFile(L"C:\\work\\ignoreext.txt");
+         fs.Find(L"C:\\work")->readOnly = true;
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FindInFilesHarness h;
+    h.app.settings().IgnoreLarge = 0;
+    row.setUp(h.files);
+    h.Find();
+
+    EXPECT_EQ(h.Output(), (std::vector<std::string>{"file open error!!\n", "cpp type\n"}));
+    EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, kDefault + ";main.cpp"));
+  }
 }
 
 TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {

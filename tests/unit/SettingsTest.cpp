@@ -1,5 +1,6 @@
 // The settings: loaded from the host's profile at the first event 0x400, shown in the popup menu with
-// their check marks, switched by the user's choice and saved at once; the sixth opens the console.
+// their check marks, switched by the user's choice and saved at once; the sixth shows and hides the
+// debug window, and its check mark follows the window.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -110,7 +111,7 @@ TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
     fresh.Events(host::kEventStoreValue);
 
     EXPECT_EQ(FlagsOf(fresh.app), c.expected);
-    EXPECT_EQ(fresh.Calls(SeamCall::AllocConsole), 0) << "a stored DebugDisplay opens no console";
+    EXPECT_EQ(fresh.Calls(SeamCall::CreateDebugWindow), 0) << "a stored DebugDisplay makes no window";
   }
 }
 
@@ -140,7 +141,7 @@ TEST_F(SettingsTest, SecondEventNeitherAddsItemsNorReloads) {
   EXPECT_EQ(platform.LiveMenus(), 1);
 }
 
-TEST_F(SettingsTest, MenuHoldsTheFiveSettingsThenTheConsoleItem) {
+TEST_F(SettingsTest, MenuHoldsTheFiveSettingsThenTheDebugWindowItem) {
   Load();
 
   struct Row {
@@ -183,6 +184,12 @@ TEST_F(SettingsTest, ShownMenuChecksTheSettingsThatAreOnAndTracesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.flags));
     Set(c.flags);
+    // DebugDisplay's check mark says whether the window shows.
+    if (c.flags[5] != 0) {
+      ASSERT_TRUE(app.debugWindow().Show());
+    } else {
+      app.debugWindow().Hide();
+    }
     platform.tracks.clear();
 
     Choose(0);
@@ -248,7 +255,7 @@ TEST_F(SettingsTest, AnswerOfNoSettingChangesAndSavesNothing) {
     EXPECT_EQ(Current(), before);
     EXPECT_EQ(platform.editor.Count(host::kWriteProfile), 0);
   }
-  EXPECT_EQ(Calls(SeamCall::AllocConsole), 0);
+  EXPECT_EQ(Calls(SeamCall::CreateDebugWindow), 0);
 }
 
 // A switch the profile did not take, as the value read back shows, is taken back and traced: the
@@ -328,106 +335,123 @@ TEST_F(SettingsTest, MenuThatCouldNotBeMadeIsTriedAgainAtTheNextEvent) {
   EXPECT_EQ(app.settings().CtrlorAlt, 0);
 }
 
-TEST_F(SettingsTest, DebugDisplayItemOpensTheConsoleAndIsNeverSaved) {
+// The text the debug window holds: the traces written while it showed, each line break as CR LF.
+std::wstring WindowText(const FakePlatform& platform) {
+  const FakeDebugWindow::Window* window = platform.OnlyDebugWindow();
+  return window != nullptr ? window->text : L"(no window)";
+}
+
+TEST_F(SettingsTest, DebugDisplayShowsAndHidesTheWindowAndIsNeverSaved) {
   Load();
 
   Choose(6);
 
   EXPECT_EQ(app.settings().DebugDisplay, 1);
   EXPECT_TRUE(platform.editor.log().empty()) << "nothing saved";
-  EXPECT_TRUE(app.console()->IsOpen());
-  EXPECT_EQ(platform.title, "Wordpluck DebugWindow");
+  const FakeDebugWindow::Window* window = platform.OnlyDebugWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->title, L"Wordpluck DebugWindow");
+  EXPECT_TRUE(window->shown);
 
-  // Every trace from now on shows in the console too.
-  platform.written.clear();
+  // Every trace from now on shows in the window too.
   Choose(0);
-  ASSERT_EQ(platform.written.size(), 6u);
-  EXPECT_EQ(platform.written[5].text, L"6:DebugDisplay:CHECKED\n");
-  EXPECT_EQ(platform.written[0].text, platform.traces[0]);
+  const std::wstring checks =
+      L"1:ToClipboard:UNCHECKED\r\n2:CtrlorAlt:CHECKED\r\n3:SaveHistory:CHECKED\r\n4:IgnoreSelf:CHECKED\r\n"
+      L"5:IgnoreLarge:CHECKED\r\n6:DebugDisplay:CHECKED\r\n";
+  EXPECT_EQ(Utf8(WindowText(platform)), Utf8(checks));
 
-  // Switched off, the console stays; switched on again, the open console is kept as it is.
+  // Switched off, the window hides and takes no trace; switched on again, the same window shows
+  // with the lines it kept.
   Choose(6);
   EXPECT_EQ(app.settings().DebugDisplay, 0);
-  EXPECT_TRUE(app.console()->IsOpen());
+  EXPECT_FALSE(window->shown);
+  EXPECT_FALSE(window->destroyed);
+  Choose(0);
   Choose(6);
   EXPECT_EQ(app.settings().DebugDisplay, 1);
-  EXPECT_EQ(platform.consolesMade, 1);
-  EXPECT_EQ(platform.reopened.size(), 3u);
+  EXPECT_TRUE(window->shown);
+  EXPECT_EQ(Utf8(WindowText(platform)), Utf8(checks) +
+                                            "1:ToClipboard:UNCHECKED\r\n2:CtrlorAlt:CHECKED\r\n"
+                                            "3:SaveHistory:CHECKED\r\n4:IgnoreSelf:CHECKED\r\n"
+                                            "5:IgnoreLarge:CHECKED\r\n6:DebugDisplay:CHECKED\r\n")
+      << "the menu that hid it shows; the two menus shown while it was hidden do not";
+  EXPECT_EQ(Calls(SeamCall::CreateDebugWindow), 1);
   EXPECT_TRUE(platform.editor.log().empty());
   EXPECT_EQ(Stored(L"DebugDisplay"), "absent");
 }
 
-TEST_F(SettingsTest, DebugDisplayLoadedOnIsSwitchedOffWithoutAConsole) {
+// However the user closes the window, it only hides: the menu shows DebugDisplay unchecked, the
+// traces written meanwhile reach the debugger alone, and choosing DebugDisplay shows it again.
+TEST_F(SettingsTest, WindowClosedByTheUserTakesTheCheckMarkOff) {
+  Load();
+  Choose(6);
+  const FakeDebugWindow::Window* window = platform.OnlyDebugWindow();
+  ASSERT_NE(window, nullptr);
+  platform.CloseEveryDebugWindow();
+  const std::wstring before = window->text;
+
+  Choose(0);
+
+  EXPECT_EQ(platform.traces.back(), L"6:DebugDisplay:UNCHECKED\n");
+  EXPECT_FALSE(platform.tracks.back().shown.back().checked);
+  EXPECT_EQ(app.settings().DebugDisplay, 0);
+  EXPECT_EQ(Utf8(window->text), Utf8(before)) << "a closed window takes no trace";
+
+  Choose(6);
+
+  EXPECT_EQ(app.settings().DebugDisplay, 1);
+  EXPECT_TRUE(window->shown);
+  EXPECT_EQ(Calls(SeamCall::CreateDebugWindow), 1) << "the window closed is the one shown again";
+}
+
+// A DebugDisplay the profile holds on shows no window, so its item is unchecked, and choosing it
+// shows the window.
+TEST_F(SettingsTest, DebugDisplayLoadedOnShowsUncheckedUntilChosen) {
   Store({L"DebugDisplay", {1}});
   Load();
 
   Choose(6);
 
-  EXPECT_EQ(app.settings().DebugDisplay, 0);
-  EXPECT_FALSE(app.console()->IsOpen());
-  EXPECT_EQ(Calls(SeamCall::AllocConsole), 0);
+  EXPECT_FALSE(platform.tracks.back().shown.back().checked);
+  EXPECT_EQ(app.settings().DebugDisplay, 1);
+  ASSERT_NE(platform.OnlyDebugWindow(), nullptr);
+  EXPECT_TRUE(platform.OnlyDebugWindow()->shown);
 }
 
-TEST_F(SettingsTest, DebugDisplayStaysSwitchedWhenTheConsoleIsRefused) {
+TEST_F(SettingsTest, WindowThatCannotBeMadeLeavesTheSettingOffAndIsTriedAgain) {
   Load();
-  platform.heldElsewhere = true;
+  platform.Fail(SeamCall::CreateDebugWindow);
+
+  Choose(6);
+
+  EXPECT_EQ(app.settings().DebugDisplay, 0);
+  EXPECT_EQ(platform.traces.back(), L"debug window not shown\n");
+  EXPECT_EQ(platform.LiveDebugWindows(), 0);
 
   Choose(6);
 
   EXPECT_EQ(app.settings().DebugDisplay, 1);
-  EXPECT_FALSE(app.console()->IsOpen());
+  EXPECT_EQ(platform.LiveDebugWindows(), 1);
 }
 
-// Whichever step fails once the system has granted the console, the console is given back with every
-// stream reopened on it, the failure is traced, and DebugDisplay (so the menu's check mark) is off.
-TEST(SettingsConsoleFailures, ConsoleThatCannotBeUsedIsGivenBackAndTheSettingSaysSo) {
-  const struct {
-    SeamCall failing;
-    int skip;
-    const wchar_t* step;
-  } rows[] = {
-      // The first three reads are of what the slots held before the console was asked for.
-      {SeamCall::GetStdHandle, 3, L"GetStdHandle(STD_OUTPUT_HANDLE)"},
-      {SeamCall::GetStdHandle, 4, L"GetStdHandle(STD_INPUT_HANDLE)"},
-      {SeamCall::GetStdHandle, 5, L"GetStdHandle(STD_ERROR_HANDLE)"},
-      {SeamCall::ReopenStandardStream, 0, L"freopen(stdout)"},
-      {SeamCall::ReopenStandardStream, 1, L"freopen(stdin)"},
-      {SeamCall::ReopenStandardStream, 2, L"freopen(stderr)"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(Utf8(row.step));
-    PluginHarness h;
-    h.Events(host::kEventStoreValue, 5);
-    h.platform.Fail(row.failing, row.skip);
-    h.platform.choice = 6;
-    h.app.settings().ShowMenu(FakePlatform::kHostWindow);
-
-    EXPECT_EQ(h.platform.fired().size(), 1u);
-    EXPECT_EQ(h.app.settings().DebugDisplay, 0);
-    EXPECT_FALSE(h.app.console()->IsOpen());
-    EXPECT_FALSE(h.platform.allocated) << "the console was given back";
-    EXPECT_EQ(h.platform.consolesMade, 1);
-    for (const auto& stream : h.platform.reopened) EXPECT_TRUE(stream.closed) << stream.device;
-    EXPECT_EQ(h.platform.OpenConsoleHandles(), 0);
-    EXPECT_EQ(h.platform.traces.back(), std::wstring(L"console not opened: ") + row.step + L" failed\n");
-
-    h.platform.choice = 0;
-    h.platform.traces.clear();
-    h.app.settings().ShowMenu(FakePlatform::kHostWindow);
-    EXPECT_EQ(h.platform.traces.back(), L"6:DebugDisplay:UNCHECKED\n");
+// The window goes at unload, shown or hidden, after the menu; one never made is not destroyed.
+TEST(SettingsUnloadTest, UnloadDestroysTheMenuThenTheWindow) {
+  for (const int shows : {0, 1, 2}) {  // never shown; shown; shown, then hidden again
+    SCOPED_TRACE(shows);
+    FakePlatform platform;
+    {
+      PluginMain app(platform);
+      app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
+      platform.choice = 6;
+      for (int i = 0; i < shows; ++i) app.OnCommand(FakePlatform::kHostWindow);
+      platform.calls.clear();
+    }
+    std::vector<SeamCall> expected = {SeamCall::DestroyMenu};
+    if (shows > 0) expected.push_back(SeamCall::DestroyDebugWindow);
+    EXPECT_EQ(platform.calls, expected);
+    EXPECT_EQ(platform.LiveMenus(), 0);
+    EXPECT_EQ(platform.LiveDebugWindows(), 0);
   }
-}
-
-TEST(SettingsUnloadTest, UnloadDestroysTheMenuBeforeTheConsole) {
-  FakePlatform platform;
-  {
-    PluginMain app(platform);
-    app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-    platform.calls.clear();
-  }
-  ASSERT_FALSE(platform.calls.empty());
-  EXPECT_EQ(platform.calls.front(), SeamCall::DestroyMenu);
-  EXPECT_EQ(platform.LiveMenus(), 0);
 }
 
 }  // namespace

@@ -212,33 +212,32 @@ TEST(FilesAdapter, IgnoreFileIsReadAsBytesAndOnlyFailsWhenItCannotBeOpened) {
     DWORD holdShare;
     std::wstring buffer;
     int result;
-    std::string printed;
     std::string bytesAfter;
   } rows[] = {
-      {"missing: created with the default list and no line break", [](TempFolder&) {}, 0, 0, kDefault, 0, "",
+      {"missing: created with the default list and no line break", [](TempFolder&) {}, 0, 0, kDefault, 0,
        Utf8(kDefault)},
       {"CR LF and more lines: the first without its line break",
        [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.log;*.tmp\r\n*.a\r\n"); }, 0, 0, L"*.log;*.tmp", 0,
-       "", "*.log;*.tmp\r\n*.a\r\n"},
-      {"LF", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.a;*.b\n"); }, 0, 0, L"*.a;*.b", 0, "",
+       "*.log;*.tmp\r\n*.a\r\n"},
+      {"LF", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.a;*.b\n"); }, 0, 0, L"*.a;*.b", 0,
        "*.a;*.b\n"},
-      {"no line break", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.log"); }, 0, 0, L"*.log", 0, "",
+      {"no line break", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.log"); }, 0, 0, L"*.log", 0,
        "*.log"},
-      {"empty", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt"); }, 0, 0, kDefault, 0, "", ""},
+      {"empty", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt"); }, 0, 0, kDefault, 0, ""},
       {"read-only",
        [](TempFolder& f) {
          f.MakeFile(L"ignoreext.txt", "*.mine\r\n");
          SetFileAttributesW((f / L"ignoreext.txt").c_str(), FILE_ATTRIBUTE_READONLY);
        },
-       0, 0, L"*.mine", 0, "", "*.mine\r\n"},
+       0, 0, L"*.mine", 0, "*.mine\r\n"},
       // A handle that does not share writing lets only a reader in: the proof that it is opened for reading.
       {"held open by another handle sharing reading only",
        [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.mine"); }, GENERIC_READ, FILE_SHARE_READ,
-       L"*.mine", 0, "", "*.mine"},
+       L"*.mine", 0, "*.mine"},
       {"held open without sharing", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.mine"); },
-       GENERIC_READ, 0, kDefault, -1, "file open error!!\n", "*.mine"},
+       GENERIC_READ, 0, kDefault, -1, "*.mine"},
       {"a folder of that name", [](TempFolder& f) { f.MakeFolder(L"ignoreext.txt"); }, 0, 0, kDefault, -1,
-       "file open error!!\n", "(cannot open)"},
+       "(cannot open)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -260,7 +259,7 @@ TEST(FilesAdapter, IgnoreFileIsReadAsBytesAndOnlyFailsWhenItCannotBeOpened) {
     }
     EXPECT_EQ(result, row.result);
     EXPECT_EQ(Utf8(buffer.c_str()), Utf8(row.buffer));
-    EXPECT_EQ(printed, row.printed);
+    EXPECT_EQ(printed, "") << "nothing goes to standard output: a failure is the caller's to trace";
     EXPECT_EQ(folder.Bytes(L"ignoreext.txt"), row.bytesAfter);
   }
 }

@@ -71,10 +71,4 @@ bool Win32Files::CloseStream(StreamHandle stream) { return std::fclose(ToNative<
 
 bool Win32Files::RemoveFile(const std::wstring& name) { return ::_wremove(name.c_str()) == 0; }
 
-void Win32Files::PrintStandardOutput(const char* text) {
-  // fputs is the runtime's own: printf would be the toolchain's statically linked replacement.
-  std::fputs(text, stdout);
-  std::fflush(stdout);
-}
-
 }  // namespace wordpluck::win32

@@ -17,7 +17,6 @@ class Win32Files : public virtual FileService {
   bool WriteText(StreamHandle stream, const char* text) override;
   bool CloseStream(StreamHandle stream) override;
   bool RemoveFile(const std::wstring& name) override;
-  void PrintStandardOutput(const char* text) override;
 };
 
 }  // namespace wordpluck::win32

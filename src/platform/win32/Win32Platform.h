@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "platform/win32/Win32Console.h"
+#include "platform/win32/Win32DebugWindow.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Menus.h"
 #include "platform/win32/Win32Windows.h"
@@ -13,7 +13,7 @@ class Win32Platform final : public Platform,
                             public Win32Files,
                             public Win32Windows,
                             public Win32Menus,
-                            public Win32Console {
+                            public Win32DebugWindow {
  public:
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
