@@ -29,10 +29,10 @@ void CopyCut(char* destination, const char* text, std::uintptr_t size) {
 
 }  // namespace
 
-// The parts in the order the system sees them made: the locale, the console (closed), then the
-// settings with their defaults (which reach the system only later), the string utility and
+// The parts in the order the system sees them made: the library's instance handle, the locale, the console
+// (closed), then the settings with their defaults (which reach the system only later), the string utility and
 // the probe record.
-PluginMain::PluginMain(Platform& platform) : platform_(platform) {
+PluginMain::PluginMain(Platform& platform) : platform_(platform), moduleInstance_(platform.ModuleInstance()) {
   platform_.SelectUserCtypeLocale();  // the last word starts empty with the search state
   console_ = std::make_unique<DebugConsole>(platform_);
   trace_ = std::make_unique<Trace>(platform_, console_.get());
@@ -80,11 +80,6 @@ void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr
 
 SearchContext PluginMain::searchContext() {
   return {platform_, platform_, platform_, platform_, *settings_, search_, *trace_, *strlib_};
-}
-
-bool PluginMain::InitInstance() {
-  moduleInstance_ = platform_.ModuleInstance();
-  return Application::InitInstance();
 }
 
 std::int32_t PluginMain::QueryStatus(WindowHandle, std::int32_t* checked) {

@@ -388,7 +388,6 @@ void ConsoleStep(FakePlatform& platform, const SweepRun& faults) {
     if (!platform.HandleOpen(handle)) handle = ConsoleHandle::None;
   {
     PluginMain app(platform);
-    app.InitInstance();
     app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
     platform.choice = 6;
     app.OnCommand(FakePlatform::kHostWindow);

@@ -33,9 +33,6 @@ TEST(PluginMainConstruction, StartsWithTheDefaultsAndTheUsersCtypeLocale) {
   EXPECT_EQ(app.settings().IgnoreLarge, 1);
   EXPECT_EQ(app.settings().DebugDisplay, 0);
   EXPECT_EQ(std::wstring(app.searchState().LastWord), L"");
-  EXPECT_EQ(app.moduleInstance(), ModuleHandle::None);
-
-  EXPECT_TRUE(app.InitInstance());
   EXPECT_EQ(app.moduleInstance(), FakePlatform::kModule);
 }
 

@@ -4,7 +4,6 @@
 
 #include <clocale>
 
-#include "platform/win32/Framework.h"
 #include "platform/win32/HandleCast.h"
 
 namespace wordpluck::win32 {
@@ -69,9 +68,7 @@ void Win32Platform::CloseClipboard() { ::CloseClipboard(); }
 
 void Win32Platform::OutputDebugStringW(const wchar_t* text) { ::OutputDebugStringW(text); }
 
-ModuleHandle Win32Platform::ModuleInstance() {
-  return FromNative<ModuleHandle>(LibraryModuleState().instance);
-}
+ModuleHandle Win32Platform::ModuleInstance() { return module_; }
 
 int Win32Platform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) {
   return ::LoadStringA(ToNative<HINSTANCE>(module), id, buffer, size);

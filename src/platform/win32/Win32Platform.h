@@ -15,6 +15,9 @@ class Win32Platform final : public Platform,
                             public Win32Menus,
                             public Win32Console {
  public:
+  // module is the library's instance handle, which ModuleInstance answers.
+  explicit Win32Platform(ModuleHandle module = ModuleHandle::None) : module_(module) {}
+
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
   bool PeekMessageA() override;
@@ -41,6 +44,9 @@ class Win32Platform final : public Platform,
   int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
                   std::uint32_t type) override;
   void SelectUserCtypeLocale() override;
+
+ private:
+  ModuleHandle module_;
 };
 
 }  // namespace wordpluck::win32
