@@ -63,9 +63,13 @@ void ShowWhenAsked(const testing::PluginHarness& harness) {
 
 void DoubleClick(testing::PluginHarness& harness, bool modifier) {
   testing::FakePlatform& platform = harness.platform;
-  if (modifier) platform.Press(harness.app.settings().CtrlorAlt != 0 ? testing::kControlKey : testing::kAltKey);
+  if (modifier)
+    platform.Press(harness.app.settings().flag(Setting::CtrlorAlt) != 0 ? testing::kControlKey
+                                                                        : testing::kAltKey);
   harness.DoubleClick();
-  if (modifier) platform.Release(harness.app.settings().CtrlorAlt != 0 ? testing::kControlKey : testing::kAltKey);
+  if (modifier)
+    platform.Release(harness.app.settings().flag(Setting::CtrlorAlt) != 0 ? testing::kControlKey
+                                                                          : testing::kAltKey);
 }
 
 }  // namespace wordpluck::fuzzing

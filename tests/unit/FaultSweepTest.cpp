@@ -149,7 +149,7 @@ void FindInDocumentStep(PluginHarness& h, const SweepRun& faults) {
 
 void DoubleClickScenario(SweepRun& run) {
   PluginHarness h;
-  h.app.settings().ToClipboard = 1;
+  h.app.settings().flag(Setting::ToClipboard) = 1;
   std::wcscpy(h.app.searchState().LastWord, L"old");
   run.Arm(h.platform);
   FindInDocumentStep(h, run);
@@ -216,7 +216,7 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
 
 void FindInFilesScenario(SweepRun& run, bool userList) {
   PluginHarness h;
-  h.app.settings().ToClipboard = 1;
+  h.app.settings().flag(Setting::ToClipboard) = 1;
   std::wcscpy(h.app.searchState().LastWord, L"old");
   h.platform.AddFolder(L"C:\\work");
   if (userList) h.platform.AddFile(L"C:\\work\\ignoreext.txt", kUserList);
@@ -239,12 +239,17 @@ TEST_F(FaultSweep, ControlDoubleClickFindsInFilesLeavingLargeFilesOut) {
         [](SweepRun& run) { FindInFilesScenario(run, true); });
 }
 
-// The flags in table order: ToClipboard, CtrlorAlt, SaveHistory, IgnoreSelf, IgnoreLarge, DebugDisplay.
-using Flags = std::array<int, 6>;
+// The flags in table order.
+using Flags = std::array<int, kSettingCount>;
 
 Flags FlagsOf(const Settings& s) {
-  return {s.ToClipboard, s.CtrlorAlt, s.SaveHistory, s.IgnoreSelf, s.IgnoreLarge, s.DebugDisplay};
+  Flags flags = {};
+  for (const SettingRow& row : kSettingRows) flags[IndexOf(row.id)] = s.flag(row.id);
+  return flags;
 }
+
+// The row a menu answer chose, or null for a dismissed menu.
+const SettingRow* Chosen(std::int32_t choice) { return Settings::Find(choice); }
 
 // The one byte the profile holds for key, if any.
 std::optional<int> StoredByte(const PluginHarness& h, const wchar_t* key) {
@@ -268,8 +273,9 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
   h.Events(host::kEventStoreValue);
   const Flags loaded = FlagsOf(settings);
   const std::size_t loadRows = h.platform.editor.log().size();
-  const std::optional<int> storedBefore =
-      choice >= 1 && choice <= 5 ? StoredByte(h, settings.Find(choice)->key) : std::nullopt;
+  const SettingRow* chosen = Chosen(choice);
+  const bool savedRow = chosen != nullptr && chosen->saved;
+  const std::optional<int> storedBefore = savedRow ? StoredByte(h, chosen->key) : std::nullopt;
   h.app.OnCommand(FakePlatform::kHostWindow);
   const Flags after = FlagsOf(settings);
 
@@ -281,7 +287,8 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
       toClipboardRead |=
           row.message == host::kReadProfile && row.detail.find(" ToClipboard ") != std::string::npos;
     }
-    EXPECT_EQ(loaded[0], toClipboardRead ? 1 : 0) << "a failed read leaves the flag at its default";
+    EXPECT_EQ(loaded[IndexOf(Setting::ToClipboard)], toClipboardRead ? 1 : 0)
+        << "a failed read leaves the flag at its default";
   }
   if (shown && !faults.Failed(SeamCall::CheckMenuItem)) {
     for (const FakeMenus::Item& item : h.platform.tracks.back().shown) {
@@ -290,16 +297,16 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
     }
   }
   // Only the chosen setting may change.
-  for (std::int32_t id = 1; id <= 6; ++id) {
-    if (id != choice) {
-      EXPECT_EQ(after[id - 1], loaded[id - 1]) << "setting " << id << " changed";
+  for (const SettingRow& row : kSettingRows) {
+    if (&row != chosen) {
+      EXPECT_EQ(after[IndexOf(row.id)], loaded[IndexOf(row.id)]) << row.key << " changed";
     }
   }
-  const int index = choice - 1;
-  const int switched = index >= 0 && index < 6 && loaded[index] == 0 ? 1 : 0;
+  const std::size_t index = chosen != nullptr ? IndexOf(chosen->id) : 0;
+  const int switched = chosen != nullptr && loaded[index] == 0 ? 1 : 0;
 
-  if (choice >= 1 && choice <= 5) {
-    const wchar_t* key = settings.Find(choice)->key;
+  if (savedRow) {
+    const wchar_t* key = chosen->key;
     const bool saved = h.Sent(host::kWriteProfile) == 1;  // the host stores every write it gets
     // The switch stands when the value read back after the write reached the host and was the new one.
     const bool readBack = h.platform.editor.log().size() > loadRows &&
@@ -317,10 +324,10 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
     }
     EXPECT_EQ(StoredByte(h, key), saved ? std::optional<int>(switched) : storedBefore);
   } else {
-    EXPECT_EQ(h.Sent(host::kWriteProfile), 0) << "nothing but a setting of the five is saved";
+    EXPECT_EQ(h.Sent(host::kWriteProfile), 0) << "nothing but a saved setting is saved";
   }
 
-  if (choice == 6) {
+  if (chosen != nullptr && chosen->id == Setting::DebugDisplay) {
     // The console opens when DebugDisplay is switched on and the system grants a console whose
     // standard handles and streams can be had. One granted but not usable is given back at once and
     // the setting, so the check mark, goes off with it; one refused leaves the setting on.
@@ -334,7 +341,7 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
     if (!h.platform.allocated) {
       EXPECT_EQ(h.platform.OpenConsoleHandles(), 0) << "a console given back takes its handles with it";
     }
-    EXPECT_EQ(after[5], shown ? (tried && unusable && !refused ? 0 : switched) : loaded[5]);
+    EXPECT_EQ(after[index], shown ? (tried && unusable && !refused ? 0 : switched) : loaded[5]);
   } else {
     EXPECT_EQ(h.Calls(SeamCall::AllocConsole), allocsBefore) << "no console asked for";
   }
@@ -342,7 +349,7 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
   if (!faults.faulted()) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(h.platform.LiveMenus(), 1);
-    if (choice >= 1 && choice <= 6) {
+    if (chosen != nullptr) {
       EXPECT_EQ(after[index], switched);
     }
   }
@@ -358,21 +365,11 @@ void SettingsScenario(SweepRun& run, std::int32_t choice) {
   SettingsStep(h, kNoFault, choice);
 }
 
+// Every item of the menu, and the menu dismissed (0).
 TEST_F(FaultSweep, EverySettingsMenuChoice) {
-  const struct {
-    const char* name;
-    std::int32_t choice;
-    std::vector<KnownFinding> known;
-  } rows[] = {
-      {"To Clipboard", 1, {}},    {"Ctrl or Alt", 2, {}},      {"Save History", 3, {}},
-      {"Ignore SelfFile", 4, {}}, {"Ignore LargeFile", 5, {}}, {"DebugDisplay, the console opened", 6, {}},
-      {"dismissed", 0, {}},
-  };
-  for (const auto& row : rows) {
-    const std::int32_t choice = row.choice;
-    Sweep(
-        std::string("settings menu: ") + row.name, [choice](SweepRun& run) { SettingsScenario(run, choice); },
-        row.known);
+  for (std::int32_t choice = 0; choice <= static_cast<std::int32_t>(kSettingCount); ++choice) {
+    const std::string name = choice == 0 ? "dismissed" : Chosen(choice)->label;
+    Sweep("settings menu: " + name, [choice](SweepRun& run) { SettingsScenario(run, choice); });
   }
 }
 

@@ -59,7 +59,8 @@ struct FindInFilesHarness : PluginHarness {
     std::size_t printed = 0;
     for (const auto& call : platform.calls) {
       if (call == SeamCall::OutputDebugStringW) out.push_back(Utf8(platform.traces.at(trace++)));
-      if (call == SeamCall::PrintStandardOutput) out.push_back("stdout: " + platform.standardOutput.at(printed++));
+      if (call == SeamCall::PrintStandardOutput)
+        out.push_back("stdout: " + platform.standardOutput.at(printed++));
     }
     return out;
   }
@@ -76,7 +77,7 @@ TEST(FindInFilesCases, MasksFollowTheDocumentsExtension) {
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.extension));
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
     h.platform.editor.path = L"C:\\src\\proj\\main" + row.extension;
     h.Find();
 
@@ -107,8 +108,8 @@ TEST(FindInFilesCases, IgnoreListIsTheIgnoreLineThenTheDocumentsNameWhenIgnoreSe
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
-    h.app.settings().IgnoreSelf = row.ignoreSelf ? 1 : 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
+    h.app.settings().flag(Setting::IgnoreSelf) = row.ignoreSelf ? 1 : 0;
     if (row.ignoreFile == nullptr) {
       h.files.currentDirectory = L"C:\\src";  // a folder without one
     } else {
@@ -173,7 +174,7 @@ TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGo
 
 TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
   FindInFilesHarness h;
-  h.app.settings().IgnoreLarge = 0;
+  h.app.settings().flag(Setting::IgnoreLarge) = 0;
   h.files.AddFileOfSize(L"C:\\src\\proj\\huge.iso", 3 * kGiB);
   h.Find();
 
@@ -219,7 +220,7 @@ TEST(FindInFilesCases, DocumentPathThatIsEmptyOrDoesNotFitTheSplitGivesUpWithATr
 
 TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
   FindInFilesHarness h;
-  h.app.settings().IgnoreLarge = 0;
+  h.app.settings().flag(Setting::IgnoreLarge) = 0;
   // 254 characters up to the name, then more than the buffer holds: the host writes no terminator.
   h.platform.editor.path = L"C:\\" + std::wstring(250, L'd') + L"\\main.cpp" + std::wstring(100, L'x');
   h.Find();
@@ -260,7 +261,7 @@ TEST(FindInFilesCases, TextsTheCodePageCannotHoldGoAsWideTextInTheSameRequest) {
     CtypeLocale locale;
     ASSERT_TRUE(locale.Select("C"));
     FindInFilesHarness h;
-    h.app.settings().ToClipboard = 1;
+    h.app.settings().flag(Setting::ToClipboard) = 1;
     h.files.Find(L"C:\\work\\ignoreext.txt")->text = row.ignoreFile;
     h.files.AddFileOfSize(row.path, 100);
     if (!row.largeFile.empty()) h.files.AddFileOfSize(row.largeFile, 2 * kMiB);
@@ -284,7 +285,7 @@ TEST(FindInFilesCases, AccentedWordTheCodePageHoldsGoesNarrowInTheCodePagesBytes
   const std::string word = "caf\xc3\xa9";
 #endif
   FindInFilesHarness h;
-  h.app.settings().IgnoreLarge = 0;
+  h.app.settings().flag(Setting::IgnoreLarge) = 0;
   h.Find(L"caf\u00e9");
 
   EXPECT_TRUE(SequenceMatches(
@@ -303,8 +304,8 @@ TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone)
     CtypeLocale locale;
     ASSERT_TRUE(locale.Select("C"));
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
-    h.app.settings().ToClipboard = 1;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
+    h.app.settings().flag(Setting::ToClipboard) = 1;
     h.platform.clipboardText = L"before";
     h.platform.editor.findInFilesAnswer = 0;
     h.Find(row.word.c_str());
@@ -332,8 +333,8 @@ TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhatev
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
-    h.app.settings().ToClipboard = row.toClipboard ? 1 : 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
+    h.app.settings().flag(Setting::ToClipboard) = row.toClipboard ? 1 : 0;
     h.platform.clipboardText = L"before";
     std::wcscpy(h.app.searchState().LastWord, row.lastWord);
     h.Find();

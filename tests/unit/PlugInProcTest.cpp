@@ -26,12 +26,12 @@ TEST(PluginMainConstruction, StartsWithTheDefaultsAndTheUsersCtypeLocale) {
   PluginMain app(platform);
 
   EXPECT_TRUE(platform.localeSelected);
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
-  EXPECT_EQ(app.settings().ToClipboard, 0);
-  EXPECT_EQ(app.settings().SaveHistory, 1);
-  EXPECT_EQ(app.settings().IgnoreSelf, 1);
-  EXPECT_EQ(app.settings().IgnoreLarge, 1);
-  EXPECT_EQ(app.settings().DebugDisplay, 0);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
+  EXPECT_EQ(app.settings().flag(Setting::ToClipboard), 0);
+  EXPECT_EQ(app.settings().flag(Setting::SaveHistory), 1);
+  EXPECT_EQ(app.settings().flag(Setting::IgnoreSelf), 1);
+  EXPECT_EQ(app.settings().flag(Setting::IgnoreLarge), 1);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
   EXPECT_EQ(std::wstring(app.searchState().LastWord), L"");
   EXPECT_EQ(app.moduleInstance(), FakePlatform::kModule);
 }
