@@ -130,6 +130,31 @@ TEST(LoadUnloadE2ETest, TheApplicationObjectIsMadeByTheFirstCallAndDestroyedAtUn
   }
 }
 
+// A malloc with no memory for blocks of the application object's size.
+void* MallocWithoutRoomForTheApplication(std::size_t size) {
+  return size == sizeof(PluginMain) ? nullptr : std::malloc(size);
+}
+
+// An application object that cannot be made abandons the call that needed it, with a trace and the
+// neutral answer, and the next call makes it.
+TEST(LoadUnloadE2ETest, AnApplicationObjectThatCannotBeMadeIsMadeByTheNextCall) {
+  testing::TempFolder folder;
+  LoadedPlugin plugin(CopyOfTheDll(folder, kCopy));
+  ASSERT_TRUE(plugin.loaded());
+  testing::TraceCapture trace;
+  {
+    ImportPatch noRoom(plugin.module(), "msvcrt.dll", "malloc",
+                       reinterpret_cast<void*>(&MallocWithoutRoomForTheApplication));
+    ASSERT_TRUE(noRoom.installed());
+    EXPECT_EQ(plugin.GetMenuTextID(), 0u) << "the neutral answer";
+    EXPECT_EQ(plugin.QueryStatus(nullptr, nullptr), FALSE);
+  }
+  EXPECT_EQ(trace.lines(), (std::vector<std::wstring>{L"GetMenuTextID: exception caught, call abandoned\n",
+                                                      L"QueryStatus: exception caught, call abandoned\n"}));
+  EXPECT_EQ(plugin.GetMenuTextID(), 1u);
+  EXPECT_EQ(plugin.QueryStatus(nullptr, nullptr), TRUE);
+}
+
 // Loaded after the shared runtime, the DLL still catches what it throws: at its first call, where it
 // throws one on purpose, and when memory runs out in a find in files.
 TEST(LoadUnloadE2ETest, ExceptionsAreCaughtWithTheSharedRuntimeInTheProcess) {
