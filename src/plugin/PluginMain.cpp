@@ -18,11 +18,11 @@ constexpr int kAnswerYes = 6;                             // IDYES
 
 }  // namespace
 
-// The parts in the order the system sees them made: the debug window (made only when it is first
-// shown), the settings with their defaults (which reach the system only later), the string utility and
-// the probe record. The last word starts empty with the search state. Nothing here changes the
-// process: the C runtime's locale stays the editor's.
-PluginMain::PluginMain(Platform& platform) : platform_(platform) {
+// The parts in the order the system sees them made: the library's instance handle, the debug window
+// (made only when it is first shown), the settings with their defaults (which reach the system only
+// later), the string utility and the probe record. The last word starts empty with the search state.
+// Nothing here changes the process: the C runtime's locale stays the editor's.
+PluginMain::PluginMain(Platform& platform) : platform_(platform), moduleInstance_(platform.ModuleInstance()) {
   window_ = std::make_unique<DebugWindow>(platform_);
   trace_ = std::make_unique<Trace>(platform_, window_.get());
   settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *window_);
@@ -70,11 +70,6 @@ void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr
 
 SearchContext PluginMain::searchContext() {
   return {platform_, platform_, platform_, platform_, *settings_, search_, *trace_, *strlib_};
-}
-
-bool PluginMain::InitInstance() {
-  moduleInstance_ = platform_.ModuleInstance();
-  return Application::InitInstance();
 }
 
 std::int32_t PluginMain::QueryStatus(WindowHandle, std::int32_t* checked) {

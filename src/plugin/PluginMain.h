@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "host/HostWindow.h"
-#include "platform/Application.h"
 #include "platform/Platform.h"
 #include "search/SearchContext.h"
 #include "search/SearchState.h"
@@ -42,14 +41,14 @@ enum ResourceId : std::uint32_t {
 
 using host::kWordLength;
 
-class PluginMain : public Application {
+class PluginMain {
  public:
   explicit PluginMain(Platform& platform);
-  ~PluginMain() override;
+  ~PluginMain();
+  PluginMain(const PluginMain&) = delete;
+  PluginMain& operator=(const PluginMain&) = delete;
 
-  bool InitInstance() override;
-
-  // The entry points, called by the exports inside the module-state switch.
+  // The entry points, called by the exports.
   void OnCommand(WindowHandle host);
   std::int32_t QueryStatus(WindowHandle host, std::int32_t* checked);
   void OnEvents(WindowHandle host, std::uint32_t events, std::intptr_t value);
@@ -86,7 +85,7 @@ class PluginMain : public Application {
   std::int32_t ConfirmUninstall(WindowHandle host);
 
   Platform& platform_;
-  ModuleHandle moduleInstance_ = ModuleHandle::None;
+  ModuleHandle moduleInstance_;
   std::unique_ptr<DebugWindow> window_;
   std::unique_ptr<Trace> trace_;
   std::unique_ptr<Tstrlibc> strlib_;

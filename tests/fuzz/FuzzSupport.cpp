@@ -62,10 +62,12 @@ void ShowWhenAsked(const testing::PluginHarness& harness) {
 void DoubleClick(testing::PluginHarness& harness, bool modifier) {
   testing::FakePlatform& platform = harness.platform;
   if (modifier)
-    platform.Press(harness.app.settings().CtrlorAlt != 0 ? testing::kControlKey : testing::kAltKey);
+    platform.Press(harness.app.settings().flag(Setting::CtrlorAlt) != 0 ? testing::kControlKey
+                                                                        : testing::kAltKey);
   harness.DoubleClick();
   if (modifier)
-    platform.Release(harness.app.settings().CtrlorAlt != 0 ? testing::kControlKey : testing::kAltKey);
+    platform.Release(harness.app.settings().flag(Setting::CtrlorAlt) != 0 ? testing::kControlKey
+                                                                          : testing::kAltKey);
 }
 
 }  // namespace wordpluck::fuzzing

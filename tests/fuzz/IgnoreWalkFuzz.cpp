@@ -68,8 +68,8 @@ void Run(FuzzInput& in) {
     HoldOrProtect(files.AddFile(kIgnoreFile, *userList), in.Byte());
   }
   if ((setup & 4) != 0) files.currentDirectory = L"C:\\work\\" + in.Text(kMaxName);
-  h.app.settings().IgnoreSelf = (setup >> 3) & 1;
-  h.app.settings().IgnoreLarge = ((setup >> 4) & 1) == 0;
+  h.app.settings().flag(Setting::IgnoreSelf) = (setup >> 3) & 1;
+  h.app.settings().flag(Setting::IgnoreLarge) = ((setup >> 4) & 1) == 0;
   h.platform.editor.path = (setup & 0x20) != 0 ? kTop + L"\\doc.txt" : kTop + L"\\doc.cpp";
 
   std::vector<std::wstring> folders{kTop};

@@ -139,7 +139,7 @@ void FindInDocumentStep(PluginHarness& h, const SweepRun& faults) {
 
 void DoubleClickScenario(SweepRun& run) {
   PluginHarness h;
-  h.app.settings().ToClipboard = 1;
+  h.app.settings().flag(Setting::ToClipboard) = 1;
   std::wcscpy(h.app.searchState().LastWord, L"old");
   run.Arm(h.platform);
   FindInDocumentStep(h, run);
@@ -206,7 +206,7 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
 
 void FindInFilesScenario(SweepRun& run, bool userList) {
   PluginHarness h;
-  h.app.settings().ToClipboard = 1;
+  h.app.settings().flag(Setting::ToClipboard) = 1;
   std::wcscpy(h.app.searchState().LastWord, L"old");
   h.platform.AddFolder(L"C:\\work");
   if (userList) h.platform.AddFile(L"C:\\work\\ignoreext.txt", kUserList);
@@ -229,12 +229,17 @@ TEST_F(FaultSweep, ControlDoubleClickFindsInFilesLeavingLargeFilesOut) {
         [](SweepRun& run) { FindInFilesScenario(run, true); });
 }
 
-// The flags in table order: ToClipboard, CtrlorAlt, SaveHistory, IgnoreSelf, IgnoreLarge, DebugDisplay.
-using Flags = std::array<int, 6>;
+// The flags in table order.
+using Flags = std::array<int, kSettingCount>;
 
 Flags FlagsOf(const Settings& s) {
-  return {s.ToClipboard, s.CtrlorAlt, s.SaveHistory, s.IgnoreSelf, s.IgnoreLarge, s.DebugDisplay};
+  Flags flags = {};
+  for (const SettingRow& row : kSettingRows) flags[IndexOf(row.id)] = s.flag(row.id);
+  return flags;
 }
+
+// The row a menu answer chose, or null for a dismissed menu.
+const SettingRow* Chosen(std::int32_t choice) { return Settings::Find(choice); }
 
 // The one byte the profile holds for key, if any.
 std::optional<int> StoredByte(const PluginHarness& h, const wchar_t* key) {
@@ -258,8 +263,9 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
   h.Events(host::kEventStoreValue);
   const Flags loaded = FlagsOf(settings);
   const std::size_t loadRows = h.platform.editor.log().size();
-  const std::optional<int> storedBefore =
-      choice >= 1 && choice <= 5 ? StoredByte(h, settings.Find(choice)->key) : std::nullopt;
+  const SettingRow* chosen = Chosen(choice);
+  const bool savedRow = chosen != nullptr && chosen->saved;
+  const std::optional<int> storedBefore = savedRow ? StoredByte(h, chosen->key) : std::nullopt;
   h.app.OnCommand(FakePlatform::kHostWindow);
   const Flags after = FlagsOf(settings);
 
@@ -271,7 +277,8 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
       toClipboardRead |=
           row.message == host::kReadProfile && row.detail.find(" ToClipboard ") != std::string::npos;
     }
-    EXPECT_EQ(loaded[0], toClipboardRead ? 1 : 0) << "a failed read leaves the flag at its default";
+    EXPECT_EQ(loaded[IndexOf(Setting::ToClipboard)], toClipboardRead ? 1 : 0)
+        << "a failed read leaves the flag at its default";
   }
   if (shown && !faults.Failed(SeamCall::CheckMenuItem)) {
     for (const FakeMenus::Item& item : h.platform.tracks.back().shown) {
@@ -280,16 +287,16 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
     }
   }
   // Only the chosen setting may change.
-  for (std::int32_t id = 1; id <= 6; ++id) {
-    if (id != choice) {
-      EXPECT_EQ(after[id - 1], loaded[id - 1]) << "setting " << id << " changed";
+  for (const SettingRow& row : kSettingRows) {
+    if (&row != chosen) {
+      EXPECT_EQ(after[IndexOf(row.id)], loaded[IndexOf(row.id)]) << row.key << " changed";
     }
   }
-  const int index = choice - 1;
-  const int switched = index >= 0 && index < 6 && loaded[index] == 0 ? 1 : 0;
+  const std::size_t index = chosen != nullptr ? IndexOf(chosen->id) : 0;
+  const int switched = chosen != nullptr && loaded[index] == 0 ? 1 : 0;
 
-  if (choice >= 1 && choice <= 5) {
-    const wchar_t* key = settings.Find(choice)->key;
+  if (savedRow) {
+    const wchar_t* key = chosen->key;
     const bool saved = h.Sent(host::kWriteProfile) == 1;  // the host stores every write it gets
     // The switch stands when the value read back after the write reached the host and was the new one.
     const bool readBack = h.platform.editor.log().size() > loadRows &&
@@ -307,7 +314,7 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
     }
     EXPECT_EQ(StoredByte(h, key), saved ? std::optional<int>(switched) : storedBefore);
   } else {
-    EXPECT_EQ(h.Sent(host::kWriteProfile), 0) << "nothing but a setting of the five is saved";
+    EXPECT_EQ(h.Sent(host::kWriteProfile), 0) << "nothing but a saved setting is saved";
   }
 
   // DebugDisplay's check mark says whether the window shows, whatever failed.
@@ -327,7 +334,7 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
   if (!faults.faulted()) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(h.platform.LiveMenus(), 1);
-    if (choice >= 1 && choice <= 6) {
+    if (chosen != nullptr) {
       EXPECT_EQ(after[index], switched);
     }
   }
@@ -343,21 +350,11 @@ void SettingsScenario(SweepRun& run, std::int32_t choice) {
   SettingsStep(h, kNoFault, choice);
 }
 
+// Every item of the menu, and the menu dismissed (0).
 TEST_F(FaultSweep, EverySettingsMenuChoice) {
-  const struct {
-    const char* name;
-    std::int32_t choice;
-    std::vector<KnownFinding> known;
-  } rows[] = {
-      {"To Clipboard", 1, {}},    {"Ctrl or Alt", 2, {}},      {"Save History", 3, {}},
-      {"Ignore SelfFile", 4, {}}, {"Ignore LargeFile", 5, {}}, {"DebugDisplay, the window shown", 6, {}},
-      {"dismissed", 0, {}},
-  };
-  for (const auto& row : rows) {
-    const std::int32_t choice = row.choice;
-    Sweep(
-        std::string("settings menu: ") + row.name, [choice](SweepRun& run) { SettingsScenario(run, choice); },
-        row.known);
+  for (std::int32_t choice = 0; choice <= static_cast<std::int32_t>(kSettingCount); ++choice) {
+    const std::string name = choice == 0 ? "dismissed" : Chosen(choice)->label;
+    Sweep("settings menu: " + name, [choice](SweepRun& run) { SettingsScenario(run, choice); });
   }
 }
 
@@ -369,12 +366,12 @@ void DebugWindowStep(FakePlatform& platform, const SweepRun& faults) {
   const std::size_t windowsBefore = static_cast<std::size_t>(platform.Count(SeamCall::CreateDebugWindow));
   {
     PluginMain app(platform);
-    app.InitInstance();
     app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
     platform.choice = 6;
     app.OnCommand(FakePlatform::kHostWindow);
     const bool shows = app.debugWindow().IsShown();
-    EXPECT_EQ(app.settings().DebugDisplay != 0, shows) << "the check mark says whether the window shows";
+    EXPECT_EQ(app.settings().flag(Setting::DebugDisplay) != 0, shows)
+        << "the check mark says whether the window shows";
     const FakeDebugWindow::Window* window =
         platform.Count(SeamCall::CreateDebugWindow) > static_cast<int>(windowsBefore)
             ? platform.LatestDebugWindow()
@@ -394,7 +391,7 @@ void DebugWindowStep(FakePlatform& platform, const SweepRun& faults) {
       EXPECT_EQ(platform.traces.back(), L"document change(0)\n") << "the debugger still gets it";
     }
     app.OnCommand(FakePlatform::kHostWindow);
-    EXPECT_EQ(app.settings().DebugDisplay != 0, app.debugWindow().IsShown());
+    EXPECT_EQ(app.settings().flag(Setting::DebugDisplay) != 0, app.debugWindow().IsShown());
     if (!faults.faulted()) {
       ASSERT_NE(window, nullptr);
       EXPECT_TRUE(window->shown) << "shown again after the user closed it";

@@ -70,7 +70,7 @@ TEST(FindInFilesCases, MasksFollowTheDocumentsExtension) {
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.extension));
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
     h.platform.editor.path = L"C:\\src\\proj\\main" + row.extension;
     h.Find();
 
@@ -103,8 +103,8 @@ TEST(FindInFilesCases, IgnoreListIsTheIgnoreLineThenTheDocumentsNameWhenIgnoreSe
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
-    h.app.settings().IgnoreSelf = row.ignoreSelf ? 1 : 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
+    h.app.settings().flag(Setting::IgnoreSelf) = row.ignoreSelf ? 1 : 0;
     if (row.ignoreFile == nullptr) {
       h.files.currentDirectory = L"C:\\src";  // a folder without one
     } else {
@@ -184,7 +184,7 @@ TEST(FindInFilesCases, IgnoreListThatCannotBeHadIsTracedAndTheDefaultListApplies
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
     row.setUp(h.files);
     h.Find();
 
@@ -195,7 +195,7 @@ TEST(FindInFilesCases, IgnoreListThatCannotBeHadIsTracedAndTheDefaultListApplies
 
 TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
   FindInFilesHarness h;
-  h.app.settings().IgnoreLarge = 0;
+  h.app.settings().flag(Setting::IgnoreLarge) = 0;
   h.files.AddFileOfSize(L"C:\\src\\proj\\huge.iso", 3 * kGiB);
   h.Find();
 
@@ -241,7 +241,7 @@ TEST(FindInFilesCases, DocumentPathThatIsEmptyOrDoesNotFitTheSplitGivesUpWithATr
 
 TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
   FindInFilesHarness h;
-  h.app.settings().IgnoreLarge = 0;
+  h.app.settings().flag(Setting::IgnoreLarge) = 0;
   // 254 characters up to the name, then more than the buffer holds: the host writes no terminator.
   h.platform.editor.path = L"C:\\" + std::wstring(250, L'd') + L"\\main.cpp" + std::wstring(100, L'x');
   h.Find();
@@ -306,7 +306,7 @@ TEST(FindInFilesCases, TextsTheCodePageCannotHoldGoAsWideTextInTheSameRequest) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
     h.platform.ansiCodePage = row.codePage;
-    h.app.settings().ToClipboard = 1;
+    h.app.settings().flag(Setting::ToClipboard) = 1;
     h.files.Find(L"C:\\work\\ignoreext.txt")->text = row.ignoreFile;
     h.files.AddFileOfSize(row.path, 100);
     if (!row.largeFile.empty()) h.files.AddFileOfSize(row.largeFile, 2 * kMiB);
@@ -327,8 +327,8 @@ TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone)
   for (const auto& row : rows) {
     SCOPED_TRACE(row.message);
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
-    h.app.settings().ToClipboard = 1;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
+    h.app.settings().flag(Setting::ToClipboard) = 1;
     h.platform.clipboardText = L"before";
     h.platform.editor.findInFilesAnswer = 0;
     h.Find(row.word.c_str());
@@ -356,8 +356,8 @@ TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhatev
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
-    h.app.settings().ToClipboard = row.toClipboard ? 1 : 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
+    h.app.settings().flag(Setting::ToClipboard) = row.toClipboard ? 1 : 0;
     h.platform.clipboardText = L"before";
     std::wcscpy(h.app.searchState().LastWord, row.lastWord);
     h.Find();

@@ -25,16 +25,13 @@ TEST(PluginMainConstruction, StartsWithTheDefaults) {
   FakePlatform platform;
   PluginMain app(platform);
 
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
-  EXPECT_EQ(app.settings().ToClipboard, 0);
-  EXPECT_EQ(app.settings().SaveHistory, 1);
-  EXPECT_EQ(app.settings().IgnoreSelf, 1);
-  EXPECT_EQ(app.settings().IgnoreLarge, 1);
-  EXPECT_EQ(app.settings().DebugDisplay, 0);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
+  EXPECT_EQ(app.settings().flag(Setting::ToClipboard), 0);
+  EXPECT_EQ(app.settings().flag(Setting::SaveHistory), 1);
+  EXPECT_EQ(app.settings().flag(Setting::IgnoreSelf), 1);
+  EXPECT_EQ(app.settings().flag(Setting::IgnoreLarge), 1);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
   EXPECT_EQ(std::wstring(app.searchState().LastWord), L"");
-  EXPECT_EQ(app.moduleInstance(), ModuleHandle::None);
-
-  EXPECT_TRUE(app.InitInstance());
   EXPECT_EQ(app.moduleInstance(), FakePlatform::kModule);
 }
 

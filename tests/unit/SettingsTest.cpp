@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/HostLog.h"
@@ -17,14 +19,31 @@
 namespace wordpluck::testing {
 namespace {
 
-// The flags in table order: ToClipboard, CtrlorAlt, SaveHistory, IgnoreSelf, IgnoreLarge, DebugDisplay.
-using Flags = std::array<int, 6>;
-constexpr Flags kDefaults = {0, 1, 1, 1, 1, 0};
+// The flags in table order.
+using Flags = std::array<int, kSettingCount>;
 
 Flags FlagsOf(const PluginMain& app) {
-  const Settings& s = app.settings();
-  return {s.ToClipboard, s.CtrlorAlt, s.SaveHistory, s.IgnoreSelf, s.IgnoreLarge, s.DebugDisplay};
+  Flags flags = {};
+  for (const SettingRow& row : kSettingRows) flags[IndexOf(row.id)] = app.settings().flag(row.id);
+  return flags;
 }
+
+// The defaults, with the values given for some settings.
+Flags With(std::initializer_list<std::pair<Setting, int>> values) {
+  Flags flags = {};
+  for (const SettingRow& row : kSettingRows) flags[IndexOf(row.id)] = row.initial;
+  for (const auto& [id, value] : values) flags[IndexOf(id)] = value;
+  return flags;
+}
+
+Flags All(int value) {
+  Flags flags = {};
+  flags.fill(value);
+  return flags;
+}
+
+const Flags kDefaults = With({});
+const std::int32_t kDebugDisplayItem = CommandOf(Setting::DebugDisplay);
 
 struct StoredValue {
   const wchar_t* key;
@@ -52,12 +71,8 @@ class SettingsTest : public ::testing::Test, public PluginHarness {
 
   Flags Current() const { return FlagsOf(app); }
   void Set(const Flags& flags) {
-    app.settings().ToClipboard = static_cast<std::uint8_t>(flags[0]);
-    app.settings().CtrlorAlt = static_cast<std::uint8_t>(flags[1]);
-    app.settings().SaveHistory = static_cast<std::uint8_t>(flags[2]);
-    app.settings().IgnoreSelf = static_cast<std::uint8_t>(flags[3]);
-    app.settings().IgnoreLarge = static_cast<std::uint8_t>(flags[4]);
-    app.settings().DebugDisplay = static_cast<std::uint8_t>(flags[5]);
+    for (const SettingRow& row : kSettingRows)
+      app.settings().flag(row.id) = static_cast<std::uint8_t>(flags[IndexOf(row.id)]);
   }
 
   void Load() { Events(host::kEventStoreValue, 5); }
@@ -94,11 +109,13 @@ TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
       {"nothing stored: the defaults", {}, kDefaults},
       {"one byte 0 for CtrlorAlt beside ToClipboard",
        {{L"ToClipboard", {1}}, {L"CtrlorAlt", {0}}},
-       {1, 0, 1, 1, 1, 0}},
-      {"a 32-bit 1", {{L"ToClipboard", {1, 0, 0, 0}}}, {1, 1, 1, 1, 1, 0}},
-      {"a 32-bit 256: the lowest byte is 0", {{L"SaveHistory", {0, 1, 0, 0}}}, {0, 1, 0, 1, 1, 0}},
-      {"a stored 2 is kept as it is", {{L"IgnoreSelf", {2}}}, {0, 1, 1, 2, 1, 0}},
-      {"DebugDisplay is loaded too", {{L"DebugDisplay", {1}}}, {0, 1, 1, 1, 1, 1}},
+       With({{Setting::ToClipboard, 1}, {Setting::CtrlorAlt, 0}})},
+      {"a 32-bit 1", {{L"ToClipboard", {1, 0, 0, 0}}}, With({{Setting::ToClipboard, 1}})},
+      {"a 32-bit 256: the lowest byte is 0",
+       {{L"SaveHistory", {0, 1, 0, 0}}},
+       With({{Setting::SaveHistory, 0}})},
+      {"a stored 2 is kept as it is", {{L"IgnoreSelf", {2}}}, With({{Setting::IgnoreSelf, 2}})},
+      {"DebugDisplay is loaded too", {{L"DebugDisplay", {1}}}, With({{Setting::DebugDisplay, 1}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,14 +133,14 @@ TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
 }
 
 TEST_F(SettingsTest, FailedReadLeavesItsFlagAsItWas) {
-  for (const wchar_t* key :
-       {L"ToClipboard", L"CtrlorAlt", L"SaveHistory", L"IgnoreSelf", L"IgnoreLarge", L"DebugDisplay"})
-    Store({key, {2}});
-  platform.Fail(SeamCall::SendMessageA, 1);  // the second read, CtrlorAlt's
+  for (const SettingRow& row : kSettingRows) Store({row.key, {2}});
+  platform.Fail(SeamCall::SendMessageA, 1);  // the second read
 
   Load();
 
-  EXPECT_EQ(Current(), (Flags{2, 1, 2, 2, 2, 2}));
+  Flags expected = All(2);
+  expected[IndexOf(kSettingRows[1].id)] = kSettingRows[1].initial;
+  EXPECT_EQ(Current(), expected);
 }
 
 TEST_F(SettingsTest, SecondEventNeitherAddsItemsNorReloads) {
@@ -135,7 +152,7 @@ TEST_F(SettingsTest, SecondEventNeitherAddsItemsNorReloads) {
   Events(host::kEventStoreValue, 9);
 
   EXPECT_EQ(platform.editor.Count(host::kReadProfile), 0);
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
   EXPECT_EQ(Menu().items.size(), items);
   EXPECT_EQ(Calls(SeamCall::CreatePopupMenu), 1);
   EXPECT_EQ(platform.LiveMenus(), 1);
@@ -205,8 +222,8 @@ TEST_F(SettingsTest, ShownMenuChecksTheSettingsThatAreOnAndTracesThem) {
     for (const FakeMenus::Item& item : shown.shown)
       if (item.checked) checked.push_back(item.id);
     std::vector<std::uint32_t> on;
-    for (std::uint32_t id = 1; id <= 6; ++id)
-      if (c.flags[id - 1] != 0) on.push_back(id);
+    for (const SettingRow& row : kSettingRows)
+      if (c.flags[IndexOf(row.id)] != 0) on.push_back(static_cast<std::uint32_t>(CommandOf(row.id)));
     EXPECT_EQ(checked, on);
   }
 }
@@ -248,8 +265,8 @@ TEST_F(SettingsTest, AnswerOfNoSettingChangesAndSavesNothing) {
   Load();
   const Flags before = {1, 0, 2, 1, 0, 0};
   Set(before);
-  // 0: the menu was dismissed; the others are ids no setting has, -1 the table's end included.
-  for (std::int32_t answer : {0, 7, -1, 1000}) {
+  // 0: the menu was dismissed; the others are ids no setting has.
+  for (std::int32_t answer : {0, static_cast<std::int32_t>(kSettingCount) + 1, -1, 1000}) {
     SCOPED_TRACE(answer);
     Choose(answer);
     EXPECT_EQ(Current(), before);
@@ -268,7 +285,7 @@ TEST_F(SettingsTest, SwitchWhoseWriteFailsIsTakenBackAndTraced) {
 
   Choose(2);
 
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
   EXPECT_EQ(Stored(L"CtrlorAlt"), "4:01");
   EXPECT_EQ(platform.traces.back(), L"profile write failed: CtrlorAlt\n");
 }
@@ -279,13 +296,13 @@ TEST_F(SettingsTest, SwitchTheHostAnsweredButDidNotStoreIsTakenBack) {
 
   Choose(1);
 
-  EXPECT_EQ(app.settings().ToClipboard, 0);
+  EXPECT_EQ(app.settings().flag(Setting::ToClipboard), 0);
   EXPECT_EQ(platform.traces.back(), L"profile write failed: ToClipboard\n");
   EXPECT_TRUE(SequenceMatches(SaveSetting("ToClipboard", 0, 1), platform.editor.log()));
 }
 
 TEST_F(SettingsTest, CommandBeforeAnyEventShowsNoMenu) {
-  Set({1, 1, 1, 1, 1, 1});
+  Set(All(1));
   platform.choice = 2;
 
   app.settings().ShowMenu(FakePlatform::kHostWindow);
@@ -293,7 +310,7 @@ TEST_F(SettingsTest, CommandBeforeAnyEventShowsNoMenu) {
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_TRUE(platform.traces.empty());
   EXPECT_EQ(Calls(SeamCall::GetCursorPos), 0);
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
@@ -306,7 +323,7 @@ TEST_F(SettingsTest, FailedCursorReadShowsNoMenuAndChangesNothing) {
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_TRUE(platform.traces.empty());
   EXPECT_EQ(Calls(SeamCall::CheckMenuItem), 0);
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
@@ -317,22 +334,22 @@ TEST_F(SettingsTest, MenuThatCouldNotBeMadeIsTriedAgainAtTheNextEvent) {
   Load();
 
   EXPECT_EQ(app.settings().menu(), MenuHandle::None);
-  EXPECT_EQ(app.settings().CtrlorAlt, 0) << "the settings are loaded all the same";
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 0) << "the settings are loaded all the same";
   EXPECT_EQ(Calls(SeamCall::InsertMenuItemA), 0);
   Choose(2);
   EXPECT_TRUE(platform.tracks.empty());
-  EXPECT_EQ(app.settings().CtrlorAlt, 0);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 0);
 
   Store({L"CtrlorAlt", {1}});
   Load();
 
   EXPECT_NE(app.settings().menu(), MenuHandle::None);
-  EXPECT_EQ(Menu().items.size(), 7u);
-  EXPECT_EQ(platform.editor.Count(host::kReadProfile), 6) << "loaded again";
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
+  EXPECT_EQ(Menu().items.size(), kSettingCount + 1) << "the settings and the separator";
+  EXPECT_EQ(platform.editor.Count(host::kReadProfile), static_cast<int>(kSettingCount)) << "loaded again";
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
   Choose(2);
   EXPECT_EQ(platform.tracks.size(), 1u);
-  EXPECT_EQ(app.settings().CtrlorAlt, 0);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 0);
 }
 
 // The text the debug window holds: the traces written while it showed, each line break as CR LF.
@@ -344,9 +361,9 @@ std::wstring WindowText(const FakePlatform& platform) {
 TEST_F(SettingsTest, DebugDisplayShowsAndHidesTheWindowAndIsNeverSaved) {
   Load();
 
-  Choose(6);
+  Choose(kDebugDisplayItem);
 
-  EXPECT_EQ(app.settings().DebugDisplay, 1);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
   EXPECT_TRUE(platform.editor.log().empty()) << "nothing saved";
   const FakeDebugWindow::Window* window = platform.OnlyDebugWindow();
   ASSERT_NE(window, nullptr);
@@ -363,12 +380,12 @@ TEST_F(SettingsTest, DebugDisplayShowsAndHidesTheWindowAndIsNeverSaved) {
   // Switched off, the window hides and takes no trace; switched on again, the same window shows
   // with the lines it kept.
   Choose(6);
-  EXPECT_EQ(app.settings().DebugDisplay, 0);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
   EXPECT_FALSE(window->shown);
   EXPECT_FALSE(window->destroyed);
   Choose(0);
   Choose(6);
-  EXPECT_EQ(app.settings().DebugDisplay, 1);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
   EXPECT_TRUE(window->shown);
   EXPECT_EQ(Utf8(WindowText(platform)), Utf8(checks) +
                                             "1:ToClipboard:UNCHECKED\r\n2:CtrlorAlt:CHECKED\r\n"
@@ -394,12 +411,12 @@ TEST_F(SettingsTest, WindowClosedByTheUserTakesTheCheckMarkOff) {
 
   EXPECT_EQ(platform.traces.back(), L"6:DebugDisplay:UNCHECKED\n");
   EXPECT_FALSE(platform.tracks.back().shown.back().checked);
-  EXPECT_EQ(app.settings().DebugDisplay, 0);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
   EXPECT_EQ(Utf8(window->text), Utf8(before)) << "a closed window takes no trace";
 
   Choose(6);
 
-  EXPECT_EQ(app.settings().DebugDisplay, 1);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
   EXPECT_TRUE(window->shown);
   EXPECT_EQ(Calls(SeamCall::CreateDebugWindow), 1) << "the window closed is the one shown again";
 }
@@ -410,10 +427,10 @@ TEST_F(SettingsTest, DebugDisplayLoadedOnShowsUncheckedUntilChosen) {
   Store({L"DebugDisplay", {1}});
   Load();
 
-  Choose(6);
+  Choose(kDebugDisplayItem);
 
   EXPECT_FALSE(platform.tracks.back().shown.back().checked);
-  EXPECT_EQ(app.settings().DebugDisplay, 1);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
   ASSERT_NE(platform.OnlyDebugWindow(), nullptr);
   EXPECT_TRUE(platform.OnlyDebugWindow()->shown);
 }
@@ -424,13 +441,13 @@ TEST_F(SettingsTest, WindowThatCannotBeMadeLeavesTheSettingOffAndIsTriedAgain) {
 
   Choose(6);
 
-  EXPECT_EQ(app.settings().DebugDisplay, 0);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
   EXPECT_EQ(platform.traces.back(), L"debug window not shown\n");
   EXPECT_EQ(platform.LiveDebugWindows(), 0);
 
-  Choose(6);
+  Choose(kDebugDisplayItem);
 
-  EXPECT_EQ(app.settings().DebugDisplay, 1);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
   EXPECT_EQ(platform.LiveDebugWindows(), 1);
 }
 

@@ -210,7 +210,7 @@ TEST(TrackerCases, ModifierStateMustBeTheSameWhenTheButtonComesUp) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
-    h.app.settings().CtrlorAlt = row.ctrlOrAlt ? 1 : 0;
+    h.app.settings().flag(Setting::CtrlorAlt) = row.ctrlOrAlt ? 1 : 0;
     h.platform.editor.At(host::kGetSelectionState, 1, [&] { row.duringDrag(h); });
     h.DoubleClickReleasingAt(2);
 
@@ -222,7 +222,7 @@ TEST(TrackerCases, ModifierStateMustBeTheSameWhenTheButtonComesUp) {
 }
 
 TEST_F(TrackerTest, SelectionMadeWithoutTheMouseMakesTheNextDoubleClickANewWord) {
-  app.settings().ToClipboard = 1;
+  app.settings().flag(Setting::ToClipboard) = 1;
   DoubleClick();
   ASSERT_EQ(LastWord(), L"words");
   ASSERT_EQ(Calls(SeamCall::SetClipboardData), 1);
@@ -317,7 +317,7 @@ TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
-    h.app.settings().CtrlorAlt = row.ctrlOrAlt ? 1 : 0;
+    h.app.settings().flag(Setting::CtrlorAlt) = row.ctrlOrAlt ? 1 : 0;
     for (int key : row.held) h.platform.Press(key);
     h.DoubleClick();
 
@@ -443,7 +443,7 @@ TEST_F(TrackerTest, NestedRefusedSelectionLeavesTheOuterWidthAlone) {
 }
 
 TEST_F(TrackerTest, DocumentChangeNestedInTheDragMakesTheSameWordNew) {
-  app.settings().ToClipboard = 1;
+  app.settings().flag(Setting::ToClipboard) = 1;
   std::wcscpy(app.searchState().LastWord, L"words");
   platform.Post([this] { Events(host::kEventDocumentChanged); });
   DoubleClickReleasingAt(2);

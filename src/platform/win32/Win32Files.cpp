@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "platform/win32/Framework.h"
+#include "platform/Owned.h"
 #include "platform/win32/HandleCast.h"
 
 namespace wordpluck::win32 {
@@ -40,7 +40,13 @@ bool Win32Files::FindNextFileW(FindHandle search, DirectoryEntry& entry) {
 
 void Win32Files::FindClose(FindHandle search) { ::FindClose(ToNative<HANDLE>(search)); }
 
-bool Win32Files::FileExists(const std::wstring& name) { return win32::FileExists(name.c_str()); }
+// True when a file or folder matches name; the search is closed on every way out.
+bool Win32Files::FileExists(const std::wstring& name) {
+  WIN32_FIND_DATAW data;
+  const Owned<HANDLE, BOOL(WINAPI*)(HANDLE)> search(::FindFirstFileW(name.c_str(), &data),
+                                                    INVALID_HANDLE_VALUE, &::FindClose);
+  return search.valid();
+}
 
 StreamHandle Win32Files::OpenStream(const std::wstring& name, const wchar_t* mode) {
   return FromNative<StreamHandle>(::_wfopen(name.c_str(), mode));

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "platform/win32/Framework.h"
 #include "platform/win32/HandleCast.h"
 
 namespace wordpluck::win32 {
@@ -75,9 +74,7 @@ void Win32Platform::CloseClipboard() { ::CloseClipboard(); }
 
 void Win32Platform::OutputDebugStringW(const wchar_t* text) { ::OutputDebugStringW(text); }
 
-ModuleHandle Win32Platform::ModuleInstance() {
-  return FromNative<ModuleHandle>(LibraryModuleState().instance);
-}
+ModuleHandle Win32Platform::ModuleInstance() { return module_; }
 
 int Win32Platform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) {
   return ::LoadStringW(ToNative<HINSTANCE>(module), id, buffer, size);

@@ -15,6 +15,9 @@ class Win32Platform final : public Platform,
                             public Win32Menus,
                             public Win32DebugWindow {
  public:
+  // module is the library's instance handle, which ModuleInstance answers.
+  explicit Win32Platform(ModuleHandle module = ModuleHandle::None) : module_(module) {}
+
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
   bool PeekMessageW(ThreadMessage& taken) override;
@@ -44,6 +47,9 @@ class Win32Platform final : public Platform,
   int WideToAnsi(std::uint32_t flags, const wchar_t* text, int length, char* buffer, int size,
                  bool* usedDefault) override;
   int AnsiToWide(std::uint32_t flags, const char* text, int length, wchar_t* buffer, int size) override;
+
+ private:
+  ModuleHandle module_;
 };
 
 }  // namespace wordpluck::win32
