@@ -166,7 +166,7 @@ double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top, int files
   editor.model.lines = {L"alpha beta"};
   editor.model.SelectWord(0, 0, 5);
   editor.model.path = top + L"\\document.txt";
-  editor.model.At(wordpluck::host::kGetSelectionState, 1, [] { keys::Release(VK_LBUTTON); });
+  editor.model.At(wordpluck::host::kGetSelectionType, 1, [] { keys::Release(VK_LBUTTON); });
   keys::Press(VK_LBUTTON);
   keys::Press(VK_CONTROL);
   const double start = Seconds();

@@ -85,7 +85,7 @@ Hold HoldButton(OnEventsFn onEvents, double seconds) {
   int messagesAtRelease = 0;
   double decidedAt = 0;
   editor.model.At(kRelease, 1, [&] {
-    passesAtRelease = editor.model.Count(wordpluck::host::kGetSelectionState);
+    passesAtRelease = editor.model.Count(wordpluck::host::kGetSelectionType);
     messagesAtRelease = static_cast<int>(editor.hostMessages());
     keys::Release(VK_LBUTTON);
   });

@@ -27,7 +27,7 @@ using testing::SequenceMatches;
 using Trace = std::vector<std::wstring>;
 
 constexpr UINT kSelectionChanged = host::kEventSelectionChanged;
-constexpr UINT kDocumentChanged = host::kEventDocumentChanged;
+constexpr UINT kDocumentChanged = host::kEventOtherDocumentActive;
 constexpr UINT kPostedByTest = WM_APP;
 constexpr UINT kForgetDuringDrag = WM_APP + 1;
 
@@ -47,7 +47,7 @@ const std::vector<ExpectedRow> kReadWord = testing::ReadWord();
 const std::vector<ExpectedRow> kFind = testing::FindText("hello");
 const std::vector<ExpectedRow> kFindOtherModifier =
     testing::FindText("hello", testing::kFindWithHistory | testing::kFindOtherModifier);
-const std::vector<ExpectedRow> kAfterFindNext = testing::AfterFindNext();
+const std::vector<ExpectedRow> kAfterFindNext = testing::OpenReplace();
 // The whole double-click on the word, found further on and put back.
 const std::vector<ExpectedRow> kFoundAndRestored =
     testing::Sequence({kTwoPasses, kReadWord, kFind, kRestore});
@@ -195,7 +195,7 @@ TEST_F(DoubleClickTest, ChangeDuringTheDragCancelsTheSearch) {
     SCOPED_TRACE(c.name);
     Begin();
     testing::EditorModel& model = editor_.model;
-    model.At(host::kGetSelectionState, 2, [&model, &c] { c.atSecondQuery(model); });
+    model.At(host::kGetSelectionType, 2, [&model, &c] { c.atSecondQuery(model); });
 
     DoubleClick();
 
@@ -213,10 +213,10 @@ TEST_F(DoubleClickTest, StopsWithoutSearchingOnASelectionNotToFollow) {
     Trace trace;
     std::vector<ExpectedRow> rows;
   };
-  const std::vector<ExpectedRow> kFirstQuery = Join(kEntry, {{host::kGetSelectionState, 0, ""}});
+  const std::vector<ExpectedRow> kFirstQuery = Join(kEntry, {{host::kGetSelectionType, 0, ""}});
   const std::vector<ExpectedRow> kOnePass = Join(kEntry, kPass);
   const Case cases[] = {
-      {"host answers no selection to follow", 1, 1, kWord, {L"\n"}, {{host::kQuerySelectionType, 0, ""}}},
+      {"host answers no selection to follow", 1, 1, kWord, {L"\n"}, {{host::kGetLineCount, 0, ""}}},
       {"keyboard made the change",
        2,
        0x11,
@@ -296,7 +296,7 @@ TEST_F(DoubleClickTest, QuitDuringTheDragIsLeftForTheHostsLoop) {
   PostQuitMessage(42);
   // Posted once the first pass has taken the quit: the second pass pumps again all the same.
   const HWND editor = editor_.hwnd();
-  editor_.model.At(host::kGetSelectionState, 2, [editor] { PostMessageW(editor, kPostedByTest, 2, 0); });
+  editor_.model.At(host::kGetSelectionType, 2, [editor] { PostMessageW(editor, kPostedByTest, 2, 0); });
 
   DoubleClick();
 

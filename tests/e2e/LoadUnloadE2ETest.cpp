@@ -70,7 +70,7 @@ TEST(LoadUnloadE2ETest, UnloadGivesBackWhatTheLoadTook) {
   const auto cycle = [&dll] {
     LoadedPlugin plugin(dll);
     ASSERT_TRUE(plugin.loaded());
-    plugin.OnEvents(nullptr, host::kEventDocumentChanged, 0);
+    plugin.OnEvents(nullptr, host::kEventOtherDocumentActive, 0);
   };
   cycle();  // what the system keeps after a first load of any library
   const soak::ProcessCounts before = soak::MeasureProcess();

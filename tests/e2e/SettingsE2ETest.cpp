@@ -201,7 +201,7 @@ TEST_F(SettingsE2ETest, DebugDisplayOpensTheConsoleThatShowsTheTraces) {
 
   Command(PopupMenuDriver::Choose(6));
   // Any trace from now on shows in the console: the document-change trace, say.
-  plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);
+  plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
 
   const HANDLE screen = ConsoleSession::OpenScreen();
   ASSERT_NE(screen, INVALID_HANDLE_VALUE) << "no console";

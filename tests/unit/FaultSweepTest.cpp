@@ -396,7 +396,7 @@ void ConsoleStep(FakePlatform& platform, const SweepRun& faults) {
     EXPECT_EQ(platform.allocated, open) << "a console that is not open is not kept";
     if (open) {
       platform.written.clear();
-      app.OnEvents(FakePlatform::kHostWindow, host::kEventDocumentChanged, 0);
+      app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
       if (!faults.Failed(SeamCall::WriteConsoleW)) {
         ASSERT_FALSE(platform.written.empty());
         EXPECT_EQ(platform.written.back().text, L"document change(0)\n") << "the console shows the traces";

@@ -59,7 +59,8 @@ struct FindInFilesHarness : PluginHarness {
     std::size_t printed = 0;
     for (const auto& call : platform.calls) {
       if (call == SeamCall::OutputDebugStringW) out.push_back(Utf8(platform.traces.at(trace++)));
-      if (call == SeamCall::PrintStandardOutput) out.push_back("stdout: " + platform.standardOutput.at(printed++));
+      if (call == SeamCall::PrintStandardOutput)
+        out.push_back("stdout: " + platform.standardOutput.at(printed++));
     }
     return out;
   }
@@ -182,16 +183,28 @@ TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
   EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
 }
 
-// Without a usable path there is no folder to search: nothing is read, walked or sent.
-TEST(FindInFilesCases, DocumentPathThatIsEmptyOrDoesNotFitTheSplitGivesUpWithATrace) {
+// Without a full path there is no folder to search: nothing is read, walked or sent. The editor
+// answers a document never saved with its title.
+TEST(FindInFilesCases, DocumentPathThatIsNotFullOrDoesNotFitTheSplitGivesUpWithATrace) {
   const std::wstring dir253(253, L'd');
   const char* const kTooLong = "path too long for find in files\n";
+  const char* const kNoPath = "no path for find in files\n";
   const struct {
     const char* name;
     std::wstring path;
     const char* trace;  // null: the request is sent
   } rows[] = {
-      {"empty: an untitled document", L"", "no path for find in files\n"},
+      {"empty", L"", kNoPath},
+      {"the title of an untitled document", L"Untitled-1", kNoPath},
+      {"a title in Japanese", L"\u7121\u984c1", kNoPath},
+      {"a relative path", L"proj\\main.cpp", kNoPath},
+      {"a path from the root of the current drive", L"\\proj\\main.cpp", kNoPath},
+      {"a drive without a separator", L"C:main.cpp", kNoPath},
+      {"a server without a share", L"\\\\server", kNoPath},
+      {"a server and a separator", L"\\\\server\\", kNoPath},
+      {"a device path", L"\\\\.\\C:\\main.cpp", kNoPath},
+      {"a share", L"\\\\server\\share\\main.cpp", nullptr},
+      {"a drive with a forward slash", L"c:/proj/main.cpp", nullptr},
       {"directory part of 255", L"C:\\" + dir253 + L"\\x.c", nullptr},
       {"directory part of 256", L"C:\\" + dir253 + L"d\\x.c", kTooLong},
       {"name of 255", L"C:\\" + std::wstring(255, L'n') + L".c", nullptr},
@@ -221,6 +234,7 @@ TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
   FindInFilesHarness h;
   h.app.settings().IgnoreLarge = 0;
   // 254 characters up to the name, then more than the buffer holds: the host writes no terminator.
+  h.platform.editor.fileNameRoom = 280;
   h.platform.editor.path = L"C:\\" + std::wstring(250, L'd') + L"\\main.cpp" + std::wstring(100, L'x');
   h.Find();
 
@@ -357,7 +371,7 @@ TEST(FindInFilesCases, ControlDoubleClickSendsTheRequestAndALaterFindInTheDocume
   const std::vector<ExpectedRow> firstPass = {{2052, 0, ""}, {2074, 2, ""}, {2075, 2, ""},
                                               {2093, 0, ""}, {2074, 2, ""}, {2075, 2, ""}};
   EXPECT_TRUE(SequenceMatches(
-      Join(Join(firstPass, {{2094, 1024, ""},
+      Join(Join(firstPass, {{2094, 1025, ""},
                             {2106, 280, ""},
                             {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}}),
            kAfterAccepted),
