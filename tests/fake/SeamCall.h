@@ -29,6 +29,7 @@ namespace wordpluck::testing {
   FAULT(EmptyClipboard)                   \
   FAULT(SetClipboardData)                 \
   CALL(CloseClipboard)                    \
+  CALL(Sleep)                             \
   /* debugger output, the module */       \
   CALL(OutputDebugStringW)                \
   CALL(ModuleInstance)                    \

@@ -140,15 +140,15 @@ TEST(FindInFilesCases, EachListedFileIsTracedWithItsSizeAndTheLargeOnesAreAddedB
 
   EXPECT_EQ(h.Output(), (std::vector<std::string>{
                             "cpp type\n",
-                            "C:\\src\\proj\\\\a\\b\\c\\big.dat:2097152bytes\n",
-                            "C:\\src\\proj\\\\a\\big.dat:2097152bytes\n",
-                            "C:\\src\\proj\\\\exact.bin:1048576bytes\n",
-                            "C:\\src\\proj\\\\growing.log:2000000bytes\n",
-                            "C:\\src\\proj\\\\huge.iso:-1073741824bytes\n",
-                            "C:\\src\\proj\\\\locked.db:9437184bytes\n",
-                            "C:\\src\\proj\\\\main.cpp:100bytes\n",
-                            "C:\\src\\proj\\\\over.bin:1048577bytes\n",
-                            "C:\\src\\proj\\\\vast.img:-1bytes\n",
+                            "C:\\src\\proj\\a\\b\\c\\big.dat:2097152bytes\n",
+                            "C:\\src\\proj\\a\\big.dat:2097152bytes\n",
+                            "C:\\src\\proj\\exact.bin:1048576bytes\n",
+                            "C:\\src\\proj\\growing.log:2000000bytes\n",
+                            "C:\\src\\proj\\huge.iso:-1073741824bytes\n",
+                            "C:\\src\\proj\\locked.db:9437184bytes\n",
+                            "C:\\src\\proj\\main.cpp:100bytes\n",
+                            "C:\\src\\proj\\over.bin:1048577bytes\n",
+                            "C:\\src\\proj\\vast.img:-1bytes\n",
                         }));
   EXPECT_EQ(h.Sent2113(),
             Request("words", "C:\\src\\proj\\\\" + kCppMasks,
@@ -157,9 +157,10 @@ TEST(FindInFilesCases, EachListedFileIsTracedWithItsSizeAndTheLargeOnesAreAddedB
 
 TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGoOn) {
   FindInFilesHarness h;
-  // The directory part of "C:\src\proj\\<sub>\name" is "\src\proj\\" (11), <sub> and a backslash.
-  const std::wstring fits(243, L'f');
-  const std::wstring tooDeep(244, L'g');
+  // The directory part of "C:\src\proj\<sub>\name" is "\src\proj\" (10), <sub> and a backslash. The
+  // deeper of the two folders is past MAX_PATH as well, and is searched in the long form.
+  const std::wstring fits(244, L'f');
+  const std::wstring tooDeep(245, L'g');
   h.files.AddFileOfSize(L"C:\\src\\proj\\" + fits + L"\\in.bin", 2 * kMiB);
   h.files.AddFileOfSize(L"C:\\src\\proj\\" + tooDeep + L"\\out.bin", 2 * kMiB);
   h.files.AddFileOfSize(L"C:\\src\\proj\\" + std::wstring(255, L'm') + L".bin", 2 * kMiB);
