@@ -52,7 +52,7 @@ namespace wordpluck::testing {
   /* the window tree */                   \
   FAULT(GetParent)                        \
   FAULT(EnumChildWindows)                 \
-  FAULT(GetWindowTextW)                   \
+  FAULT(GetWindowTextTimeout)             \
   FAULT(GetClassNameW)                    \
   FAULT(GetOwner)                         \
   CALL(IsWindowUnicode)                   \
@@ -70,6 +70,9 @@ namespace wordpluck::testing {
   FAULT(TrackPopupMenuEx)                 \
   CALL(DestroyMenu)                       \
   FAULT(GetCursorPos)                     \
+  FAULT(GetRootWindow)                    \
+  FAULT(SetForegroundWindow)              \
+  FAULT(PostNullMessage)                  \
   /* the console, locks */                \
   FAULT(AllocConsole)                     \
   CALL(FreeConsole)                       \
