@@ -180,14 +180,17 @@ class BadInputE2ETest : public ::testing::Test {
 struct NoWindow {
   const char* name;
   HWND window;
+  // The system answers a message sent to the broadcast values with 1: 2052 then counts a line, and
+  // the tracker gives up at the selection points nobody wrote.
+  bool broadcast;
 };
 std::vector<NoWindow> NoWindows() {
   return {
-      {"null window", nullptr},
-      {"destroyed window", DestroyedWindow()},
-      {"most negative handle", reinterpret_cast<HWND>(static_cast<std::uintptr_t>(INTPTR_MIN))},
-      {"broadcast handle", reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFFFF))},
-      {"largest handle", reinterpret_cast<HWND>(UINTPTR_MAX)},
+      {"null window", nullptr, false},
+      {"destroyed window", DestroyedWindow(), false},
+      {"most negative handle", reinterpret_cast<HWND>(static_cast<std::uintptr_t>(INTPTR_MIN)), false},
+      {"broadcast handle", reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFFFF)), true},
+      {"largest handle", reinterpret_cast<HWND>(UINTPTR_MAX), true},
   };
 }
 
@@ -198,6 +201,7 @@ TEST_F(BadInputE2ETest, EntryPointsTakeHandlesOfNoWindowNullPointersAndExtremeVa
   ASSERT_NE(bystander.hwnd(), nullptr);
   for (const NoWindow& w : NoWindows()) {
     const HWND window = w.window;
+    const Trace selection = w.broadcast ? Trace{L"sel(0x01)", L"[0:0]", L" < 0:0 >", L"\n"} : Trace{L"\n"};
     const struct {
       const char* name;
       std::function<void()> call;
@@ -205,10 +209,9 @@ TEST_F(BadInputE2ETest, EntryPointsTakeHandlesOfNoWindowNullPointersAndExtremeVa
     } rows[] = {
         {"OnEvents with every handled bit and the largest value",
          [&] { plugin_.OnEvents(window, 0x400 | 0x40 | 0x10 | 0x40000, INTPTR_MAX); },
-         {L"\n", L"document change(0)\n"}},
+         Join(selection, {L"document change(0)\n"})},
         {"OnEvents with a selection change and the most negative value",
-         [&] { plugin_.OnEvents(window, 0x10, INTPTR_MIN); },
-         {L"\n"}},
+         [&] { plugin_.OnEvents(window, 0x10, INTPTR_MIN); }, selection},
         // The menu is built, its owner is no window: it cannot show, and nothing is switched.
         {"OnCommand without F3", [&] { plugin_.OnCommand(window); }, kDefaultMenuTrace},
         {"QueryStatus",
@@ -481,7 +484,7 @@ TEST_F(BadInputE2ETest, DoubleClickOnAHostThatLies) {
     }
     for (const auto& sent : editor_.log())
       if (sent.message == host::kGetSelectedText) {
-        EXPECT_EQ(sent.wParam, 1024u) << "the buffer's capacity";
+        EXPECT_EQ(sent.wParam, 1025u) << "the buffer's size, its terminator included";
       }
   }
 }

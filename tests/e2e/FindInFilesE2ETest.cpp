@@ -210,9 +210,9 @@ class FindInFilesE2ETest : public ::testing::Test {
     return Join(kDoubleClickRows, testing::FindInFiles(request));
   }
 
-  // One line per file the walk measures, in its order; paths after the folder's doubled backslash.
+  // One line per file the walk measures, in its order; paths with single backslashes.
   Trace WalkTrace() const {
-    const std::wstring top = DocumentFolder() + L"\\";
+    const std::wstring top = DocumentFolder();
     return {
         top + L"big.bin:1048577bytes\n",
         top + L"document.cpp:18bytes\n",
@@ -417,8 +417,7 @@ TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgramIsLeftOut) {
 
     const std::string request = Request(kCppMasks, kDefaultIgnoreList, "document.cpp") + ";writing.log";
     EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), kAcceptedRows), editor_.log()));
-    const Trace walk =
-        Join(WalkTrace(), {DocumentFolder() + L"\\one\\two\\three\\writing.log:1048577bytes\n"});
+    const Trace walk = Join(WalkTrace(), {DocumentFolder() + L"one\\two\\three\\writing.log:1048577bytes\n"});
     EXPECT_EQ(trace_.lines(), Join(Join(kDoubleClickTrace, {L"cpp type\n"}), Join(walk, {L"\n"})));
   }
 }
