@@ -51,27 +51,34 @@ std::uint32_t ListedSize(const DirectoryEntry& entry) {
 }
 }  // namespace
 
-std::vector<ListedFile> CollectFiles(FileService& files, std::int32_t level, std::wstring folder) {
-  if (level == 0) folder = WithoutTrailingSeparators(std::move(folder));
+namespace {
+// Appends the files of folder and of its subfolders to list, each one where the walk meets it: one
+// list for the whole walk, so no path is moved from a folder's list to its parent's.
+void Walk(FileService& files, const std::wstring& folder, std::vector<ListedFile>& list) {
   // Every nesting adds exactly one backslash, so counting them all measures the depth.
   const auto depth = static_cast<std::int32_t>(std::count(folder.begin(), folder.end(), L'\\'));
-  if (level == 0) BaseDepth = depth;
-
-  std::vector<ListedFile> list;
   DirectoryEntry entry;
   const Owned search(files.FindFirstFileExW(SearchPattern(folder), entry), FindHandle::Invalid,
                      [&files](FindHandle handle) { files.FindClose(handle); });
-  if (!search || depth > BaseDepth + kLevelsBelowTop) return list;
+  if (!search || depth > BaseDepth + kLevelsBelowTop) return;
 
   do {
-    const std::wstring path = folder + L"\\" + entry.name;
     if ((entry.attributes & kAttributeDirectory) == 0) {
-      list.push_back({path, ListedSize(entry)});
+      list.push_back({folder + L"\\" + entry.name, ListedSize(entry)});
     } else if (!IsDotEntry(entry.name)) {
-      std::vector<ListedFile> below = CollectFiles(files, level + 1, path);
-      list.insert(list.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
+      Walk(files, folder + L"\\" + entry.name, list);
     }
   } while (files.FindNextFileW(search.get(), entry));
+}
+}  // namespace
+
+std::vector<ListedFile> CollectFiles(FileService& files, std::int32_t level, std::wstring folder) {
+  if (level == 0) {
+    folder = WithoutTrailingSeparators(std::move(folder));
+    BaseDepth = static_cast<std::int32_t>(std::count(folder.begin(), folder.end(), L'\\'));
+  }
+  std::vector<ListedFile> list;
+  Walk(files, folder, list);
   return list;
 }
 
