@@ -1,6 +1,7 @@
 // FindInFiles: the request of host message 2113 (or 2114, when the texts need wide text) built from the
 // document's path, the ignore file, the settings and the large files under the document's folder, and
 // what follows when the host accepts.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -229,6 +230,34 @@ TEST(FindInFilesCases, DocumentPathThatIsNotFullOrDoesNotFitTheSplitGivesUpWithA
       EXPECT_EQ(h.Calls(SeamCall::FindFirstFileExW), 0) << "nothing is walked";
     }
   }
+}
+
+// The fake host knows one information command of 2106, the file name of the current document: any
+// other (the narrow name, reading or changing the encoding) or another document fails the test, as
+// the real editor would do something else with it.
+TEST(FindInFilesCases, FakeHostFailsTheTestFor2106AskingAnythingButTheCurrentFileName) {
+  const struct {
+    const char* name;
+    std::uintptr_t wParam;
+  } rows[] = {
+      {"the narrow file name", 278},
+      {"read the encoding", 256},
+      {"change the encoding", 257},
+      {"the file name of the first document", 280 | (1u << 16)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PluginHarness h;
+    wchar_t buffer[280] = {};
+    EXPECT_NONFATAL_FAILURE(h.hostWindow.SendAddress(host::kGetInformation, row.wParam, buffer),
+                            "2106 runs information command");
+    EXPECT_EQ(buffer[0], L'\0') << "nothing written";
+  }
+  PluginHarness h;
+  wchar_t buffer[280] = {};
+  h.platform.editor.path = L"C:\\d\\f.txt";
+  h.hostWindow.SendAddress(host::kGetInformation, 280, buffer);
+  EXPECT_EQ(std::wstring(buffer), L"C:\\d\\f.txt");
 }
 
 TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
