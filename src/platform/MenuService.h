@@ -1,4 +1,4 @@
-// The settings popup menu and the cursor (USER32).
+// The settings popup menu, the cursor, and the front window the menu needs (USER32).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,13 @@ class MenuService {
   virtual void DestroyMenu(MenuHandle menu) = 0;
   // GetCursorPos: false on failure.
   virtual bool GetCursorPos(ScreenPoint& at) = 0;
+  // GetAncestor with GA_ROOT: the top-level window that window belongs to (itself when it is one);
+  // None on failure.
+  virtual WindowHandle GetRootWindow(WindowHandle window) = 0;
+  // SetForegroundWindow: false when the system did not bring the window to the front.
+  virtual bool SetForegroundWindow(WindowHandle window) = 0;
+  // PostMessageW(window, WM_NULL, 0, 0): false when the message could not be posted.
+  virtual bool PostNullMessage(WindowHandle window) = 0;
 };
 
 }  // namespace wordpluck

@@ -62,7 +62,7 @@ class KeyboardService {
   virtual std::uint16_t GetKeyState(int virtualKey) = 0;
 };
 
-// Global memory (KERNEL32) and the clipboard (USER32).
+// Global memory (KERNEL32), the clipboard (USER32) and the wait between two tries to open it.
 class ClipboardService {
  public:
   virtual ~ClipboardService() = default;
@@ -82,6 +82,8 @@ class ClipboardService {
   virtual bool SetClipboardData(std::uint32_t format, MemoryHandle block) = 0;
   // CloseClipboard.
   virtual void CloseClipboard() = 0;
+  // Sleep: returns after milliseconds, without looking at the thread's queue.
+  virtual void Sleep(std::uint32_t milliseconds) = 0;
 };
 
 // Debugger output (KERNEL32).

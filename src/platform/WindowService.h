@@ -23,8 +23,12 @@ class WindowService {
   // EnumChildWindows: calls visit for every window below parent, children of children included, in
   // the system's order, until visit answers false.
   virtual void EnumChildWindows(WindowHandle parent, const std::function<bool(WindowHandle)>& visit) = 0;
-  // GetWindowTextW into count characters, cut and terminated: the length copied.
-  virtual int GetWindowTextW(WindowHandle window, wchar_t* text, int count) = 0;
+  // SendMessageTimeoutW(window, WM_GETTEXT, count, text, SMTO_ABORTIFHUNG, milliseconds): the window's
+  // text into count characters, cut and terminated, and the length copied. -1 when the window did not
+  // answer: its thread is hung or busy past the limit, or the window is gone; the buffer is then as
+  // it was. A window of the calling thread answers at once, whatever the limit.
+  virtual int GetWindowTextTimeout(WindowHandle window, wchar_t* text, int count,
+                                   std::uint32_t milliseconds) = 0;
   // GetClassNameW into count characters, cut and terminated: the length copied.
   virtual int GetClassNameW(WindowHandle window, wchar_t* name, int count) = 0;
   // GetWindow with GW_OWNER: None when the window has no owner.

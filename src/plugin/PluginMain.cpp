@@ -56,13 +56,14 @@ void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr
     SavedEventValue = value;
     settings_->Init(window);
   }
-  if ((events & host::kEventSendValue) != 0)
-    host.Send(host::kSendEventValue, static_cast<std::uintptr_t>(SavedEventValue), 0);
+  // The value kept is the command id of the plug-in's toolbar button.
+  if ((events & host::kEventModified) != 0)
+    host.Send(host::kUpdateToolbarButton, static_cast<std::uintptr_t>(SavedEventValue), 0);
   if ((events & host::kEventSelectionChanged) != 0) {
     DoubleClickTracker(searchContext(), host, word).Run();
     DebugPrint(L"\n");
   }
-  if ((events & host::kEventDocumentChanged) != 0) {
+  if ((events & host::kEventOtherDocumentActive) != 0) {
     search_.ForgetLastWord();
     DebugPrint(L"document change(%d)\n", static_cast<int>(std::wcslen(search_.LastWord)));
   }
@@ -80,15 +81,15 @@ std::int32_t PluginMain::QueryStatus(WindowHandle, std::int32_t* checked) {
 std::intptr_t PluginMain::PlugInProc(WindowHandle host, std::uint32_t request, std::uintptr_t wParam,
                                      std::intptr_t lParam) {
   switch (request) {
-    case kRequestName:
+    case host::kRequestName:
       return AnswerText(kStringName, wParam, lParam);
-    case kRequestVersion:
+    case host::kRequestVersion:
       return AnswerText(kStringVersion, wParam, lParam);
-    case kRequestNoAction:
-      return 1;
-    case kRequestUninstall:
+    case host::kRequestUninstallMethod:
+      return host::kUninstallDeleteDll;
+    case host::kRequestUninstall:
       return ConfirmUninstall(host);
-    case kRequestBitmapId:
+    case host::kRequestBitmapId:
       return (wParam & 1) != 0 ? kBitmapLarge : kBitmapSmall;
     default:
       return 0;

@@ -19,15 +19,6 @@
 
 namespace wordpluck {
 
-// Requests of PlugInProc.
-enum PlugInRequest : std::uint32_t {
-  kRequestName = 2306,       // 0x902
-  kRequestVersion = 2308,    // 0x904
-  kRequestNoAction = 2310,   // 0x906, answers 1
-  kRequestUninstall = 2311,  // 0x907
-  kRequestBitmapId = 2312,   // 0x908
-};
-
 // String and bitmap resources.
 enum ResourceId : std::uint32_t {
   kStringMenuText = 1,

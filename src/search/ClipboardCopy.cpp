@@ -10,6 +10,18 @@ namespace wordpluck {
 namespace {
 constexpr std::uint32_t kGlobalMoveableZeroed = 0x42;  // GMEM_MOVEABLE | GMEM_ZEROINIT
 constexpr std::uint32_t kUnicodeText = 13;             // CF_UNICODETEXT
+// Clipboard history, a clipboard manager or a remote session holds the clipboard open for a moment
+// now and then: tries again over about 50 ms before the copy counts as failed.
+constexpr int kOpenTries = 6;
+constexpr std::uint32_t kOpenRetryWaitMs = 10;
+
+bool OpenWithRetries(ClipboardService& clipboard, WindowHandle owner) {
+  for (int attempt = 1;; ++attempt) {
+    if (clipboard.OpenClipboard(owner)) return true;
+    if (attempt == kOpenTries) return false;
+    clipboard.Sleep(kOpenRetryWaitMs);
+  }
+}
 }  // namespace
 
 void CopyToClipboard(const SearchContext& context, const host::HostWindow& host, const wchar_t* text) {
@@ -26,7 +38,10 @@ void CopyToClipboard(const SearchContext& context, const host::HostWindow& host,
   std::memcpy(data, text, bytes);
   clipboard.GlobalUnlock(block.get());
 
-  if (!clipboard.OpenClipboard(host.handle())) return;
+  if (!OpenWithRetries(clipboard, host.handle())) {
+    context.trace.Print(L"clipboard busy: not copied\n");
+    return;
+  }
   if (clipboard.EmptyClipboard() && clipboard.SetClipboardData(kUnicodeText, block.get())) block.release();
   clipboard.CloseClipboard();
 }

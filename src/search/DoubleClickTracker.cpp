@@ -12,9 +12,7 @@
 namespace wordpluck {
 
 namespace {
-constexpr std::intptr_t kTrackableSelection = 2;  // 2052 answers at least this for a selection to follow
-constexpr std::uint32_t kKeepTracking = 1;        // 2093's low four bits while the mouse selects
-constexpr std::uint32_t kKeyboardChange = 0x10;   // 2093's bits 4 to 15 for a change made by the keyboard
+constexpr std::intptr_t kFewestLines = 1;  // a document of one line or more has a word to follow
 constexpr std::int32_t kMinWidth = 2;
 // How long a held button waits for input between passes when nothing else is to be done. Any input
 // or message ends the wait at once, so the release is decided as soon as it arrives; the limit only
@@ -27,7 +25,7 @@ DoubleClickTracker::DoubleClickTracker(const SearchContext& context, const host:
     : context_(context), host_(host), word_(word) {}
 
 void DoubleClickTracker::Run() {
-  if (host_.Send(host::kQuerySelectionType) < kTrackableSelection) return;
+  if (host_.Send(host::kGetLineCount, host::LineCountParam(host::kCurrentDocument)) < kFewestLines) return;
   entryButton_ = context_.keyboard.GetKeyState(kVirtualKeyLeftButton);
   ReadSelectionPoints(host_, points_);
   entryModifier_ = context_.keyboard.GetKeyState(context_.settings.FindInFilesModifier());
@@ -41,7 +39,7 @@ void DoubleClickTracker::Run() {
 bool DoubleClickTracker::Follow() {
   if (!QuerySelectionState()) return false;
   for (;;) {
-    if ((state_ & 0xF) != kKeepTracking) return false;
+    if ((state_ & host::selection::kTypeMask) != host::selection::kCharacters) return false;
     if (!ReadWidth()) return false;
     if (const std::optional<int> quit = PumpPendingMessages(context_.messages)) {
       // The editor is closing: nothing more is followed or searched, and its own loop gets the quit
@@ -59,11 +57,12 @@ bool DoubleClickTracker::Follow() {
   }
 }
 
-// Asks the host for the selection state; false when the keyboard made the change.
+// Asks the host for the selection type; false when the keyboard made the selection and nothing else
+// is said of it.
 bool DoubleClickTracker::QuerySelectionState() {
-  state_ = static_cast<std::uint32_t>(host_.Send(host::kGetSelectionState));
+  state_ = static_cast<std::uint32_t>(host_.Send(host::kGetSelectionType));
   context_.trace.Print(L"sel(0x%02x)", state_);
-  if ((state_ & 0xFFF0) != kKeyboardChange) return true;
+  if ((state_ & 0xFFF0) != host::selection::kByKeyboard) return true;
   context_.trace.Print(L"KeyBoard Changed!\n");
   return false;
 }
@@ -94,11 +93,13 @@ void DoubleClickTracker::Decide() {
     context_.trace.Print(L"State Changed!!!!!!!!!!!!\n");
     return;
   }
-  // The answer is pointer-sized and unsigned: anything above the buffer's capacity is a failure.
+  // The host is offered the whole buffer and answers the size the text needs with its terminator,
+  // pointer-sized and unsigned: a text that needs more than the buffer was not read whole.
+  constexpr std::uintptr_t kWordBufferSize = host::kWordLength + 1;
   const auto answer =
-      static_cast<std::uintptr_t>(host_.SendAddress(host::kGetSelectedText, host::kWordLength, word_));
+      static_cast<std::uintptr_t>(host_.SendAddress(host::kGetSelectedText, kWordBufferSize, word_));
   word_[host::kWordLength] = L'\0';  // a host that filled the whole buffer cannot make the read run past it
-  if (answer > static_cast<std::uintptr_t>(host::kWordLength)) return;
+  if (answer > kWordBufferSize) return;
   if (context_.strlib.TrimControlChars(word_) < 1) return;
 
   if ((modifier & kModifierDown) != 0) {

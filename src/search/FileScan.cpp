@@ -11,6 +11,37 @@ std::int32_t BaseDepth = 0;
 
 namespace {
 constexpr std::int32_t kLevelsBelowTop = 3;
+// MAX_PATH: the longest path, its terminator included, that the directory search takes as it is.
+constexpr std::size_t kMaxPath = 260;
+constexpr wchar_t kAllEntries[] = L"\\*.*";
+constexpr std::size_t kAllEntriesLength = sizeof kAllEntries / sizeof kAllEntries[0] - 1;
+constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
+constexpr wchar_t kLongSharePrefix[] = L"\\\\?\\UNC\\";
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// The top folder without the separators that end it, so that every entry adds exactly one: "C:\a\"
+// walks as "C:\a", "C:\" as "C:".
+std::wstring WithoutTrailingSeparators(std::wstring folder) {
+  while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
+  return folder;
+}
+
+// The search pattern of a folder as the system takes it. A DLL cannot opt in to paths longer than
+// MAX_PATH, so a longer one goes in the long form, "\\?\C:\..." or "\\?\UNC\server\share\...". The
+// system then takes the path as it is, so it gets what it would otherwise have made of it itself:
+// backslashes only, never two in a row.
+std::wstring SearchPattern(const std::wstring& folder) {
+  if (folder.size() + kAllEntriesLength < kMaxPath) return folder + kAllEntries;
+  const bool share = folder.size() >= 2 && IsSeparator(folder[0]) && IsSeparator(folder[1]);
+  std::wstring pattern(share ? kLongSharePrefix : kLongPrefix);
+  for (std::size_t i = share ? 2 : 0; i < folder.size(); ++i) {
+    const wchar_t c = IsSeparator(folder[i]) ? L'\\' : folder[i];
+    if (c == L'\\' && pattern.back() == L'\\') continue;
+    pattern += c;
+  }
+  return pattern + kAllEntries;
+}
 
 bool IsDotEntry(const std::wstring& name) { return name == L"." || name == L".."; }
 
@@ -20,27 +51,34 @@ std::uint32_t ListedSize(const DirectoryEntry& entry) {
 }
 }  // namespace
 
-std::vector<ListedFile> CollectFiles(FileService& files, std::int32_t level, std::wstring folder) {
-  // Every nesting adds exactly one backslash, so counting them all measures the depth, even where
-  // the top folder's own trailing backslash doubles the one added after it.
+namespace {
+// Appends the files of folder and of its subfolders to list, each one where the walk meets it: one
+// list for the whole walk, so no path is moved from a folder's list to its parent's.
+void Walk(FileService& files, const std::wstring& folder, std::vector<ListedFile>& list) {
+  // Every nesting adds exactly one backslash, so counting them all measures the depth.
   const auto depth = static_cast<std::int32_t>(std::count(folder.begin(), folder.end(), L'\\'));
-  if (level == 0) BaseDepth = depth;
-
-  std::vector<ListedFile> list;
   DirectoryEntry entry;
-  const Owned search(files.FindFirstFileExW(folder + L"\\*.*", entry), FindHandle::Invalid,
+  const Owned search(files.FindFirstFileExW(SearchPattern(folder), entry), FindHandle::Invalid,
                      [&files](FindHandle handle) { files.FindClose(handle); });
-  if (!search || depth > BaseDepth + kLevelsBelowTop) return list;
+  if (!search || depth > BaseDepth + kLevelsBelowTop) return;
 
   do {
-    const std::wstring path = folder + L"\\" + entry.name;
     if ((entry.attributes & kAttributeDirectory) == 0) {
-      list.push_back({path, ListedSize(entry)});
+      list.push_back({folder + L"\\" + entry.name, ListedSize(entry)});
     } else if (!IsDotEntry(entry.name)) {
-      std::vector<ListedFile> below = CollectFiles(files, level + 1, path);
-      list.insert(list.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
+      Walk(files, folder + L"\\" + entry.name, list);
     }
   } while (files.FindNextFileW(search.get(), entry));
+}
+}  // namespace
+
+std::vector<ListedFile> CollectFiles(FileService& files, std::int32_t level, std::wstring folder) {
+  if (level == 0) {
+    folder = WithoutTrailingSeparators(std::move(folder));
+    BaseDepth = static_cast<std::int32_t>(std::count(folder.begin(), folder.end(), L'\\'));
+  }
+  std::vector<ListedFile> list;
+  Walk(files, folder, list);
   return list;
 }
 

@@ -10,17 +10,19 @@
 
 namespace wordpluck {
 
-// The number of backslashes in the path of the walk's top folder, set by the top-level call.
+// The number of backslashes in the path of the walk's top folder, without the separators that end
+// it, set by the top-level call.
 extern std::int32_t BaseDepth;
 
 // One file of the walk.
 struct ListedFile {
-  std::wstring path;   // folder + "\" + name
+  std::wstring path;   // folder + "\" + name, as the user knows it (never in the long "\\?\" form)
   std::uint32_t size;  // its length in bytes; 0xFFFFFFFF when it needs more than 32 bits
 };
 
 // Lists every file in folder and in its subfolders down to three levels below the top folder, depth
-// first in the order the directory search gives. level is 0 for the top.
+// first in the order the directory search gives. level is 0 for the top. Folders whose path is too
+// long for the system's usual limit are searched through the long form.
 std::vector<ListedFile> CollectFiles(FileService& files, std::int32_t level, std::wstring folder);
 
 }  // namespace wordpluck

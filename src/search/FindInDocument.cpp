@@ -8,12 +8,6 @@
 
 namespace wordpluck {
 
-namespace {
-constexpr std::uintptr_t kFindOptionsWithHistory = 0xC00C1;
-constexpr std::uintptr_t kFindOptionsWithoutHistory = 0x800C1;
-constexpr std::uintptr_t kFindOptionOtherModifier = 0x2;
-}  // namespace
-
 void FindInDocument(const SearchContext& context, const host::HostWindow& host, const wchar_t* word,
                     host::SelectionPoints& points) {
   wchar_t* lastWord = context.state.LastWord;
@@ -24,9 +18,10 @@ void FindInDocument(const SearchContext& context, const host::HostWindow& host, 
       (context.keyboard.GetKeyState(context.settings.OtherModifier()) & kModifierDown) != 0;
   const bool isNewWord = std::wcscmp(lastWord, word) != 0;
 
-  std::uintptr_t options =
-      context.settings.SavesHistory() ? kFindOptionsWithHistory : kFindOptionsWithoutHistory;
-  if (otherModifier) options |= kFindOptionOtherModifier;
+  std::uintptr_t options = host::find_option::kFindWord;
+  if (context.settings.SavesHistory()) options |= host::find_option::kKeepInHistory;
+  // With the other modifier the word is found with its case, then the Replace dialog opens on it.
+  if (otherModifier) options |= host::find_option::kMatchCase;
 
   if (host.SendAddress(host::kFindText, options, word) != 0) {
     RestoreSelection(host, points);
@@ -36,7 +31,7 @@ void FindInDocument(const SearchContext& context, const host::HostWindow& host, 
       lastWord[host::kWordLength] = L'\0';
     }
   }
-  if (otherModifier) host.RunCommand(host::kCommandAfterFindNext);
+  if (otherModifier) host.RunCommand(host::kCommandReplace);
 }
 
 }  // namespace wordpluck

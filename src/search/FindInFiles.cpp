@@ -16,21 +16,39 @@ namespace wordpluck {
 namespace {
 
 constexpr std::uint32_t kLargeFileLimit = 0x100000;  // a file larger than 1 MiB is left out
-constexpr int kDocumentPathLength = 280;
+constexpr int kDocumentPathLength = 280;             // characters: more than a full path needs
 const wchar_t kCppMasks[] = L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
 const wchar_t* const kCppExtensions[] = {L".cpp", L".cxx", L".c", L".h", L".hpp"};
 
 enum class DocumentPath { Split, Missing, TooLong };
 
-// Asks the host for the document's path and splits it.
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// A drive letter, a colon and a separator ("C:\..."), or a share ("\\server\share..."): a path the
+// walk and the search can start from. The host answers a document that was never saved with its
+// title ("Untitled-1", in the user's language), which names no folder: taken as a path it would make
+// the walk and the search take the root of the current drive.
+bool IsFullPath(const wchar_t* path) {
+  const wchar_t c = path[0];
+  const bool letter = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+  if (letter && path[1] == L':' && IsSeparator(path[2])) return true;
+  if (!IsSeparator(path[0]) || !IsSeparator(path[1])) return false;
+  // The server's name, a separator, and at least one character of the share's.
+  const wchar_t* at = path + 2;
+  if (*at == L'\0' || IsSeparator(*at)) return false;
+  if ((*at == L'?' || *at == L'.') && IsSeparator(at[1])) return false;  // a device name, not a server
+  while (*at != L'\0' && !IsSeparator(*at)) ++at;
+  return *at != L'\0' && at[1] != L'\0' && !IsSeparator(at[1]);
+}
+
+// Asks the host for the document's file name and splits it.
 DocumentPath ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
   wchar_t path[kDocumentPathLength] = {};
-  host.SendAddress(host::kGetDocumentPath, host::DocumentPathParam(-1, kDocumentPathLength), path);
+  host.SendAddress(host::kGetInformation,
+                   host::InformationParam(host::kInformationFileNameWide, host::kCurrentDocument), path);
   path[kDocumentPathLength - 1] =
       L'\0';  // a host that filled the whole buffer cannot make the split read past it
-  // An untitled document has no folder: an empty path would make the walk and the search take the
-  // root of the current drive.
-  if (path[0] == L'\0') return DocumentPath::Missing;
+  if (!IsFullPath(path)) return DocumentPath::Missing;
   return SplitPath(path, parts) ? DocumentPath::Split : DocumentPath::TooLong;
 }
 

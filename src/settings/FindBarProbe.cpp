@@ -14,6 +14,8 @@ constexpr wchar_t kComboBoxClass[] = L"ComboBox";
 // The find toolbar's combo box sits a little to the right of its bar's left edge; a gap of this much
 // or more belongs to some other combo box.
 constexpr std::int32_t kLeftEdgeGapLimit = 60;
+// How long the probe waits for the text of a window of another thread.
+constexpr std::uint32_t kTextWaitMs = 50;
 
 // |x| of a 32-bit value, taken unsigned: INT32_MIN has no signed magnitude and keeps its bit pattern,
 // as two's-complement arithmetic leaves it.
@@ -106,7 +108,9 @@ bool ProbeChildWindow(const ProbeContext& context, WindowHandle window, std::int
   WindowService& windows = context.windows;
   wchar_t text[FindBarProbe::kTextLength] = {};
   wchar_t name[FindBarProbe::kTextLength] = {};
-  windows.GetWindowTextW(window, text, FindBarProbe::kTextLength);
+  // GetWindowTextW sends WM_GETTEXT to a window of this process and waits without limit when the
+  // window's thread is another, busy one; a window that does not answer in time has no text here.
+  windows.GetWindowTextTimeout(window, text, FindBarProbe::kTextLength, kTextWaitMs);
   windows.GetClassNameW(window, name, FindBarProbe::kTextLength);
   const WindowState state = ReadState(windows, window);
   TraceWindow(context, *counter, window, state, name, text);

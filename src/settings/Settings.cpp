@@ -86,7 +86,14 @@ void Settings::ShowMenu(WindowHandle host) {
     menus_.CheckMenuItem(menu_, static_cast<std::uint32_t>(command), on ? kChecked : kUnchecked);
     trace_.Print(L"%d:%s:%s\n", command, row.key, on ? L"CHECKED" : L"UNCHECKED");
   }
-  Switch(host, menus_.TrackPopupMenuEx(menu_, cursor, host));
+  // A popup menu closes on a click outside it only when its window's thread is in front: the host's
+  // top-level window comes to the front first, and a posted null message after the menu makes the
+  // system switch to that thread, so that the next menu opens and stays open.
+  const WindowHandle root = menus_.GetRootWindow(host);
+  menus_.SetForegroundWindow(root != WindowHandle::None ? root : host);
+  const std::int32_t chosen = menus_.TrackPopupMenuEx(menu_, cursor, host);
+  menus_.PostNullMessage(host);
+  Switch(host, chosen);
 }
 
 // command is the menu's answer: 0 when the menu was dismissed, which switches nothing.

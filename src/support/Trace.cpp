@@ -20,8 +20,10 @@ void Trace::Print(const wchar_t* format, ...) {
 }
 
 void Trace::PrintV(const wchar_t* format, va_list args) {
-  wchar_t line[kTraceBuffer] = {};
   if (format == nullptr || std::wcslen(format) >= kTraceFormatLimit) return;
+  // Not zeroed: the formatter terminates what it writes, and a walk traces a line for every file.
+  wchar_t line[kTraceBuffer];
+  line[0] = L'\0';
   FormatWideCut(line, kTraceBuffer, kTraceCount, format, args);
   output_.OutputDebugStringW(line);
   if (window_ != nullptr) window_->Write(line);

@@ -8,7 +8,10 @@
 // debugger-output lines are counted, not kept, by a trace capture that lasts the whole program, the
 // bare walks included:
 //
-//   walk arch=x86 files=20000 plugin_ms=... bare_ms=... bound_ms=... plugin_over_bound=...
+//   walk arch=x86 files=20000 plugin_ms=... bare_ms=... bound_ms=... plugin_over_bound=... goal=1.10 met=yes
+//
+// The goal: the plug-in's whole find in files within 1.1 times the lower bound's walk. The ratio is
+// printed beside it; nothing fails on it, since a shared machine's timings vary.
 //
 //   tools/wine-run.sh build/windows/bin/bench_find_in_files.exe [files...]
 #include <windows.h>
@@ -44,6 +47,7 @@ using OnEventsFn = wordpluck::e2e::PluginLibrary::OnEventsFn;
 constexpr int kFanOut = 10;  // subfolders per folder, three levels below the top
 constexpr int kLargeFiles = 5;
 constexpr int kRuns = 3;
+constexpr double kGoal = 1.10;  // the plug-in's time over the lower bound's, at most
 constexpr wordpluck::host::Point kWordStart = {0, 0};
 constexpr std::uintptr_t kWordWidth = 5;  // "alpha"
 
@@ -166,7 +170,7 @@ double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top, int files
   editor.model.lines = {L"alpha beta"};
   editor.model.SelectWord(0, 0, 5);
   editor.model.path = top + L"\\document.txt";
-  editor.model.At(wordpluck::host::kGetSelectionState, 1, [] { keys::Release(VK_LBUTTON); });
+  editor.model.At(wordpluck::host::kGetSelectionType, 1, [] { keys::Release(VK_LBUTTON); });
   keys::Press(VK_LBUTTON);
   keys::Press(VK_CONTROL);
   const double start = Seconds();
@@ -228,7 +232,8 @@ int wmain(int argc, wchar_t** argv) {
   const wordpluck::testing::CurrentDirectoryIn inWork(work.path());
 
   const char* arch = sizeof(void*) == 8 ? "x64" : "x86";
-  std::printf("%9s %12s %12s %12s %14s\n", "files", "plug-in s", "bare walk s", "bound s", "plug-in/bound");
+  std::printf("%9s %12s %12s %12s %14s %6s\n", "files", "plug-in s", "bare walk s", "bound s",
+              "plug-in/bound", "goal");
   struct Result {
     int files;
     double plugin, bare, bound;
@@ -246,8 +251,8 @@ int wmain(int argc, wchar_t** argv) {
       best.plugin = std::min(best.plugin, PluginFindInFiles(onEvents, top, files));
       lines = trace.count();
     }
-    std::printf("%9d %12.3f %12.3f %12.3f %14.3f   (%ld plug-in trace lines)\n", files, best.plugin,
-                best.bare, best.bound, best.plugin / best.bound, lines);
+    std::printf("%9d %12.3f %12.3f %12.3f %14.3f %6.2f   (%ld plug-in trace lines)\n", files, best.plugin,
+                best.bare, best.bound, best.plugin / best.bound, kGoal, lines);
     if (!results.empty()) {
       // The tree has as many folders whatever its files, and each folder costs a search: linear is a
       // constant cost for each file added.
@@ -263,8 +268,12 @@ int wmain(int argc, wchar_t** argv) {
     wordpluck::testing::RemoveTree(top);
   }
   for (const Result& r : results) {
-    std::printf("walk arch=%s files=%d plugin_ms=%.0f bare_ms=%.0f bound_ms=%.0f plugin_over_bound=%.2f\n",
-                arch, r.files, r.plugin * 1000, r.bare * 1000, r.bound * 1000, r.plugin / r.bound);
+    const double ratio = r.plugin / r.bound;
+    std::printf(
+        "walk arch=%s files=%d plugin_ms=%.0f bare_ms=%.0f bound_ms=%.0f plugin_over_bound=%.2f goal=%.2f "
+        "met=%s\n",
+        arch, r.files, r.plugin * 1000, r.bare * 1000, r.bound * 1000, ratio, kGoal,
+        ratio <= kGoal ? "yes" : "no");
   }
   return 0;
 }

@@ -97,7 +97,7 @@ Hold HoldButton(MockEditor& editor, OnEventsFn onEvents, double seconds) {
   int messagesAtRelease = 0;
   double decidedAt = 0;
   editor.model.At(WM_LBUTTONUP, 1, [&] {
-    passesAtRelease = editor.model.Count(wordpluck::host::kGetSelectionState);
+    passesAtRelease = editor.model.Count(wordpluck::host::kGetSelectionType);
     messagesAtRelease = static_cast<int>(editor.hostMessages());
   });
   editor.model.At(wordpluck::host::kGetSelectedText, 1, [&] { decidedAt = Seconds(); });

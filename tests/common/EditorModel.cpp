@@ -1,5 +1,7 @@
 #include "common/EditorModel.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
@@ -48,15 +50,16 @@ host::Point ReadPoint(std::intptr_t lParam) {
 
 std::intptr_t EditorModel::Answer(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
   switch (message) {
-    case host::kQuerySelectionType:
-      return selectionType;
+    case host::kGetLineCount:
+      EXPECT_EQ(wParam, 0u) << "2052 asks for the lines of a document other than the current one";
+      return lineCountAnswer.value_or(static_cast<std::intptr_t>(lines.size()));
     case host::kGetSelectionStart:
       WritePoint(lParam, selection.start);
       return 1;
     case host::kGetSelectionEnd:
       WritePoint(lParam, selection.end);
       return 1;
-    case host::kGetSelectionState: {
+    case host::kGetSelectionType: {
       const std::uint32_t state = selectionStates.at(std::min(stateIndex_, selectionStates.size() - 1));
       ++stateIndex_;
       return static_cast<std::intptr_t>(state);
@@ -64,11 +67,19 @@ std::intptr_t EditorModel::Answer(std::uint32_t message, std::uintptr_t wParam, 
     case host::kGetSelectedText: {
       const std::wstring text = selectedTextOverride.value_or(SelectedText());
       auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-      const std::size_t room = static_cast<std::size_t>(wParam) + 1;  // the host writes its terminator too
-      const std::size_t n = std::min(text.size(), room);
-      std::wmemcpy(buffer, text.data(), n);
-      if (n < room) buffer[n] = L'\0';
-      return selectedTextAnswer.value_or(static_cast<std::intptr_t>(n));
+      const auto room = static_cast<std::size_t>(wParam);  // the buffer's size, its terminator included
+      if (selectedTextAnswer) {
+        // A host scripted to answer wrongly fills the whole buffer, with no terminator when the text
+        // is longer.
+        const std::size_t n = std::min(text.size(), room);
+        std::wmemcpy(buffer, text.data(), n);
+        if (n < room) buffer[n] = L'\0';
+      } else if (room > 0) {
+        const std::size_t n = std::min(text.size(), room - 1);
+        std::wmemcpy(buffer, text.data(), n);
+        buffer[n] = L'\0';
+      }
+      return selectedTextAnswer.value_or(static_cast<std::intptr_t>(text.size() + 1));
     }
     case host::kFindText:
       return findAnswer ? *findAnswer : FindNext(reinterpret_cast<const wchar_t*>(lParam));
@@ -81,12 +92,16 @@ std::intptr_t EditorModel::Answer(std::uint32_t message, std::uintptr_t wParam, 
     case host::kExtendSelection:
       selection.end = {selection.start.x + static_cast<std::intptr_t>(wParam), selection.start.y};
       return 1;
-    case host::kGetDocumentPath: {
+    case host::kGetInformation: {
+      constexpr std::uintptr_t kFileNameWideOfCurrentDocument = 280;  // command 280, high word 0
+      EXPECT_EQ(wParam, kFileNameWideOfCurrentDocument)
+          << "2106 runs information command " << (wParam & 0xFFFF) << " on document word " << (wParam >> 16);
+      if (wParam != kFileNameWideOfCurrentDocument) return 0;
+      const std::wstring name = path.empty() ? std::wstring(kUntitled) : path;
+      const std::size_t n = std::min(name.size(), fileNameRoom);
       auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-      const std::size_t room = wParam & 0xFFFF;
-      const std::size_t n = std::min(path.size(), room);
-      std::wmemcpy(buffer, path.data(), n);
-      if (n < room) buffer[n] = L'\0';
+      std::wmemcpy(buffer, name.data(), n);
+      if (n < fileNameRoom) buffer[n] = L'\0';
       return 1;
     }
     case host::kFindInFiles:

@@ -23,17 +23,28 @@ class EditorModel {
   // The document, one string a line.
   std::vector<std::wstring> lines;
   host::SelectionPoints selection{};
-  // Answer to 2052: at least 2 when a selection is worth following.
-  std::intptr_t selectionType = 2;
-  // Answers to 2093, in order; the last repeats.
+  // Answer to 2052 when set; otherwise the document's number of lines. Only the current document's
+  // lines may be asked (2052's high word 0): any other wParam fails the test.
+  std::optional<std::intptr_t> lineCountAnswer;
+  // Answers to 2093 (the selection type), in order; the last repeats.
   std::vector<std::uint32_t> selectionStates{1};
-  // When set, 2094 writes this instead of the selected text, and answers selectedTextAnswer if set.
+  // 2094 writes the selected text (this instead, when set) into the buffer of wParam characters, cut
+  // and terminated, and answers the size the text needs with its terminator (selectedTextAnswer
+  // instead, when set: such a host then fills all wParam characters when the text is longer).
   std::optional<std::wstring> selectedTextOverride;
   std::optional<std::intptr_t> selectedTextAnswer;
   // Answer to 2101 when set; otherwise find next in the document.
   std::optional<std::intptr_t> findAnswer;
-  // The document's full path, answered to 2106.
+  // The document's file name, written for 2106's information command 280 on the current document as
+  // the editor writes it: the full path of a saved document, the title ("Untitled-1") of one never
+  // saved. 2106 with any other command or document fails the test: the model knows no other, and
+  // the real editor would do something else (read or change the encoding, say).
   std::wstring path;
+  // The characters 2106 writes at most: a full path's (MAX_PATH), its terminator in the last one when
+  // the name is shorter. A test may raise it to stand for a host that fills the plug-in's whole buffer.
+  std::size_t fileNameRoom = 260;
+  // A document never saved: what 2106 writes when path is empty, as the editor does.
+  static constexpr const wchar_t* kUntitled = L"Untitled-1";
   // Answer to 2113 and 2114.
   std::intptr_t findInFilesAnswer = 1;
 

@@ -5,7 +5,7 @@
 namespace wordpluck::testing {
 
 namespace {
-constexpr std::uintptr_t kDocumentPathLength = 280;  // the path buffer's characters, in 2106's wParam
+constexpr std::uintptr_t kFileNameOfCurrentDocument = 280;  // 2106's wParam: command 280, document 0
 constexpr std::uintptr_t kTwoCharacters = 2;
 
 std::string PointText(host::Point point) {
@@ -24,12 +24,12 @@ std::vector<ExpectedRow> Sequence(std::initializer_list<std::vector<ExpectedRow>
 }
 
 std::vector<ExpectedRow> TrackerEntry() {
-  return {Row(host::kQuerySelectionType), Row(host::kGetSelectionStart, kPointArgument),
+  return {Row(host::kGetLineCount), Row(host::kGetSelectionStart, kPointArgument),
           Row(host::kGetSelectionEnd, kPointArgument)};
 }
 
 std::vector<ExpectedRow> TrackerPass() {
-  return {Row(host::kGetSelectionState), Row(host::kGetSelectionStart, kPointArgument),
+  return {Row(host::kGetSelectionType), Row(host::kGetSelectionStart, kPointArgument),
           Row(host::kGetSelectionEnd, kPointArgument)};
 }
 
@@ -47,7 +47,7 @@ std::vector<ExpectedRow> FindText(const std::string& word, std::uintptr_t option
   return {Row(host::kFindText, options, word)};
 }
 
-std::vector<ExpectedRow> AfterFindNext() { return RunCommand(host::kCommandAfterFindNext); }
+std::vector<ExpectedRow> OpenReplace() { return RunCommand(host::kCommandReplace); }
 
 std::vector<ExpectedRow> RunCommand(host::Command command) { return {Row(host::kRunCommand, command)}; }
 
@@ -58,7 +58,7 @@ std::vector<ExpectedRow> RestoreSelection(host::Point start, std::uintptr_t widt
 }
 
 std::vector<ExpectedRow> FindInFiles(const std::string& request, int match) {
-  return {Row(host::kGetDocumentPath, kDocumentPathLength), Row(host::kFindInFiles, 0, request, match)};
+  return {Row(host::kGetInformation, kFileNameOfCurrentDocument), Row(host::kFindInFiles, 0, request, match)};
 }
 
 std::vector<ExpectedRow> AfterAcceptedRequest(host::Point start, std::uintptr_t width) {

@@ -15,7 +15,8 @@
 
 namespace wordpluck::testing {
 
-// The find options of 2101: with the search history or without, and the bit the other modifier adds.
+// The find options of 2101: with the search history or without, and the bit that matches case,
+// which the other modifier adds.
 enum FindOption : std::uintptr_t {
   kFindWithHistory = 0xC00C1,
   kFindWithoutHistory = 0x800C1,
@@ -23,7 +24,7 @@ enum FindOption : std::uintptr_t {
 };
 
 constexpr std::uintptr_t kPointArgument = 2;    // wParam of the messages that carry a point
-constexpr std::uintptr_t kWordCapacity = 1024;  // wParam of 2094: the word buffer's characters
+constexpr std::uintptr_t kWordCapacity = 1025;  // wParam of 2094: the word buffer's size, terminator included
 
 // One row: a named message, its wParam, what its lParam carried, and which of these count.
 ExpectedRow Row(host::Message message, std::uintptr_t wParam = 0, std::string detail = "", int match = kAll);
@@ -42,8 +43,8 @@ std::vector<ExpectedRow> FirstPass();
 std::vector<ExpectedRow> ReadWord();
 // The find of word in the document (2101).
 std::vector<ExpectedRow> FindText(const std::string& word, std::uintptr_t options = kFindWithHistory);
-// The host command that follows a find made with the other modifier held.
-std::vector<ExpectedRow> AfterFindNext();
+// The Replace dialog, opened after a find made with the other modifier held.
+std::vector<ExpectedRow> OpenReplace();
 // A host command (2070).
 std::vector<ExpectedRow> RunCommand(host::Command command);
 // The selection put back on the word: the caret and the anchor at its start, then its width.

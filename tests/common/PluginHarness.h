@@ -31,7 +31,7 @@ struct PluginHarness {
   // Button down on the selection, up at the nth selection-state query, before the host answers it.
   void DoubleClickReleasingAt(int nth) {
     platform.Press(kLeftButton);
-    platform.editor.At(host::kGetSelectionState, nth, [this] { platform.Release(kLeftButton); });
+    platform.editor.At(host::kGetSelectionType, nth, [this] { platform.Release(kLeftButton); });
     Events(host::kEventSelectionChanged);
   }
 

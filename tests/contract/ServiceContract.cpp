@@ -260,6 +260,7 @@ struct Tree {
   WindowHandle frame, label, bar, box, panel, edit, disabled;
 };
 
+constexpr std::uint32_t kTextWaitMs = 50;                // the limit of a window text read
 constexpr ScreenRect kFrameRect = {-300, 40, 300, 240};  // left of the screen's edge: a valid position
 
 Tree MakeTree(PlatformUnderTest& under) {
@@ -362,8 +363,9 @@ TEST_P(WindowContract, ClassNamesAndTextsAreCutToTheBuffer) {
     SCOPED_TRACE(row.name);
     wchar_t buffer[65];
     std::fill(std::begin(buffer), std::end(buffer), L'#');
-    const int copied = row.className ? platform().GetClassNameW(row.window, buffer, row.count)
-                                     : platform().GetWindowTextW(row.window, buffer, row.count);
+    const int copied = row.className
+                           ? platform().GetClassNameW(row.window, buffer, row.count)
+                           : platform().GetWindowTextTimeout(row.window, buffer, row.count, kTextWaitMs);
     EXPECT_EQ(Narrow(buffer), Narrow(row.expected));
     EXPECT_EQ(copied, static_cast<int>(std::wcslen(row.expected)));
     EXPECT_EQ(buffer[row.count], L'#') << "written past the buffer";
@@ -371,7 +373,7 @@ TEST_P(WindowContract, ClassNamesAndTextsAreCutToTheBuffer) {
   // No room at all: nothing is copied. (Wine leaves a class name's buffer of one character as it
   // was too; what Windows writes there the plug-in never asks.)
   wchar_t untouched[2] = {L'#', L'#'};
-  EXPECT_EQ(platform().GetWindowTextW(t.box, untouched, 0), 0);
+  EXPECT_EQ(platform().GetWindowTextTimeout(t.box, untouched, 0, kTextWaitMs), 0);
   EXPECT_EQ(platform().GetClassNameW(t.box, untouched, 0), 0);
   EXPECT_EQ(untouched[0], L'#');
 }
@@ -435,7 +437,7 @@ TEST_P(WindowContract, WindowThatIsGoneAnswersNothing) {
   for (const WindowHandle gone : {t.bar, t.box}) {
     SCOPED_TRACE(gone == t.bar ? "the window" : "its child");
     wchar_t buffer[16] = {L'#'};
-    EXPECT_EQ(platform().GetWindowTextW(gone, buffer, 16), 0);
+    EXPECT_EQ(platform().GetWindowTextTimeout(gone, buffer, 16, kTextWaitMs), -1);
     EXPECT_EQ(platform().GetClassNameW(gone, buffer, 16), 0);
     EXPECT_EQ(platform().GetParent(gone), WindowHandle::None);
     EXPECT_EQ(platform().GetOwner(gone), WindowHandle::None);

@@ -157,7 +157,7 @@ class BadInputE2ETest : public ::testing::Test {
   // A fresh document with "hello" selected on line 2 (from 4 to 9) and found again further on; the
   // plug-in's last word forgotten; no log, no trace.
   void Begin() {
-    plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);
+    plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
     keys::ReleaseAll();
     DiscardQueuedMessages();
     editor_.model = testing::EditorModel{};
@@ -180,14 +180,17 @@ class BadInputE2ETest : public ::testing::Test {
 struct NoWindow {
   const char* name;
   HWND window;
+  // The system answers a message sent to the broadcast values with 1: 2052 then counts a line, and
+  // the tracker gives up at the selection points nobody wrote.
+  bool broadcast;
 };
 std::vector<NoWindow> NoWindows() {
   return {
-      {"null window", nullptr},
-      {"destroyed window", DestroyedWindow()},
-      {"most negative handle", reinterpret_cast<HWND>(static_cast<std::uintptr_t>(INTPTR_MIN))},
-      {"broadcast handle", reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFFFF))},
-      {"largest handle", reinterpret_cast<HWND>(UINTPTR_MAX)},
+      {"null window", nullptr, false},
+      {"destroyed window", DestroyedWindow(), false},
+      {"most negative handle", reinterpret_cast<HWND>(static_cast<std::uintptr_t>(INTPTR_MIN)), false},
+      {"broadcast handle", reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFFFF)), true},
+      {"largest handle", reinterpret_cast<HWND>(UINTPTR_MAX), true},
   };
 }
 
@@ -198,6 +201,7 @@ TEST_F(BadInputE2ETest, EntryPointsTakeHandlesOfNoWindowNullPointersAndExtremeVa
   ASSERT_NE(bystander.hwnd(), nullptr);
   for (const NoWindow& w : NoWindows()) {
     const HWND window = w.window;
+    const Trace selection = w.broadcast ? Trace{L"sel(0x01)", L"[0:0]", L" < 0:0 >", L"\n"} : Trace{L"\n"};
     const struct {
       const char* name;
       std::function<void()> call;
@@ -205,10 +209,9 @@ TEST_F(BadInputE2ETest, EntryPointsTakeHandlesOfNoWindowNullPointersAndExtremeVa
     } rows[] = {
         {"OnEvents with every handled bit and the largest value",
          [&] { plugin_.OnEvents(window, 0x400 | 0x40 | 0x10 | 0x40000, INTPTR_MAX); },
-         {L"\n", L"document change(0)\n"}},
+         Join(selection, {L"document change(0)\n"})},
         {"OnEvents with a selection change and the most negative value",
-         [&] { plugin_.OnEvents(window, 0x10, INTPTR_MIN); },
-         {L"\n"}},
+         [&] { plugin_.OnEvents(window, 0x10, INTPTR_MIN); }, selection},
         // The menu is built, its owner is no window: it cannot show, and nothing is switched.
         {"OnCommand without F3", [&] { plugin_.OnCommand(window); }, kDefaultMenuTrace},
         {"QueryStatus",
@@ -328,8 +331,8 @@ TEST_F(BadInputE2ETest, EveryEventBitAloneAndAllOfThem) {
   const std::vector<ExpectedRow> kSettingsRead(6,
                                                ExpectedRow{host::kReadProfile, 0, "", testing::kMessageOnly});
   const std::vector<ExpectedRow> kSelectionFollowed = {
-      {host::kQuerySelectionType, 0, ""}, {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
-      {host::kGetSelectionState, 0, ""},  {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
+      {host::kGetLineCount, 0, ""},     {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
+      {host::kGetSelectionType, 0, ""}, {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},
   };
   const Trace kSelectionTrace = {L"sel(0x01)", L"[5:0]", L"\n"};
   struct Row {
@@ -342,7 +345,7 @@ TEST_F(BadInputE2ETest, EveryEventBitAloneAndAllOfThem) {
   for (int bit = 0; bit < 32; ++bit) {
     const std::uint32_t bits = 1u << bit;
     Row row{bits, INTPTR_MIN, {}, {}};
-    if (bits == 0x40) row.sent = {{host::kSendEventValue, 0, ""}};  // nothing stored yet
+    if (bits == 0x40) row.sent = {{host::kUpdateToolbarButton, 0, ""}};  // nothing stored yet
     if (bits == 0x10) {
       row.sent = kSelectionFollowed;
       row.trace = kSelectionTrace;
@@ -354,9 +357,9 @@ TEST_F(BadInputE2ETest, EveryEventBitAloneAndAllOfThem) {
   // The settings are loaded already; the value just stored goes back whole.
   rows.push_back(
       {0xFFFFFFFFu, INTPTR_MAX,
-       Join({{host::kSendEventValue, static_cast<std::uintptr_t>(INTPTR_MAX), ""}}, kSelectionFollowed),
+       Join({{host::kUpdateToolbarButton, static_cast<std::uintptr_t>(INTPTR_MAX), ""}}, kSelectionFollowed),
        Join(kSelectionTrace, {L"document change(0)\n"})});
-  rows.push_back({0x40, 0, {{host::kSendEventValue, static_cast<std::uintptr_t>(INTPTR_MAX), ""}}, {}});
+  rows.push_back({0x40, 0, {{host::kUpdateToolbarButton, static_cast<std::uintptr_t>(INTPTR_MAX), ""}}, {}});
 
   for (const Row& row : rows) {
     char name[64];
@@ -384,13 +387,13 @@ TEST_F(BadInputE2ETest, DoubleClickOnAHostThatLies) {
     std::optional<std::string> searched;  // the word sent with 2101, if one is
   };
   std::vector<Row> rows = {
-      {"2052 answers the largest value", [](auto& m) { m.selectionType = INTPTR_MAX; },
+      {"2052 answers the largest value", [](auto& m) { m.lineCountAnswer = INTPTR_MAX; },
        Join(kTwoPasses, {kFound, L"\n"}), "hello"},
       {"2052 answers the most negative value",
-       [](auto& m) { m.selectionType = INTPTR_MIN; },
+       [](auto& m) { m.lineCountAnswer = INTPTR_MIN; },
        {L"\n"},
        std::nullopt},
-      {"2052 answers -1", [](auto& m) { m.selectionType = -1; }, {L"\n"}, std::nullopt},
+      {"2052 answers -1", [](auto& m) { m.lineCountAnswer = -1; }, {L"\n"}, std::nullopt},
       {"2093 answers every bit",
        [](auto& m) { m.selectionStates = {0xFFFFFFFFu}; },
        {L"sel(0xffffffff)", L"\n"},
@@ -441,7 +444,7 @@ TEST_F(BadInputE2ETest, DoubleClickOnAHostThatLies) {
        [](auto& m) { m.At(host::kGetSelectionEnd, 3, [&m] { m.selection.end.x = 10; }); },
        {L"sel(0x01)", L"[5:0]", L"\n", L"sel(0x01)", L"[6:0]", L"State Changed!!!!!!!!!!!!\n", L"\n"},
        std::nullopt},
-      {"2094 answers one more than the buffer holds", [](auto& m) { m.selectedTextAnswer = 1025; },
+      {"2094 answers one more than the buffer holds", [](auto& m) { m.selectedTextAnswer = 1026; },
        Join(kTwoPasses, {L"\n"}), std::nullopt},
       {"2094 answers the largest value", [](auto& m) { m.selectedTextAnswer = -1; },
        Join(kTwoPasses, {L"\n"}), std::nullopt},
@@ -449,7 +452,7 @@ TEST_F(BadInputE2ETest, DoubleClickOnAHostThatLies) {
       {"2094 writes a text longer than the buffer",
        [](auto& m) {
          m.selectedTextOverride = std::wstring(5000, L'x');
-         m.selectedTextAnswer = 1024;
+         m.selectedTextAnswer = 1025;
        },
        Join(kTwoPasses, {L"\n b S[X:5,Y:3] E[X:10,Y:3] (:" + std::wstring(1024, L'x') + L")", L"\n"}),
        kLongWord},
@@ -481,7 +484,7 @@ TEST_F(BadInputE2ETest, DoubleClickOnAHostThatLies) {
     }
     for (const auto& sent : editor_.log())
       if (sent.message == host::kGetSelectedText) {
-        EXPECT_EQ(sent.wParam, 1024u) << "the buffer's capacity";
+        EXPECT_EQ(sent.wParam, 1025u) << "the buffer's size, its terminator included";
       }
   }
 }
@@ -508,13 +511,14 @@ TEST_F(BadInputE2ETest, FindInFilesWithAPathOf32767Characters) {
     ASSERT_EQ(row.path.size(), 32767u);
     Begin();
     editor_.model.path = row.path;
+    editor_.model.fileNameRoom = 280;  // a host that fills the plug-in's whole buffer
     keys::Press(VK_CONTROL);
     Bounded(row.name, [&] { DoubleClickIn(editor_, plugin_.OnEvents); });
     keys::Release(VK_CONTROL);
     EXPECT_EQ(editor_.model.Count(host::kFindInFiles), row.sent ? 1 : 0);
     for (const auto& sent : editor_.log())
-      if (sent.message == host::kGetDocumentPath) {
-        EXPECT_EQ(sent.wParam, 280u) << "the buffer's capacity";
+      if (sent.message == host::kGetInformation) {
+        EXPECT_EQ(sent.wParam, 280u) << "the file name of the current document";
       }
     if (!row.sent) {
       EXPECT_EQ(trace_.lines().size(), 7u);

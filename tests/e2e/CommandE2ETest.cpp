@@ -143,7 +143,7 @@ class CommandE2ETest : public ::testing::Test {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
 
-  void ForgetLastWord() { plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0); }
+  void ForgetLastWord() { plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0); }
 
   // A double-click on "hello", found again further on the line: the plug-in's last word.
   void FindHello() {

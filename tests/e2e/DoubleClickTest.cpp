@@ -27,7 +27,7 @@ using testing::SequenceMatches;
 using Trace = std::vector<std::wstring>;
 
 constexpr UINT kSelectionChanged = host::kEventSelectionChanged;
-constexpr UINT kDocumentChanged = host::kEventDocumentChanged;
+constexpr UINT kDocumentChanged = host::kEventOtherDocumentActive;
 constexpr UINT kPostedByTest = WM_APP;
 constexpr UINT kForgetDuringDrag = WM_APP + 1;
 
@@ -47,7 +47,7 @@ const std::vector<ExpectedRow> kReadWord = testing::ReadWord();
 const std::vector<ExpectedRow> kFind = testing::FindText("hello");
 const std::vector<ExpectedRow> kFindOtherModifier =
     testing::FindText("hello", testing::kFindWithHistory | testing::kFindOtherModifier);
-const std::vector<ExpectedRow> kAfterFindNext = testing::AfterFindNext();
+const std::vector<ExpectedRow> kAfterFindNext = testing::OpenReplace();
 // The whole double-click on the word, found further on and put back.
 const std::vector<ExpectedRow> kFoundAndRestored =
     testing::Sequence({kTwoPasses, kReadWord, kFind, kRestore});
@@ -112,6 +112,38 @@ TEST_F(DoubleClickTest, FindsTheWordAndPutsTheSelectionBackOnIt) {
   EXPECT_EQ(trace_.lines(), kFoundTrace);
   EXPECT_TRUE(SequenceMatches(kFoundAndRestored, editor_.log()));
   ExpectSelectionOnTheWord();
+}
+
+// The editor answers 2052 with the document's lines and 2094 with the size the word needs, its
+// terminator included: a document of one line and a word of the longest width followed are searched.
+TEST_F(DoubleClickTest, OneLineDocumentAndWordOf1024CharactersAreSearched) {
+  const std::wstring longWord(1024, L'w');
+  const struct {
+    const char* name;
+    std::vector<std::wstring> lines;
+    host::SelectionPoints selection;
+    std::wstring word;
+  } rows[] = {
+      {"a one-line document", {L"hello world"}, {{0, 0}, {5, 0}}, L"hello"},
+      {"a word of 1024 characters", {longWord + L" " + longWord}, {{0, 0}, {1024, 0}}, longWord},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Begin();
+    editor_.model.lines = row.lines;
+    editor_.model.selection = row.selection;
+
+    DoubleClick();
+
+    ASSERT_EQ(editor_.model.Count(host::kFindText), 1);
+    for (const auto& sent : editor_.log()) {
+      if (sent.message != host::kFindText) continue;
+      EXPECT_EQ(sent.detail, testing::Utf8(row.word));
+    }
+    EXPECT_TRUE(editor_.model.selection.start == row.selection.start &&
+                editor_.model.selection.end == row.selection.end)
+        << "the selection is put back on the word";
+  }
 }
 
 TEST_F(DoubleClickTest, HeldModifierChoosesTheSearch) {
@@ -195,7 +227,7 @@ TEST_F(DoubleClickTest, ChangeDuringTheDragCancelsTheSearch) {
     SCOPED_TRACE(c.name);
     Begin();
     testing::EditorModel& model = editor_.model;
-    model.At(host::kGetSelectionState, 2, [&model, &c] { c.atSecondQuery(model); });
+    model.At(host::kGetSelectionType, 2, [&model, &c] { c.atSecondQuery(model); });
 
     DoubleClick();
 
@@ -207,16 +239,16 @@ TEST_F(DoubleClickTest, ChangeDuringTheDragCancelsTheSearch) {
 TEST_F(DoubleClickTest, StopsWithoutSearchingOnASelectionNotToFollow) {
   struct Case {
     const char* name;
-    std::intptr_t selectionType;
+    std::intptr_t lineCount;  // 2052's answer
     std::uint32_t state;
     host::SelectionPoints selection;
     Trace trace;
     std::vector<ExpectedRow> rows;
   };
-  const std::vector<ExpectedRow> kFirstQuery = Join(kEntry, {{host::kGetSelectionState, 0, ""}});
+  const std::vector<ExpectedRow> kFirstQuery = Join(kEntry, {{host::kGetSelectionType, 0, ""}});
   const std::vector<ExpectedRow> kOnePass = Join(kEntry, kPass);
   const Case cases[] = {
-      {"host answers no selection to follow", 1, 1, kWord, {L"\n"}, {{host::kQuerySelectionType, 0, ""}}},
+      {"a document without lines", 0, 1, kWord, {L"\n"}, {{host::kGetLineCount, 0, ""}}},
       {"keyboard made the change",
        2,
        0x11,
@@ -241,7 +273,7 @@ TEST_F(DoubleClickTest, StopsWithoutSearchingOnASelectionNotToFollow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Begin();
-    editor_.model.selectionType = c.selectionType;
+    editor_.model.lineCountAnswer = c.lineCount;
     editor_.model.selectionStates = {c.state};
     editor_.model.selection = c.selection;
 

@@ -189,7 +189,7 @@ class FindInFilesE2ETest : public ::testing::Test {
   void Begin(const wchar_t* document) {
     keys::ReleaseAll();
     DiscardQueuedMessages();
-    plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);
+    plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
     editor_.model = testing::EditorModel{};
     editor_.model.lines = kLines;
     editor_.model.selection = kWord;
@@ -222,9 +222,9 @@ class FindInFilesE2ETest : public ::testing::Test {
     return Join(kDoubleClickRows, testing::FindInFiles(request));
   }
 
-  // One line per file the walk measures, in its order; paths after the folder's doubled backslash.
+  // One line per file the walk measures, in its order; paths with single backslashes.
   Trace WalkTrace() const {
-    const std::wstring top = DocumentFolder() + L"\\";
+    const std::wstring top = DocumentFolder();
     return {
         top + L"big.bin:1048577bytes\n",
         top + L"document.cpp:18bytes\n",
@@ -320,19 +320,30 @@ TEST_F(FindInFilesE2ETest, IgnoreListBeginsWithTheFirstLineOfIgnoreext) {
   }
 }
 
-// An untitled document has no path: no folder is walked and nothing is asked of the host.
-TEST_F(FindInFilesE2ETest, UntitledDocumentSendsNoRequest) {
-  DeleteFileW(IgnoreFilePath().c_str());
-  Begin(L"document.cpp");
-  editor_.model.path = L"";
+// The editor answers a document never saved with its title: no full path, so no folder is walked and
+// nothing is asked of the host, whatever the title's language.
+TEST_F(FindInFilesE2ETest, DocumentWithoutAFullPathSendsNoRequest) {
+  const wchar_t* const titles[] = {
+      L"",  // the model answers "Untitled-1" as the editor does
+      L"Untitled-1",
+      L"\u7121\u984c1",  // a Japanese title
+      L"Sans titre 1",
+      L"notes\\document.cpp",  // a relative path
+      L"C:document.cpp",       // a drive and no separator: relative to the drive's current folder
+      L"\\\\server",           // a server without a share
+  };
+  for (const wchar_t* title : titles) {
+    SCOPED_TRACE(testing::Utf8(title));
+    DeleteFileW(IgnoreFilePath().c_str());
+    Begin(L"document.cpp");
+    editor_.model.path = title;
 
-  CtrlDoubleClick();
+    CtrlDoubleClick();
 
-  EXPECT_TRUE(SequenceMatches(
-      Join(kDoubleClickRows, {{host::kGetDocumentPath, host::DocumentPathParam(-1, 280), ""}}),
-      editor_.log()));
-  EXPECT_EQ(trace_.lines(), Join(kDoubleClickTrace, {L"no path for find in files\n", L"\n"}));
-  EXPECT_EQ(testing::ReadFileBytes(IgnoreFilePath()), std::nullopt) << "the ignore file is not even read";
+    EXPECT_TRUE(SequenceMatches(Join(kDoubleClickRows, {{host::kGetInformation, 280, ""}}), editor_.log()));
+    EXPECT_EQ(trace_.lines(), Join(kDoubleClickTrace, {L"no path for find in files\n", L"\n"}));
+    EXPECT_EQ(testing::ReadFileBytes(IgnoreFilePath()), std::nullopt) << "the ignore file is not even read";
+  }
 }
 
 // 32 bytes for the 32-bit host, 56 for the 64-bit one, with narrow texts (2113) when the ANSI code page
@@ -475,8 +486,7 @@ TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgramIsLeftOut) {
 
     const std::string request = Request(kCppMasks, kDefaultIgnoreList, "document.cpp") + ";writing.log";
     EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), kAcceptedRows), editor_.log()));
-    const Trace walk =
-        Join(WalkTrace(), {DocumentFolder() + L"\\one\\two\\three\\writing.log:1048577bytes\n"});
+    const Trace walk = Join(WalkTrace(), {DocumentFolder() + L"one\\two\\three\\writing.log:1048577bytes\n"});
     EXPECT_EQ(trace_.lines(), Join(Join(kDoubleClickTrace, {L"cpp type\n"}), Join(walk, {L"\n"})));
   }
 }

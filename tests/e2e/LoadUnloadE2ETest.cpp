@@ -101,7 +101,7 @@ TEST(LoadUnloadE2ETest, TheApplicationObjectIsMadeByTheFirstCallAndDestroyedAtUn
   const Row rows[] = {
       {"GetMenuTextID", [](const LoadedPlugin& p) { EXPECT_EQ(p.GetMenuTextID(), 1u); }},
       {"QueryStatus", [](const LoadedPlugin& p) { EXPECT_EQ(p.QueryStatus(nullptr, nullptr), TRUE); }},
-      {"OnEvents", [](const LoadedPlugin& p) { p.OnEvents(nullptr, host::kEventDocumentChanged, 0); }},
+      {"OnEvents", [](const LoadedPlugin& p) { p.OnEvents(nullptr, host::kEventOtherDocumentActive, 0); }},
       {"PlugInProc", [](const LoadedPlugin& p) { EXPECT_EQ(p.PlugInProc(nullptr, 2310, 0, 0), 1); }},
   };
   for (const Row& row : rows) {
@@ -194,7 +194,7 @@ TEST(LoadUnloadE2ETest, UnloadGivesBackWhatTheLoadTook) {
   const auto cycle = [&dll] {
     LoadedPlugin plugin(dll);
     ASSERT_TRUE(plugin.loaded());
-    plugin.OnEvents(nullptr, host::kEventDocumentChanged, 0);
+    plugin.OnEvents(nullptr, host::kEventOtherDocumentActive, 0);
   };
   cycle();  // what the system keeps after a first load of any library
   const soak::ProcessCounts before = soak::MeasureProcess();

@@ -86,7 +86,7 @@ void DiscardQueuedMessages() {
 
 void DoubleClickIn(MockEditor& editor, PluginLibrary::OnEventsFn onEvents) {
   keys::Press(VK_LBUTTON);
-  editor.model.At(host::kGetSelectionState, 2, [] { keys::Release(VK_LBUTTON); });
+  editor.model.At(host::kGetSelectionType, 2, [] { keys::Release(VK_LBUTTON); });
   onEvents(editor.hwnd(), host::kEventSelectionChanged, 0);
 }
 

@@ -206,7 +206,7 @@ TEST_F(SettingsE2ETest, DebugDisplayShowsTheWindowThatShowsTheTraces) {
   Load();
 
   Command(PopupMenuDriver::Choose(6));
-  plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);
+  plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
 
   const HWND window = FindDebugWindow();
   ASSERT_NE(window, nullptr) << "no debug window";
@@ -262,7 +262,7 @@ TEST_F(SettingsE2ETest, ClosingTheWindowHidesItAndTheEditorGoesOn) {
     const HWND window = FindDebugWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(IsWindowVisible(window));
-    plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);
+    plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
     const std::wstring kept = DebugWindowText(window);
 
     CloseAsTheUserDoes(window, row.message, row.wParam);
@@ -272,7 +272,7 @@ TEST_F(SettingsE2ETest, ClosingTheWindowHidesItAndTheEditorGoesOn) {
     EXPECT_TRUE(IsWindow(editor_.hwnd()));
     MSG quit;
     EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "a quit was posted";
-    plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);
+    plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
     EXPECT_EQ(trace_.lines().back(), L"document change(0)\n") << "the debugger still gets the traces";
     EXPECT_EQ(DebugWindowText(window), kept) << "a closed window takes no trace";
 
@@ -314,7 +314,7 @@ TEST(DebugWindowE2ETest, UnloadWithTheWindowOpenLeavesNothingBehind) {
     const HWND window = FindDebugWindow();
     if ((window == nullptr || !IsWindowVisible(window)) && fault.empty())
       fault = "DebugDisplay showed no window";
-    plugin.OnEvents(editor.hwnd(), host::kEventDocumentChanged, 0);
+    plugin.OnEvents(editor.hwnd(), host::kEventOtherDocumentActive, 0);
     CloseAsTheUserDoes(window, WM_CLOSE, 0);
     driver.Next(PopupMenuDriver::Choose(6));
     plugin.OnCommand(editor.hwnd());
@@ -354,7 +354,7 @@ TEST(DebugWindowE2ETest, ProcessExitWithTheWindowOpenEndsCleanly) {
     keys::ReleaseAll();
     onEvents(editor.hwnd(), host::kEventStoreValue, 3);
     onCommand(editor.hwnd());
-    onEvents(editor.hwnd(), host::kEventDocumentChanged, 0);
+    onEvents(editor.hwnd(), host::kEventOtherDocumentActive, 0);
     const HWND window = FindDebugWindow();
     std::exit(window != nullptr && IsWindowVisible(window) ? kChildExitCode : 1);
   }

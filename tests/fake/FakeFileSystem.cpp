@@ -74,12 +74,28 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::wstring& path) {
 }
 
 FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) {
+  searchPatterns.push_back(pattern);
   if (seam_.Fails(SeamCall::FindFirstFileExW)) return FindHandle::Invalid;
   // Only the "folder\*.*" form is modelled: every entry of the folder, "." and ".." first.
   const std::wstring suffix = L"*.*";
   EXPECT_TRUE(pattern.size() >= suffix.size() && pattern.compare(pattern.size() - 3, 3, suffix) == 0)
       << "pattern";
-  const std::wstring folderKey = Key(pattern.substr(0, pattern.size() - suffix.size()));
+  std::wstring folderPath = pattern.substr(0, pattern.size() - suffix.size());
+  // As on Windows: a path of MAX_PATH characters or more is found only in the long form, which the
+  // system takes as it is: no "/", no two separators in a row.
+  const std::wstring longPrefix = L"\\\\?\\";
+  const std::wstring longSharePrefix = L"\\\\?\\UNC\\";
+  if (folderPath.compare(0, longPrefix.size(), longPrefix) == 0) {
+    const bool share = folderPath.compare(0, longSharePrefix.size(), longSharePrefix) == 0;
+    folderPath =
+        share ? L"\\" + folderPath.substr(longSharePrefix.size() - 1) : folderPath.substr(longPrefix.size());
+    if (folderPath.find(L'/') != std::wstring::npos ||
+        folderPath.find(L"\\\\", share ? 1 : 0) != std::wstring::npos)
+      return FindHandle::Invalid;
+  } else if (pattern.size() >= kMaxPath) {
+    return FindHandle::Invalid;
+  }
+  const std::wstring folderKey = Key(folderPath);
   auto folder = nodes_.find(folderKey);
   if (folder == nodes_.end() || !folder->second.folder) return FindHandle::Invalid;
 

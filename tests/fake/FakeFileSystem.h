@@ -1,6 +1,8 @@
 // An in-memory file tree for the unit tests: folders, files with text or just a size, a current
 // directory, and the states that make a file hard to open (held open by another program without
-// sharing, held open for writing with sharing, read-only). A folder lists its entries as Wine does:
+// sharing, held open for writing with sharing, read-only). Like Windows without long paths, the
+// directory search refuses a path of MAX_PATH or more unless it is in the long "\\?\" form. A folder
+// lists its entries as Wine does:
 // "." and "..", then by name compared in upper case. Any faultable call can be made to fail through
 // the shared SeamRecorder, which records every call.
 #pragma once
@@ -40,6 +42,9 @@ class FakeFileSystem : public virtual FileService {
   bool Exists(const std::wstring& path) const;
   Node* Find(const std::wstring& path);
 
+  std::vector<std::wstring> searchPatterns;  // every FindFirstFileExW pattern, in order
+  // MAX_PATH: a pattern this long or longer is found only in the long "\\?\" form, as on Windows.
+  static constexpr std::size_t kMaxPath = 260;
   // Runs once FileExists has answered, each time: another program's move in between.
   std::function<void()> afterExistenceTest;
   int OpenHandles() const { return openSearches_ + static_cast<int>(streams_.size()); }

@@ -80,7 +80,7 @@ std::int32_t FakeMenus::TrackPopupMenuEx(MenuHandle menu, ScreenPoint at, Window
   const Menu* target = Live(menu);
   EXPECT_NE(target, nullptr) << "a menu that does not exist cannot be shown";
   if (target == nullptr) return 0;
-  tracks.push_back({menu, at, owner, target->items});
+  tracks.push_back({menu, at, owner, target->items, foreground});
   return choice;
 }
 
@@ -94,6 +94,24 @@ void FakeMenus::DestroyMenu(MenuHandle menu) {
 bool FakeMenus::GetCursorPos(ScreenPoint& at) {
   if (seam_.Fails(SeamCall::GetCursorPos)) return false;
   at = cursor;
+  return true;
+}
+
+WindowHandle FakeMenus::GetRootWindow(WindowHandle window) {
+  if (seam_.Fails(SeamCall::GetRootWindow)) return WindowHandle::None;
+  const auto it = roots.find(window);
+  return it != roots.end() ? it->second : window;
+}
+
+bool FakeMenus::SetForegroundWindow(WindowHandle window) {
+  if (seam_.Fails(SeamCall::SetForegroundWindow)) return false;
+  foreground = window;
+  return true;
+}
+
+bool FakeMenus::PostNullMessage(WindowHandle window) {
+  if (seam_.Fails(SeamCall::PostNullMessage)) return false;
+  nullsPosted.push_back(window);
   return true;
 }
 

@@ -32,6 +32,7 @@ class FakeMenus : public virtual MenuService {
     ScreenPoint at;
     WindowHandle owner;
     std::vector<Item> shown;  // the menu's items when it opened
+    WindowHandle foreground;  // the front window when it opened
   };
 
   explicit FakeMenus(SeamRecorder& seam);
@@ -40,6 +41,10 @@ class FakeMenus : public virtual MenuService {
   ScreenPoint cursor{320, 240};  // where GetCursorPos says the cursor is
   std::int32_t choice = 0;       // TrackPopupMenuEx's answer: a command id, 0 for a dismissed menu
   std::vector<Track> tracks;     // every TrackPopupMenuEx, in order
+  // The window tree as GetRootWindow sees it: a window's top-level window, itself when not listed.
+  std::map<WindowHandle, WindowHandle> roots;
+  WindowHandle foreground = WindowHandle::None;  // the window SetForegroundWindow last brought up
+  std::vector<WindowHandle> nullsPosted;         // every window PostNullMessage posted to, in order
 
   // The menu of a handle CreatePopupMenu gave; null for any other.
   const Menu* MenuOf(MenuHandle menu) const;
@@ -53,6 +58,9 @@ class FakeMenus : public virtual MenuService {
   std::int32_t TrackPopupMenuEx(MenuHandle menu, ScreenPoint at, WindowHandle owner) override;
   void DestroyMenu(MenuHandle menu) override;
   bool GetCursorPos(ScreenPoint& at) override;
+  WindowHandle GetRootWindow(WindowHandle window) override;
+  bool SetForegroundWindow(WindowHandle window) override;
+  bool PostNullMessage(WindowHandle window) override;
 
  private:
   Menu* Live(MenuHandle menu);  // null for an unknown or destroyed menu

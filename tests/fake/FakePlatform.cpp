@@ -174,6 +174,12 @@ bool FakePlatform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
   return true;
 }
 
+void FakePlatform::Sleep(std::uint32_t milliseconds) {
+  Record(SeamCall::Sleep);
+  sleeps.push_back(milliseconds);
+  sleptMs += milliseconds;
+}
+
 void FakePlatform::CloseClipboard() {
   Record(SeamCall::CloseClipboard);
   EXPECT_TRUE(clipboardOpen);

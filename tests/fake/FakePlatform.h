@@ -68,6 +68,9 @@ class FakePlatform : public Platform,
   std::function<void()> whileWaiting;
   std::vector<std::uint32_t> waits;  // the bound of every wait asked for, in order
   std::uint32_t waitedMs = 0;
+  // Every Sleep, in order; each adds to sleptMs.
+  std::vector<std::uint32_t> sleeps;
+  std::uint32_t sleptMs = 0;
 
   // Every GlobalAlloc request, failed ones included, in order.
   struct Allocation {
@@ -117,6 +120,7 @@ class FakePlatform : public Platform,
   bool EmptyClipboard() override;
   bool SetClipboardData(std::uint32_t format, MemoryHandle block) override;
   void CloseClipboard() override;
+  void Sleep(std::uint32_t milliseconds) override;
 
   void OutputDebugStringW(const wchar_t* text) override;
 

@@ -77,9 +77,11 @@ bool FakeWindows::Walk(WindowHandle parent, const std::function<bool(WindowHandl
   return true;
 }
 
-int FakeWindows::GetWindowTextW(WindowHandle window, wchar_t* text, int count) {
+int FakeWindows::GetWindowTextTimeout(WindowHandle window, wchar_t* text, int count,
+                                      std::uint32_t milliseconds) {
   const Window* found = Find(window);
-  if (seam_.Fails(SeamCall::GetWindowTextW) || found == nullptr) return CopyCut(L"", text, count);
+  textWaits.push_back(milliseconds);
+  if (seam_.Fails(SeamCall::GetWindowTextTimeout) || found == nullptr || found->busy) return -1;
   return CopyCut(found->text, text, count);
 }
 

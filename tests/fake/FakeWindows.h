@@ -31,6 +31,7 @@ class FakeWindows : public virtual WindowService {
     ScreenRect rect;  // in screen coordinates, as given
     bool rectFails = false;
     bool destroyed = false;
+    bool busy = false;  // its thread is another one and does not answer within any limit
   };
 
   explicit FakeWindows(SeamRecorder& seam);
@@ -46,13 +47,16 @@ class FakeWindows : public virtual WindowService {
   // Runs as the walk reaches each window, before the visitor sees it: what another thread does to
   // the windows meanwhile.
   std::function<void(WindowHandle)> beforeVisit;
+  // The limit of every text read, in order.
+  std::vector<std::uint32_t> textWaits;
 
   // The seam.
   WindowHandle GetParent(WindowHandle window) override;
   // Depth-first, each window before its children, siblings in creation order; a window destroyed
   // before the walk reaches it is not visited. None visits nothing, as under Wine.
   void EnumChildWindows(WindowHandle parent, const std::function<bool(WindowHandle)>& visit) override;
-  int GetWindowTextW(WindowHandle window, wchar_t* text, int count) override;
+  int GetWindowTextTimeout(WindowHandle window, wchar_t* text, int count,
+                           std::uint32_t milliseconds) override;
   int GetClassNameW(WindowHandle window, wchar_t* name, int count) override;
   WindowHandle GetOwner(WindowHandle window) override;
   bool IsWindowUnicode(WindowHandle window) override;

@@ -29,6 +29,7 @@ namespace wordpluck::testing {
   FAULT(EmptyClipboard)                   \
   FAULT(SetClipboardData)                 \
   CALL(CloseClipboard)                    \
+  CALL(Sleep)                             \
   /* debugger output, the module */       \
   CALL(OutputDebugStringW)                \
   CALL(ModuleInstance)                    \
@@ -52,7 +53,7 @@ namespace wordpluck::testing {
   /* the window tree */                   \
   FAULT(GetParent)                        \
   FAULT(EnumChildWindows)                 \
-  FAULT(GetWindowTextW)                   \
+  FAULT(GetWindowTextTimeout)             \
   FAULT(GetClassNameW)                    \
   FAULT(GetOwner)                         \
   CALL(IsWindowUnicode)                   \
@@ -70,6 +71,9 @@ namespace wordpluck::testing {
   FAULT(TrackPopupMenuEx)                 \
   CALL(DestroyMenu)                       \
   FAULT(GetCursorPos)                     \
+  FAULT(GetRootWindow)                    \
+  FAULT(SetForegroundWindow)              \
+  FAULT(PostNullMessage)                  \
   /* the debug window */                  \
   FAULT(CreateDebugWindow)                \
   CALL(ShowDebugWindow)                   \

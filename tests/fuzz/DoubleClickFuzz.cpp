@@ -64,7 +64,7 @@ std::vector<std::function<void()>> Posts(PluginHarness& h, FuzzInput& in) {
         break;
       }
       default:
-        posts.push_back([&h] { h.platform.Post([&h] { h.Events(host::kEventDocumentChanged); }); });
+        posts.push_back([&h] { h.platform.Post([&h] { h.Events(host::kEventOtherDocumentActive); }); });
         break;
     }
   }
@@ -92,7 +92,7 @@ void Run(FuzzInput& in) {
   platform.AddFileOfSize(L"C:\\src\\proj\\sub\\deep.h", 10);
   editor.path = L"C:\\src\\proj\\main.cpp";
 
-  editor.selectionType = in.Value();
+  editor.lineCountAnswer = in.Value();
   SetKeys(platform, in);
   editor.selection = Points(in);
 
@@ -106,7 +106,7 @@ void Run(FuzzInput& in) {
     const std::vector<std::function<void()>> posts = Posts(h, in);
     // Before the pass's state is answered: the points its reads will give, the keys it will see and
     // what its pump will find.
-    editor.At(host::kGetSelectionState, static_cast<int>(pass), [&platform, &editor, points, keys, posts] {
+    editor.At(host::kGetSelectionType, static_cast<int>(pass), [&platform, &editor, points, keys, posts] {
       editor.selection = points;
       for (std::size_t k = 0; k < keys.size(); ++k) platform.SetKeyState(kKeys[k], keys[k]);
       for (const auto& post : posts) post();

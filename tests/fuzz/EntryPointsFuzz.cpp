@@ -50,7 +50,9 @@ std::wstring ResourceText(FuzzInput& in) {
   return text;
 }
 
-bool IsTextRequest(std::uint32_t request) { return request == kRequestName || request == kRequestVersion; }
+bool IsTextRequest(std::uint32_t request) {
+  return request == host::kRequestName || request == host::kRequestVersion;
+}
 
 void CallPlugInProc(PluginHarness& h, FuzzInput& in) {
   const std::uint32_t request = Request(in);
@@ -96,9 +98,9 @@ void Run(FuzzInput& in) {
       case 0: {
         const std::uint32_t events = EventBits(in);
         const std::intptr_t value = in.Value();
-        const int passes = editor.Count(host::kGetSelectionState);
+        const int passes = editor.Count(host::kGetSelectionType);
         for (std::size_t k = 0; k <= platform.QueueLength(); ++k)
-          editor.At(host::kGetSelectionState, passes + kPassesBeforeRelease * static_cast<int>(k + 1),
+          editor.At(host::kGetSelectionType, passes + kPassesBeforeRelease * static_cast<int>(k + 1),
                     [&platform] { platform.Release(kVirtualKeyLeftButton); });
         h.app.OnEvents(FakePlatform::kHostWindow, events, value);
         break;
@@ -133,7 +135,7 @@ void Run(FuzzInput& in) {
       }
       case 6:
         editor.selection = {{in.Value(), in.Value()}, {in.Value(), in.Value()}};
-        editor.selectionType = in.Value();
+        editor.lineCountAnswer = in.Value();
         break;
       default:
         editor.selectionStates = {in.U32(), in.U32()};

@@ -64,7 +64,7 @@ class RealInputTest : public ::testing::Test {
     ASSERT_TRUE(input::ShowUnderPointer(editor_.hwnd())) << "the mock editor is not under the pointer";
     input::LetGoOfEverything();
     DiscardQueuedMessages();
-    plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);  // the DLL forgets its last word
+    plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);  // the DLL forgets its last word
     editor_.model = testing::EditorModel{};
     editor_.model.lines = kLines;
     editor_.model.selection = kWord;
@@ -82,7 +82,7 @@ class RealInputTest : public ::testing::Test {
 
   // Runs action at the nth selection-state query, inside the window procedure.
   void AtQuery(int nth, std::function<void()> action) {
-    editor_.model.At(host::kGetSelectionState, nth, std::move(action));
+    editor_.model.At(host::kGetSelectionType, nth, std::move(action));
   }
 
   // Holds the left button down through the queue and reports the selection change; OnEvents must
@@ -96,7 +96,7 @@ class RealInputTest : public ::testing::Test {
                               << " ms; the guard let go of the button";
   }
 
-  int Passes() const { return editor_.model.Count(host::kGetSelectionState); }
+  int Passes() const { return editor_.model.Count(host::kGetSelectionType); }
 
   std::vector<HostRow> HostRows() const {
     std::vector<HostRow> rows;

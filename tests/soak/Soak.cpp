@@ -134,7 +134,7 @@ class Host {
     plugin.OnCommand(host);
     const HWND window = e2e::FindDebugWindow();
     if (window == nullptr || !IsWindowVisible(window)) return "DebugDisplay did not show the debug window";
-    plugin.OnEvents(host, host::kEventDocumentChanged, 0);
+    plugin.OnEvents(host, host::kEventOtherDocumentActive, 0);
     const std::wstring shown = e2e::DebugWindowText(window);
     if (shown.size() < 20 || shown.compare(shown.size() - 20, 20, L"document change(0)\r\n") != 0)
       return "the debug window did not show the trace";

@@ -49,25 +49,26 @@ TEST_F(ClipboardTest, OffTouchesNothing) {
 TEST(ClipboardFailures, EachFailureFreesTheBlockAndLeavesTheClipboardClosed) {
   const struct {
     SeamCall failing;
+    int times;                 // in a row
     const wchar_t* clipboard;  // null: emptied
     int frees;
     int closes;
   } rows[] = {
-      {SeamCall::GlobalAlloc, L"before", 0, 0},  // no block to free
-      {SeamCall::GlobalLock, L"before", 1, 0},
-      {SeamCall::OpenClipboard, L"before", 1, 0},
-      {SeamCall::EmptyClipboard, L"before", 1, 1},
-      {SeamCall::SetClipboardData, nullptr, 1, 1},  // the clipboard was emptied before the set failed
+      {SeamCall::GlobalAlloc, 1, L"before", 0, 0},  // no block to free
+      {SeamCall::GlobalLock, 1, L"before", 1, 0},
+      {SeamCall::OpenClipboard, 6, L"before", 1, 0},  // every try
+      {SeamCall::EmptyClipboard, 1, L"before", 1, 1},
+      {SeamCall::SetClipboardData, 1, nullptr, 1, 1},  // the clipboard was emptied before the set failed
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Name(row.failing));
     PluginHarness h;
     h.app.settings().flag(Setting::ToClipboard) = 1;
     h.platform.clipboardText = L"before";
-    h.platform.Fail(row.failing);
+    h.platform.Fail(row.failing, 0, row.times);
     CopyToClipboard(h.app.searchContext(), h.hostWindow, L"words");
 
-    EXPECT_EQ(h.platform.fired().size(), 1u);
+    EXPECT_EQ(h.platform.fired().size(), static_cast<std::size_t>(row.times));
     if (row.clipboard == nullptr) {
       EXPECT_FALSE(h.platform.clipboardText.has_value());
     } else {
@@ -75,6 +76,31 @@ TEST(ClipboardFailures, EachFailureFreesTheBlockAndLeavesTheClipboardClosed) {
     }
     EXPECT_EQ(h.Calls(SeamCall::GlobalFree), row.frees);
     EXPECT_EQ(h.Calls(SeamCall::CloseClipboard), row.closes);
+    EXPECT_EQ(h.platform.LiveBlocks(), 0);
+    EXPECT_FALSE(h.platform.clipboardOpen);
+  }
+}
+
+// Another program holds the clipboard open for a moment: the open is tried six times, 10 ms apart,
+// before the copy counts as failed; the word is copied as soon as one try succeeds.
+TEST(ClipboardFailures, OpenIsTriedAgainOverAbout50MsBeforeTheCopyFails) {
+  const struct {
+    int refusals;  // opens refused in a row
+    bool copied;
+    std::uint32_t sleptMs;
+  } rows[] = {{1, true, 10}, {3, true, 30}, {5, true, 50}, {6, false, 50}, {kPersistent, false, 50}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.refusals);
+    PluginHarness h;
+    h.app.settings().flag(Setting::ToClipboard) = 1;
+    h.platform.clipboardText = L"before";
+    h.platform.Fail(SeamCall::OpenClipboard, 0, row.refusals);
+    CopyToClipboard(h.app.searchContext(), h.hostWindow, L"words");
+
+    EXPECT_EQ(h.platform.clipboardText, row.copied ? L"words" : L"before");
+    EXPECT_EQ(h.platform.sleptMs, row.sleptMs);
+    EXPECT_EQ(h.Calls(SeamCall::OpenClipboard), row.copied ? row.refusals + 1 : 6);
+    EXPECT_EQ(h.platform.TraceText(), row.copied ? L"" : L"clipboard busy: not copied\n");
     EXPECT_EQ(h.platform.LiveBlocks(), 0);
     EXPECT_FALSE(h.platform.clipboardOpen);
   }

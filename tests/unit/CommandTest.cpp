@@ -390,6 +390,27 @@ TEST_F(CommandTest, AComboTextLongerThanTheBufferIsCut) {
       SequenceMatches({{host::kRunCommand, host::kCommandFindToolbarText, ""}}, platform.editor.log()));
 }
 
+// A window of another thread that is busy does not answer WM_GETTEXT: the probe waits a short while
+// for each text, never without limit, and a window that did not answer has no text; the walk goes on.
+TEST_F(CommandTest, BusyWindowHasNoTextAndEveryTextReadWaitsBriefly) {
+  const WindowHandle busyBox = AddFindBar(L"needle");
+  platform.window(busyBox).busy = true;
+  const WindowHandle label = platform.AddWindow(frame, L"Static", L"after").handle;
+  CommandWithF3();
+
+  EXPECT_EQ(std::wstring(probe().comboText), L"") << "the busy combo box's text";
+  EXPECT_EQ(probe().comboBox, busyBox) << "it is still the find toolbar's";
+  EXPECT_TRUE(SequenceMatches({{host::kRunCommand, host::kCommandFind, ""}}, platform.editor.log()));
+  ASSERT_FALSE(platform.textWaits.empty());
+  for (std::uint32_t wait : platform.textWaits) {
+    EXPECT_GT(wait, 0u);
+    EXPECT_LE(wait, 100u) << "a short limit";
+  }
+  const std::vector<std::wstring> lines = WindowLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(L"[after"), std::wstring::npos) << "the walk went on to " << Hex(label);
+}
+
 TEST(CommandLineCases, AWindowsLineShowsItsNumberHandleStateLettersClassAndText) {
   const std::wstring padded = L"hello" + std::wstring(45, L' ');
   const struct {

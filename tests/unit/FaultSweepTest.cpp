@@ -55,13 +55,14 @@ void ExpectNothingHeld(const FakePlatform& platform) {
   EXPECT_EQ(platform.OpenHandles(), 0) << "a search or a stream left open";
 }
 
-// The word reaches the clipboard only when a copy was due and every step of it went through. A copy
-// that failed leaves the other program's text, or no text when it failed after the clipboard was
-// emptied.
+// The word reaches the clipboard only when a copy was due and every step of it went through; the
+// open is tried six times before it counts as failed. A copy that failed leaves the other program's
+// text, or no text when it failed after the clipboard was emptied.
 void ExpectClipboard(const PluginHarness& h, const SweepRun& faults, bool due) {
-  const bool copyFailed =
-      AnyFailed(faults, {SeamCall::GlobalAlloc, SeamCall::GlobalLock, SeamCall::OpenClipboard,
-                         SeamCall::EmptyClipboard, SeamCall::SetClipboardData});
+  constexpr int kOpenTries = 6;
+  const bool copyFailed = AnyFailed(faults, {SeamCall::GlobalAlloc, SeamCall::GlobalLock,
+                                             SeamCall::EmptyClipboard, SeamCall::SetClipboardData}) ||
+                          faults.FailedCount(SeamCall::OpenClipboard) >= kOpenTries;
   const bool copied = due && !copyFailed;
   EXPECT_EQ(h.platform.clipboardText == L"words", copied)
       << "the word is on the clipboard exactly when copied";
@@ -379,14 +380,14 @@ void DebugWindowStep(FakePlatform& platform, const SweepRun& faults) {
     if (shows) {
       ASSERT_NE(window, nullptr);
       const std::wstring before = window->text;
-      app.OnEvents(FakePlatform::kHostWindow, host::kEventDocumentChanged, 0);
+      app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
       if (!faults.Failed(SeamCall::AppendDebugText)) {
         EXPECT_EQ(Utf8(window->text), Utf8(before + L"document change(0)\r\n"))
             << "the window shows the traces";
       }
       platform.CloseEveryDebugWindow();
       const std::wstring closed = window->text;
-      app.OnEvents(FakePlatform::kHostWindow, host::kEventDocumentChanged, 0);
+      app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
       EXPECT_EQ(Utf8(window->text), Utf8(closed)) << "a closed window takes no trace";
       EXPECT_EQ(platform.traces.back(), L"document change(0)\n") << "the debugger still gets it";
     }

@@ -60,11 +60,11 @@ TEST(CollectFiles, ListsTheTopFolderAndThreeLevelsBelowDepthFirst) {
     Paths expected;
     std::int32_t baseDepth;
   } rows[] = {
-      {"top with a trailing backslash: two backslashes after it",
+      {"top with a trailing backslash",
        L"C:\\top\\",
-       {L"C:\\top\\\\.dot\\hidden.txt", L"C:\\top\\\\a.txt", L"C:\\top\\\\l1\\b.txt",
-        L"C:\\top\\\\l1\\l2\\c.txt", L"C:\\top\\\\l1\\l2\\l3\\d.txt", L"C:\\top\\\\z.txt"},
-       2},
+       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt",
+        L"C:\\top\\l1\\l2\\l3\\d.txt", L"C:\\top\\z.txt"},
+       1},
       {"top without one",
        L"C:\\top",
        {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt",
@@ -72,11 +72,11 @@ TEST(CollectFiles, ListsTheTopFolderAndThreeLevelsBelowDepthFirst) {
        1},
       {"top one level down",
        L"C:\\top\\l1\\",
-       {L"C:\\top\\l1\\\\b.txt", L"C:\\top\\l1\\\\l2\\c.txt", L"C:\\top\\l1\\\\l2\\l3\\d.txt",
-        L"C:\\top\\l1\\\\l2\\l3\\l4\\e.txt"},
-       3},
-      {"top of only subfolders", L"C:\\only\\", {L"C:\\only\\\\x\\1.txt", L"C:\\only\\\\y\\z\\w\\2.txt"}, 2},
-      {"missing top", L"C:\\none\\", {}, 2},
+       {L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt", L"C:\\top\\l1\\l2\\l3\\d.txt",
+        L"C:\\top\\l1\\l2\\l3\\l4\\e.txt"},
+       2},
+      {"top of only subfolders", L"C:\\only\\", {L"C:\\only\\x\\1.txt", L"C:\\only\\y\\z\\w\\2.txt"}, 1},
+      {"missing top", L"C:\\none\\", {}, 1},
       {"empty top", L"C:\\top\\l1\\l2\\l3\\empty", {}, 5},
   };
   for (const auto& row : rows) {
@@ -163,8 +163,47 @@ TEST(CollectFiles, EachFileHasItsListedSizeAllOnesBeyond32Bits) {
 
     const std::vector<ListedFile> listed = CollectFiles(files.fs, 0, L"C:\\d\\");
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(Utf8(listed[0].path), "C:\\d\\\\f");
+    EXPECT_EQ(Utf8(listed[0].path), "C:\\d\\f");
     EXPECT_EQ(listed[0].size, row.size);
+  }
+}
+
+// Without the long form the directory search refuses a path of MAX_PATH (260) characters or more: a
+// folder that deep goes to the system as "\\?\C:\..." (a share as "\\?\UNC\server\share\..."), with
+// backslashes only and none doubled, while every listed path stays as the user knows it.
+TEST(CollectFiles, FolderPastMaxPathIsSearchedInTheLongFormAndListedAsTheUserKnowsIt) {
+  const std::wstring a(100, L'a');
+  const std::wstring b(100, L'b');
+  const std::wstring c(100, L'c');
+  const struct {
+    const char* name;
+    std::wstring top;          // given to the walk
+    std::wstring deep;         // a folder two levels below it, past MAX_PATH
+    std::wstring deepPattern;  // what the system is asked for that folder
+  } rows[] = {
+      {"a drive", L"C:\\" + a + L"\\", L"C:\\" + a + L"\\" + b + L"\\" + c,
+       L"\\\\?\\C:\\" + a + L"\\" + b + L"\\" + c + L"\\*.*"},
+      {"forward slashes in the top", L"C:/" + a + L"/", L"C:/" + a + L"\\" + b + L"\\" + c,
+       L"\\\\?\\C:\\" + a + L"\\" + b + L"\\" + c + L"\\*.*"},
+      {"a share", L"\\\\srv\\share\\" + a + L"\\", L"\\\\srv\\share\\" + a + L"\\" + b + L"\\" + c,
+       L"\\\\?\\UNC\\srv\\share\\" + a + L"\\" + b + L"\\" + c + L"\\*.*"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Files files;
+    files.fs.AddFile(row.top + L"top.txt");
+    files.fs.AddFile(row.deep + L"\\deep.txt");
+    files.fs.AddFile(row.deep + L"\\d\\deeper.txt");
+
+    const Paths listed = PathsOf(CollectFiles(files.fs, 0, row.top));
+    const std::wstring top = row.top.substr(0, row.top.size() - 1);
+    const std::wstring middle = top + L"\\" + b;
+    EXPECT_EQ(listed, (Paths{row.deep + L"\\d\\deeper.txt", row.deep + L"\\deep.txt", top + L"\\top.txt"}))
+        << Describe(listed);
+    EXPECT_EQ(files.fs.searchPatterns,
+              (Paths{top + L"\\*.*", middle + L"\\*.*", row.deepPattern,
+                     row.deepPattern.substr(0, row.deepPattern.size() - 4) + L"\\d\\*.*"}))
+        << Describe(files.fs.searchPatterns);
   }
 }
 

@@ -1,6 +1,7 @@
 // FindInFiles: the request of host message 2113 (or 2114, when the texts need wide text) built from the
 // document's path, the ignore file, the settings and the large files under the document's folder, and
 // what follows when the host accepts.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -135,15 +136,15 @@ TEST(FindInFilesCases, EachListedFileIsTracedWithItsSizeAndTheLargeOnesAreAddedB
 
   EXPECT_EQ(h.Output(), (std::vector<std::string>{
                             "cpp type\n",
-                            "C:\\src\\proj\\\\a\\b\\c\\big.dat:2097152bytes\n",
-                            "C:\\src\\proj\\\\a\\big.dat:2097152bytes\n",
-                            "C:\\src\\proj\\\\exact.bin:1048576bytes\n",
-                            "C:\\src\\proj\\\\growing.log:2000000bytes\n",
-                            "C:\\src\\proj\\\\huge.iso:-1073741824bytes\n",
-                            "C:\\src\\proj\\\\locked.db:9437184bytes\n",
-                            "C:\\src\\proj\\\\main.cpp:100bytes\n",
-                            "C:\\src\\proj\\\\over.bin:1048577bytes\n",
-                            "C:\\src\\proj\\\\vast.img:-1bytes\n",
+                            "C:\\src\\proj\\a\\b\\c\\big.dat:2097152bytes\n",
+                            "C:\\src\\proj\\a\\big.dat:2097152bytes\n",
+                            "C:\\src\\proj\\exact.bin:1048576bytes\n",
+                            "C:\\src\\proj\\growing.log:2000000bytes\n",
+                            "C:\\src\\proj\\huge.iso:-1073741824bytes\n",
+                            "C:\\src\\proj\\locked.db:9437184bytes\n",
+                            "C:\\src\\proj\\main.cpp:100bytes\n",
+                            "C:\\src\\proj\\over.bin:1048577bytes\n",
+                            "C:\\src\\proj\\vast.img:-1bytes\n",
                         }));
   EXPECT_EQ(h.Sent2113(),
             Request("words", "C:\\src\\proj\\\\" + kCppMasks,
@@ -152,9 +153,10 @@ TEST(FindInFilesCases, EachListedFileIsTracedWithItsSizeAndTheLargeOnesAreAddedB
 
 TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGoOn) {
   FindInFilesHarness h;
-  // The directory part of "C:\src\proj\\<sub>\name" is "\src\proj\\" (11), <sub> and a backslash.
-  const std::wstring fits(243, L'f');
-  const std::wstring tooDeep(244, L'g');
+  // The directory part of "C:\src\proj\<sub>\name" is "\src\proj\" (10), <sub> and a backslash. The
+  // deeper of the two folders is past MAX_PATH as well, and is searched in the long form.
+  const std::wstring fits(244, L'f');
+  const std::wstring tooDeep(245, L'g');
   h.files.AddFileOfSize(L"C:\\src\\proj\\" + fits + L"\\in.bin", 2 * kMiB);
   h.files.AddFileOfSize(L"C:\\src\\proj\\" + tooDeep + L"\\out.bin", 2 * kMiB);
   h.files.AddFileOfSize(L"C:\\src\\proj\\" + std::wstring(255, L'm') + L".bin", 2 * kMiB);
@@ -204,16 +206,28 @@ TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
   EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
 }
 
-// Without a usable path there is no folder to search: nothing is read, walked or sent.
-TEST(FindInFilesCases, DocumentPathThatIsEmptyOrDoesNotFitTheSplitGivesUpWithATrace) {
+// Without a full path there is no folder to search: nothing is read, walked or sent. The editor
+// answers a document never saved with its title.
+TEST(FindInFilesCases, DocumentPathThatIsNotFullOrDoesNotFitTheSplitGivesUpWithATrace) {
   const std::wstring dir253(253, L'd');
   const char* const kTooLong = "path too long for find in files\n";
+  const char* const kNoPath = "no path for find in files\n";
   const struct {
     const char* name;
     std::wstring path;
     const char* trace;  // null: the request is sent
   } rows[] = {
-      {"empty: an untitled document", L"", "no path for find in files\n"},
+      {"empty", L"", kNoPath},
+      {"the title of an untitled document", L"Untitled-1", kNoPath},
+      {"a title in Japanese", L"\u7121\u984c1", kNoPath},
+      {"a relative path", L"proj\\main.cpp", kNoPath},
+      {"a path from the root of the current drive", L"\\proj\\main.cpp", kNoPath},
+      {"a drive without a separator", L"C:main.cpp", kNoPath},
+      {"a server without a share", L"\\\\server", kNoPath},
+      {"a server and a separator", L"\\\\server\\", kNoPath},
+      {"a device path", L"\\\\.\\C:\\main.cpp", kNoPath},
+      {"a share", L"\\\\server\\share\\main.cpp", nullptr},
+      {"a drive with a forward slash", L"c:/proj/main.cpp", nullptr},
       {"directory part of 255", L"C:\\" + dir253 + L"\\x.c", nullptr},
       {"directory part of 256", L"C:\\" + dir253 + L"d\\x.c", kTooLong},
       {"name of 255", L"C:\\" + std::wstring(255, L'n') + L".c", nullptr},
@@ -239,10 +253,39 @@ TEST(FindInFilesCases, DocumentPathThatIsEmptyOrDoesNotFitTheSplitGivesUpWithATr
   }
 }
 
+// The fake host knows one information command of 2106, the file name of the current document: any
+// other (the narrow name, reading or changing the encoding) or another document fails the test, as
+// the real editor would do something else with it.
+TEST(FindInFilesCases, FakeHostFailsTheTestFor2106AskingAnythingButTheCurrentFileName) {
+  const struct {
+    const char* name;
+    std::uintptr_t wParam;
+  } rows[] = {
+      {"the narrow file name", 278},
+      {"read the encoding", 256},
+      {"change the encoding", 257},
+      {"the file name of the first document", 280 | (1u << 16)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PluginHarness h;
+    wchar_t buffer[280] = {};
+    EXPECT_NONFATAL_FAILURE(h.hostWindow.SendAddress(host::kGetInformation, row.wParam, buffer),
+                            "2106 runs information command");
+    EXPECT_EQ(buffer[0], L'\0') << "nothing written";
+  }
+  PluginHarness h;
+  wchar_t buffer[280] = {};
+  h.platform.editor.path = L"C:\\d\\f.txt";
+  h.hostWindow.SendAddress(host::kGetInformation, 280, buffer);
+  EXPECT_EQ(std::wstring(buffer), L"C:\\d\\f.txt");
+}
+
 TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
   FindInFilesHarness h;
   h.app.settings().flag(Setting::IgnoreLarge) = 0;
   // 254 characters up to the name, then more than the buffer holds: the host writes no terminator.
+  h.platform.editor.fileNameRoom = 280;
   h.platform.editor.path = L"C:\\" + std::wstring(250, L'd') + L"\\main.cpp" + std::wstring(100, L'x');
   h.Find();
 
@@ -381,7 +424,7 @@ TEST(FindInFilesCases, ControlDoubleClickSendsTheRequestAndALaterFindInTheDocume
   const std::vector<ExpectedRow> firstPass = {{2052, 0, ""}, {2074, 2, ""}, {2075, 2, ""},
                                               {2093, 0, ""}, {2074, 2, ""}, {2075, 2, ""}};
   EXPECT_TRUE(SequenceMatches(
-      Join(Join(firstPass, {{2094, 1024, ""},
+      Join(Join(firstPass, {{2094, 1025, ""},
                             {2106, 280, ""},
                             {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}}),
            kAfterAccepted),

@@ -13,7 +13,7 @@ namespace wordpluck::testing {
 namespace {
 
 constexpr std::uint32_t kStore = host::kEventStoreValue;
-constexpr std::uint32_t kSend = host::kEventSendValue;
+constexpr std::uint32_t kSend = host::kEventModified;
 
 class OnEventsTest : public ::testing::Test, public PluginHarness {};
 
@@ -23,11 +23,11 @@ TEST(OnEventsCases, StoredValueIsSentBackAtTheSendBit) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> events;  // bits, value
     std::vector<ExpectedRow> sent;
   } rows[] = {
-      {"send before any store", {{kSend, 7}}, {Row(host::kSendEventValue, 0)}},
-      {"store and send together", {{kStore | kSend, 7}}, {Row(host::kSendEventValue, 7)}},
+      {"send before any store", {{kSend, 7}}, {Row(host::kUpdateToolbarButton, 0)}},
+      {"store and send together", {{kStore | kSend, 7}}, {Row(host::kUpdateToolbarButton, 7)}},
       {"store alone", {{kStore, 7}}, {}},
-      {"store, then send", {{kStore, 7}, {kSend, 99}}, {Row(host::kSendEventValue, 7)}},
-      {"stored again", {{kStore, 7}, {kStore, 8}, {kSend, 0}}, {Row(host::kSendEventValue, 8)}},
+      {"store, then send", {{kStore, 7}, {kSend, 99}}, {Row(host::kUpdateToolbarButton, 7)}},
+      {"stored again", {{kStore, 7}, {kStore, 8}, {kSend, 0}}, {Row(host::kUpdateToolbarButton, 8)}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -44,7 +44,7 @@ TEST(OnEventsCases, StoredValueIsSentBackAtTheSendBit) {
 
 TEST_F(OnEventsTest, DocumentChangeForgetsTheLastWord) {
   std::wcscpy(app.searchState().LastWord, L"words");
-  Events(host::kEventDocumentChanged);
+  Events(host::kEventOtherDocumentActive);
   EXPECT_EQ(LastWord(), L"");
   EXPECT_EQ(platform.traces, std::vector<std::wstring>{L"document change(0)\n"});
   EXPECT_TRUE(platform.editor.log().empty());
@@ -54,7 +54,7 @@ TEST_F(OnEventsTest, SelectionChangeRunsTheTrackerBeforeTheDocumentChange) {
   std::wcscpy(app.searchState().LastWord, L"old");
   platform.Press(kLeftButton);
   platform.Post([this] { platform.Release(kLeftButton); });
-  Events(host::kEventSelectionChanged | host::kEventDocumentChanged);
+  Events(host::kEventSelectionChanged | host::kEventOtherDocumentActive);
 
   EXPECT_EQ(Sent(host::kFindText), 1);
   EXPECT_EQ(platform.traces.back(), L"document change(0)\n");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -299,6 +300,48 @@ TEST_F(SettingsTest, SwitchTheHostAnsweredButDidNotStoreIsTakenBack) {
   EXPECT_EQ(app.settings().flag(Setting::ToClipboard), 0);
   EXPECT_EQ(platform.traces.back(), L"profile write failed: ToClipboard\n");
   EXPECT_TRUE(SequenceMatches(SaveSetting("ToClipboard", 0, 1), platform.editor.log()));
+}
+
+// A popup menu closes on an outside click only when its thread is in front: the host's top-level
+// window comes to the front before the menu opens, and a null message is posted to the host after
+// it closes, whatever the system answered.
+TEST(SettingsMenuForeground, HostsTopLevelWindowComesToTheFrontAndANullMessageFollowsTheMenu) {
+  constexpr WindowHandle kFrame = static_cast<WindowHandle>(0x7A00);
+  const struct {
+    const char* name;
+    bool hostIsChild;
+    std::optional<SeamCall> failing;
+    WindowHandle front;  // the front window while the menu is open
+  } rows[] = {
+      {"a top-level host", false, std::nullopt, FakePlatform::kHostWindow},
+      {"a host inside the frame", true, std::nullopt, kFrame},
+      {"top-level window unknown", true, SeamCall::GetRootWindow, FakePlatform::kHostWindow},
+      {"the system refuses the front", true, SeamCall::SetForegroundWindow, WindowHandle::None},
+      {"the null message cannot be posted", true, SeamCall::PostNullMessage, kFrame},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PluginHarness h;
+    h.Events(host::kEventStoreValue);
+    if (row.hostIsChild) h.platform.roots[FakePlatform::kHostWindow] = kFrame;
+    h.platform.choice = 3;  // Save History
+    if (row.failing) h.platform.Fail(*row.failing);
+    h.platform.calls.clear();
+    h.app.settings().ShowMenu(FakePlatform::kHostWindow);
+
+    std::vector<SeamCall> order;
+    for (SeamCall call : h.platform.calls)
+      if (call == SeamCall::GetRootWindow || call == SeamCall::SetForegroundWindow ||
+          call == SeamCall::TrackPopupMenuEx || call == SeamCall::PostNullMessage)
+        order.push_back(call);
+    EXPECT_EQ(order, (std::vector<SeamCall>{SeamCall::GetRootWindow, SeamCall::SetForegroundWindow,
+                                            SeamCall::TrackPopupMenuEx, SeamCall::PostNullMessage}));
+    ASSERT_EQ(h.platform.tracks.size(), 1u);
+    EXPECT_EQ(h.platform.tracks[0].foreground, row.front);
+    EXPECT_EQ(h.platform.nullsPosted.size(), row.failing == SeamCall::PostNullMessage ? 0u : 1u);
+    for (WindowHandle posted : h.platform.nullsPosted) EXPECT_EQ(posted, FakePlatform::kHostWindow);
+    EXPECT_EQ(h.app.settings().flag(Setting::SaveHistory), 0) << "the choice is taken as ever";
+  }
 }
 
 TEST_F(SettingsTest, CommandBeforeAnyEventShowsNoMenu) {

@@ -31,11 +31,11 @@ TEST(TrackerCases, DoubleClickReleasedOnTheSecondPassSearchesTheWordAndPutsTheSe
   } ways[] = {
       {"released at the second state query",
        [](PluginHarness& h) {
-         h.platform.editor.At(host::kGetSelectionState, 2, [&h] { h.platform.Release(kLeftButton); });
+         h.platform.editor.At(host::kGetSelectionType, 2, [&h] { h.platform.Release(kLeftButton); });
        }},
       {"released while the second pass pumps",
        [](PluginHarness& h) {
-         h.platform.editor.At(host::kGetSelectionState, 2,
+         h.platform.editor.At(host::kGetSelectionType, 2,
                               [&h] { h.platform.Post([&h] { h.platform.Release(kLeftButton); }); });
        }},
   };
@@ -211,7 +211,7 @@ TEST(TrackerCases, ModifierStateMustBeTheSameWhenTheButtonComesUp) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
     h.app.settings().flag(Setting::CtrlorAlt) = row.ctrlOrAlt ? 1 : 0;
-    h.platform.editor.At(host::kGetSelectionState, 1, [&] { row.duringDrag(h); });
+    h.platform.editor.At(host::kGetSelectionType, 1, [&] { row.duringDrag(h); });
     h.DoubleClickReleasingAt(2);
 
     const bool changed = h.platform.TraceText().find(L"State Changed!!!!!!!!!!!!\n") != std::wstring::npos;
@@ -270,11 +270,13 @@ TEST(TrackerCases, ControlCharactersAroundTheSelectedTextAreNotSearched) {
   }
 }
 
-TEST(TrackerCases, SelectedTextAnswerAbove1024IsNotSearched) {
+// 2094 answers the size the text needs with its terminator: up to the whole buffer, 1025, the word
+// was read whole.
+TEST(TrackerCases, SelectedTextAnswerAboveTheWordBufferIsNotSearched) {
   const struct {
     std::intptr_t answer;
     bool searched;
-  } rows[] = {{5, true}, {1024, true}, {1025, false}, {-1, false}};
+  } rows[] = {{6, true}, {1025, true}, {1026, false}, {-1, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.answer);
     PluginHarness h;
@@ -285,9 +287,10 @@ TEST(TrackerCases, SelectedTextAnswerAbove1024IsNotSearched) {
 }
 
 TEST_F(TrackerTest, HostFillingTheWholeWordBufferCannotMakeTheReadRunPastIt) {
-  // The host writes 1025 characters and no terminator; the plug-in must cut the word at 1024.
+  // The host says the text fits but writes 1100 characters and no terminator; the plug-in must cut
+  // the word at 1024.
   platform.editor.selectedTextOverride = std::wstring(1100, L'x');
-  platform.editor.selectedTextAnswer = 1024;
+  platform.editor.selectedTextAnswer = 1025;
   platform.editor.findAnswer = 1;
   DoubleClick();
 
@@ -296,12 +299,33 @@ TEST_F(TrackerTest, HostFillingTheWholeWordBufferCannotMakeTheReadRunPastIt) {
   EXPECT_EQ(LastWord(), std::wstring(1024, L'x'));
 }
 
-TEST_F(TrackerTest, SelectionNotWorthFollowingSendsNothingMore) {
-  platform.editor.selectionType = 1;
-  DoubleClick();
-  EXPECT_TRUE(SequenceMatches({Row(host::kQuerySelectionType)}, platform.editor.log()));
-  EXPECT_EQ(platform.traces, std::vector<std::wstring>{L"\n"});
-  EXPECT_EQ(Calls(SeamCall::GetKeyState), 0);
+// 2052 answers the document's number of lines: every document with a line has a word to follow, one
+// of a single line too.
+TEST(TrackerCases, DocumentWithALineOrMoreIsFollowedAndOneWithoutIsNot) {
+  const struct {
+    const char* name;
+    std::vector<std::wstring> lines;
+    bool followed;
+  } rows[] = {
+      {"no line", {}, false},
+      {"one line", {L"one words"}, true},
+      {"two lines", {L"one words", L""}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PluginHarness h;
+    h.platform.editor.lines = row.lines;
+    h.platform.editor.selection = {{4, 0}, {9, 0}};
+    h.platform.editor.findAnswer = 1;
+    h.DoubleClick();
+    if (row.followed) {
+      EXPECT_EQ(h.DetailOf(host::kFindText), "words");
+    } else {
+      EXPECT_TRUE(SequenceMatches({Row(host::kGetLineCount)}, h.platform.editor.log()));
+      EXPECT_EQ(h.platform.traces, std::vector<std::wstring>{L"\n"});
+      EXPECT_EQ(h.Calls(SeamCall::GetKeyState), 0);
+    }
+  }
 }
 
 TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
@@ -386,7 +410,7 @@ TEST(TrackerCases, QuitMetWhilePumpingEndsTheTrackerWithoutASearch) {
     row.arrange(h);
     const std::size_t posted = h.platform.quitsPosted.size();
     // A tracker that went on would find the button up at the fourth query and search.
-    h.platform.editor.At(host::kGetSelectionState, 4, [&h] { h.platform.Release(kLeftButton); });
+    h.platform.editor.At(host::kGetSelectionType, 4, [&h] { h.platform.Release(kLeftButton); });
     h.Events(host::kEventSelectionChanged);
 
     EXPECT_TRUE(SequenceMatches(TrackerPasses(row.passes), h.platform.editor.log()));
@@ -410,7 +434,7 @@ TEST_F(TrackerTest, NestedDoubleClickOnAnotherWordKeepsItsOwnSelectionAndWord) {
   platform.editor.lines[0] = L"nested pick and pick";
   const host::SelectionPoints outer = platform.editor.selection;
   platform.Press(kLeftButton);
-  platform.editor.At(host::kGetSelectionState, 2,
+  platform.editor.At(host::kGetSelectionType, 2,
                      [this] { platform.Release(kLeftButton); });  // the nested one's first query
   platform.Post([this, outer] {
     platform.editor.SelectWord(0, 7, 11);
@@ -445,7 +469,7 @@ TEST_F(TrackerTest, NestedRefusedSelectionLeavesTheOuterWidthAlone) {
 TEST_F(TrackerTest, DocumentChangeNestedInTheDragMakesTheSameWordNew) {
   app.settings().flag(Setting::ToClipboard) = 1;
   std::wcscpy(app.searchState().LastWord, L"words");
-  platform.Post([this] { Events(host::kEventDocumentChanged); });
+  platform.Post([this] { Events(host::kEventOtherDocumentActive); });
   DoubleClickReleasingAt(2);
 
   const std::wstring traces = platform.TraceText();

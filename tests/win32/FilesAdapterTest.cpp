@@ -338,7 +338,7 @@ TEST(FilesAdapter, IgnoreFileIsReadInTheSystemsAnsiCodePage) {
   }
 }
 
-TEST(FilesAdapter, WalkOfARealTreeListsThreeLevelsBelowItsTopWithTheDoubledBackslash) {
+TEST(FilesAdapter, WalkOfARealTreeListsThreeLevelsBelowItsTopWithSingleSeparators) {
   TempFolder folder;
   for (const wchar_t* sub : {L"top", L"top\\.dot", L"top\\l1", L"top\\l1\\l2", L"top\\l1\\l2\\l3",
                              L"top\\l1\\l2\\l3\\l4", L"top\\only", L"top\\only\\sub"})
@@ -353,12 +353,12 @@ TEST(FilesAdapter, WalkOfARealTreeListsThreeLevelsBelowItsTopWithTheDoubledBacks
   std::vector<std::wstring> expected;
   for (const wchar_t* file :
        {L"a.txt", L".dot\\b.txt", L"l1\\c.txt", L"l1\\l2\\l3\\d.txt", L"only\\sub\\f.txt", L"hidden.txt"})
-    expected.push_back(top + L"\\" + file);
+    expected.push_back(top + file);
   std::sort(expected.begin(), expected.end());
 
   win32::Win32Files files;
   const std::vector<std::wstring> first = PathsOf(CollectFiles(files, 0, top));
-  EXPECT_EQ(BaseDepth, static_cast<std::int32_t>(std::count(top.begin(), top.end(), L'\\')));
+  EXPECT_EQ(BaseDepth, static_cast<std::int32_t>(std::count(top.begin(), top.end(), L'\\')) - 1);
   std::vector<std::wstring> sorted = first;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, expected);
@@ -369,9 +369,9 @@ TEST(FilesAdapter, WalkOfARealTreeListsThreeLevelsBelowItsTopWithTheDoubledBacks
 TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheSplitLimitsAreListedMeasuredAndSplitOrRefused) {
   TempFolder folder;
   // The walk's top ends in a backslash, as the document's folder does; a listed path then has a
-  // directory part of (top without "C:") + one more backslash + the subfolder + a backslash.
+  // directory part of (top without "C:") + the subfolder + a backslash.
   const std::wstring top = folder.path() + L"\\";
-  const std::size_t around = top.size() - 2 + 1 + 1;
+  const std::size_t around = top.size() - 2 + 1;
   const std::wstring at(255 - around, L'a');
   const std::wstring beyond(256 - around, L'b');
   folder.MakeFolder(at);
@@ -385,14 +385,14 @@ TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheSplitLimitsAreListedMeasuredAn
   std::vector<ListedFile> listed = CollectFiles(files, 0, top);
   std::sort(listed.begin(), listed.end(),
             [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
-  const std::vector<std::wstring> expected = {top + L"\\" + at + L"\\fit.bin",
-                                              top + L"\\" + beyond + L"\\over.bin", top + L"\\" + longName};
+  const std::vector<std::wstring> expected = {top + at + L"\\fit.bin", top + beyond + L"\\over.bin",
+                                              top + longName};
   ASSERT_EQ(PathsOf(listed), expected);
 
   const struct {
     std::wstring path;
     std::size_t directoryLength;  // 0: does not fit
-  } rows[] = {{expected[0], 255}, {expected[1], 0}, {expected[2], top.size() - 1}};
+  } rows[] = {{expected[0], 255}, {expected[1], 0}, {expected[2], top.size() - 2}};
   for (const ListedFile& file : listed) EXPECT_EQ(file.size, 2 * kMiB) << Utf8(file.path);
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.path));
@@ -401,6 +401,33 @@ TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheSplitLimitsAreListedMeasuredAn
     EXPECT_EQ(std::wstring(parts.directory).size(), row.directoryLength);
     EXPECT_EQ(OurSplit(row.path), RuntimeSplit(row.path));
   }
+}
+
+// Folders past MAX_PATH: Windows lists them only through the long "\\?\" form, which the walk uses for
+// them; the listed paths stay as the user knows them, every file measured.
+TEST(FilesAdapter, WalkOfARealTreeDeeperThanMaxPathListsEveryFileAsTheUserKnowsIt) {
+  TempFolder folder;
+  const std::wstring a(100, L'a');
+  const std::wstring b(100, L'b');
+  const std::wstring c(100, L'c');
+  const std::wstring deep = a + L"\\" + b + L"\\" + c;
+  ASSERT_GT(folder.path().size() + 1 + deep.size(), 300u);
+  for (const std::wstring& sub : {a, a + L"\\" + b, deep}) ASSERT_TRUE(folder.MakeFolder(sub));
+  ASSERT_TRUE(folder.MakeFile(a + L"\\one.txt", "x"));
+  ASSERT_TRUE(folder.MakeFile(a + L"\\" + b + L"\\two.txt", "xy"));
+  ASSERT_TRUE(folder.MakeSparseFile(deep + L"\\big.bin", 2 * kMiB));
+
+  const std::wstring top = folder.path() + L"\\";
+  win32::Win32Files files;
+  std::vector<ListedFile> listed = CollectFiles(files, 0, top);
+  std::sort(listed.begin(), listed.end(),
+            [](const ListedFile& x, const ListedFile& y) { return x.path < y.path; });
+  const std::vector<std::wstring> expected = {top + a + L"\\" + b + L"\\" + c + L"\\big.bin",
+                                              top + a + L"\\" + b + L"\\two.txt", top + a + L"\\one.txt"};
+  EXPECT_EQ(PathsOf(listed), expected);
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0].size, 2 * kMiB);
+  EXPECT_EQ(listed[1].size, 2u);
 }
 
 TEST(FilesAdapter, SplitPathAgreesWithTheRuntimesSplitter) {

@@ -164,5 +164,27 @@ TEST_F(TrackedMenu, ReturnsTheChosenIdInsteadOfPostingIt) {
   }
 }
 
+// The front window the menu needs: the top-level window of a child, and the null message waiting in
+// the owner's queue afterwards. (Bringing a window to the front is left out: Wine then waits seconds
+// for the active window to go when it is destroyed.)
+TEST_F(TrackedMenu, RootOfAChildIsItsTopLevelWindowAndTheNullMessageIsQueuedForTheOwner) {
+  const HWND child = CreateWindowExW(0, L"WordpluckMenuOwner", L"child", WS_CHILD, 0, 0, 5, 5, owner, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(adapter.GetRootWindow(H(child)), H(owner));
+  EXPECT_EQ(adapter.GetRootWindow(H(owner)), H(owner));
+  EXPECT_EQ(adapter.GetRootWindow(WindowHandle::None), WindowHandle::None);
+
+  MSG waiting;
+  while (PeekMessageW(&waiting, owner, 0, 0, PM_REMOVE)) {
+  }
+  ASSERT_TRUE(adapter.PostNullMessage(H(owner)));
+  ASSERT_TRUE(PeekMessageW(&waiting, owner, 0, 0, PM_REMOVE));
+  EXPECT_EQ(waiting.message, static_cast<UINT>(WM_NULL));
+  EXPECT_EQ(waiting.wParam, 0u);
+  EXPECT_EQ(waiting.lParam, 0);
+  DestroyWindow(child);
+}
+
 }  // namespace
 }  // namespace wordpluck::win32

@@ -151,7 +151,7 @@ TEST_F(WindowTree, ClassNamesAndTextsAreCutToTheBuffer) {
     wchar_t buffer[64];
     std::fill(std::begin(buffer), std::end(buffer), L'#');
     const int copied = row.className ? windows.GetClassNameW(H(row.window), buffer, row.count)
-                                     : windows.GetWindowTextW(H(row.window), buffer, row.count);
+                                     : windows.GetWindowTextTimeout(H(row.window), buffer, row.count, 50);
     EXPECT_EQ(std::wstring(buffer), row.expected);
     EXPECT_EQ(copied, static_cast<int>(std::wstring(row.expected).size()));
   }
@@ -217,6 +217,55 @@ TEST_F(WindowTree, RectanglesAreInScreenCoordinates) {
   HWND gone = Child(L"Static", L"", WS_VISIBLE, frame, 0);
   DestroyWindow(gone);
   EXPECT_FALSE(windows.GetWindowRect(H(gone), rect));
+}
+
+// A thread with a window of its own that answers nothing while busy is unset, then pumps until done.
+struct BusyThread {
+  HWND window = nullptr;
+  HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE busy = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // set: the thread may pump again
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // set: the thread may end
+
+  static DWORD WINAPI Run(void* data) {
+    auto& s = *static_cast<BusyThread*>(data);
+    s.window = CreateWindowExW(0, L"Static", L"busy text", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    SetEvent(s.made);
+    WaitForSingleObject(s.busy, INFINITE);  // busy: no message is answered meanwhile
+    while (MsgWaitForMultipleObjects(1, &s.done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    DestroyWindow(s.window);
+    return 0;
+  }
+};
+
+// A window of another thread that is busy (here: waiting on an event, not pumping) answers no
+// WM_GETTEXT: the read gives up after its limit instead of waiting for the thread, and reads the text
+// once the thread pumps again.
+TEST(WindowText, WindowOfABusyThreadGivesNoTextWithinTheLimit) {
+  BusyThread shared;
+  HANDLE thread = CreateThread(nullptr, 0, &BusyThread::Run, &shared, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(shared.made, 5000), WAIT_OBJECT_0);
+  ASSERT_NE(shared.window, nullptr);
+
+  Win32Windows windows;
+  wchar_t text[32] = {};
+  const ULONGLONG before = GetTickCount64();
+  EXPECT_EQ(windows.GetWindowTextTimeout(H(shared.window), text, 32, 50), -1);
+  const ULONGLONG waited = GetTickCount64() - before;
+  EXPECT_LT(waited, 2000u) << "the read waited for the busy thread";
+  EXPECT_EQ(text[0], L'\0');
+
+  SetEvent(shared.busy);
+  EXPECT_EQ(windows.GetWindowTextTimeout(H(shared.window), text, 32, 5000), 9);
+  EXPECT_EQ(std::wstring(text), L"busy text");
+
+  SetEvent(shared.done);
+  EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+  for (HANDLE handle : {thread, shared.made, shared.busy, shared.done}) CloseHandle(handle);
 }
 
 }  // namespace

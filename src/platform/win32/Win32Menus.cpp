@@ -44,4 +44,16 @@ bool Win32Menus::GetCursorPos(ScreenPoint& at) {
   return true;
 }
 
+WindowHandle Win32Menus::GetRootWindow(WindowHandle window) {
+  return FromNative<WindowHandle>(::GetAncestor(ToNative<HWND>(window), GA_ROOT));
+}
+
+bool Win32Menus::SetForegroundWindow(WindowHandle window) {
+  return ::SetForegroundWindow(ToNative<HWND>(window)) != FALSE;
+}
+
+bool Win32Menus::PostNullMessage(WindowHandle window) {
+  return ::PostMessageW(ToNative<HWND>(window), WM_NULL, 0, 0) != FALSE;
+}
+
 }  // namespace wordpluck::win32

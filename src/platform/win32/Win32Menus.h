@@ -14,6 +14,9 @@ class Win32Menus : public virtual MenuService {
   std::int32_t TrackPopupMenuEx(MenuHandle menu, ScreenPoint at, WindowHandle owner) override;
   void DestroyMenu(MenuHandle menu) override;
   bool GetCursorPos(ScreenPoint& at) override;
+  WindowHandle GetRootWindow(WindowHandle window) override;
+  bool SetForegroundWindow(WindowHandle window) override;
+  bool PostNullMessage(WindowHandle window) override;
 };
 
 }  // namespace wordpluck::win32

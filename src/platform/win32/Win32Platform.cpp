@@ -72,6 +72,8 @@ bool Win32Platform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
 
 void Win32Platform::CloseClipboard() { ::CloseClipboard(); }
 
+void Win32Platform::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
 void Win32Platform::OutputDebugStringW(const wchar_t* text) { ::OutputDebugStringW(text); }
 
 ModuleHandle Win32Platform::ModuleInstance() { return module_; }

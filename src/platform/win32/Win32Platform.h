@@ -35,6 +35,7 @@ class Win32Platform final : public Platform,
   bool EmptyClipboard() override;
   bool SetClipboardData(std::uint32_t format, MemoryHandle block) override;
   void CloseClipboard() override;
+  void Sleep(std::uint32_t milliseconds) override;
 
   void OutputDebugStringW(const wchar_t* text) override;
 

@@ -38,8 +38,13 @@ void Win32Windows::EnumChildWindows(WindowHandle parent, const std::function<boo
   if (walk.error) std::rethrow_exception(walk.error);
 }
 
-int Win32Windows::GetWindowTextW(WindowHandle window, wchar_t* text, int count) {
-  return ::GetWindowTextW(ToNative<HWND>(window), text, count);
+int Win32Windows::GetWindowTextTimeout(WindowHandle window, wchar_t* text, int count,
+                                       std::uint32_t milliseconds) {
+  DWORD_PTR copied = 0;
+  if (::SendMessageTimeoutW(ToNative<HWND>(window), WM_GETTEXT, static_cast<WPARAM>(count),
+                            reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, milliseconds, &copied) == 0)
+    return -1;
+  return static_cast<int>(copied);
 }
 
 int Win32Windows::GetClassNameW(WindowHandle window, wchar_t* name, int count) {

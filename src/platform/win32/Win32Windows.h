@@ -11,7 +11,8 @@ class Win32Windows : public virtual WindowService {
   // An exception from visit stops the walk and is thrown again once EnumChildWindows has returned:
   // it must not unwind through the system's frames.
   void EnumChildWindows(WindowHandle parent, const std::function<bool(WindowHandle)>& visit) override;
-  int GetWindowTextW(WindowHandle window, wchar_t* text, int count) override;
+  int GetWindowTextTimeout(WindowHandle window, wchar_t* text, int count,
+                           std::uint32_t milliseconds) override;
   int GetClassNameW(WindowHandle window, wchar_t* name, int count) override;
   WindowHandle GetOwner(WindowHandle window) override;
   bool IsWindowUnicode(WindowHandle window) override;
