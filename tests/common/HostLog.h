@@ -54,6 +54,10 @@ std::string DescribeSequence(const std::vector<HostRow>& rows);
 
 // UTF-8 of a wide text (UTF-16 or UTF-32, as wchar_t is on the platform).
 std::string Utf8(const std::wstring& text);
+// Appends the UTF-8 bytes of one code point.
+void AppendUtf8(char32_t c, std::string& out);
+// Bytes as hexadecimal pairs, so that texts in a code page compare readably.
+std::string HexBytes(const std::string& bytes);
 
 // head, then tail: an expected table (host rows, trace lines) put together from its parts.
 template <typename T>

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/HostLog.h"
+
 namespace wordpluck::testing {
 
 void PrintTo(const PlatformFactory& factory, std::ostream* out) { *out << factory.name; }
@@ -291,17 +293,6 @@ TEST_P(StringResourceContract, MissingWideStringAnswersZero) {
 
 // --- the ANSI code page ----------------------------------------------------------------------------
 
-std::string Hex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : bytes) {
-    out += kDigits[static_cast<unsigned char>(c) >> 4];
-    out += kDigits[static_cast<unsigned char>(c) & 0xF];
-    out += ' ';
-  }
-  return out;
-}
-
 // One conversion to narrow text: with a used-default pointer or without, the answer, the bytes and
 // whether the default character stood in.
 struct NarrowRow {
@@ -330,7 +321,7 @@ void CheckNarrowRows(Platform& platform, const std::vector<NarrowRow>& rows) {
                                             row.askUsed ? &used : nullptr);
     EXPECT_EQ(written, row.answer);
     if (written > 0) {
-      EXPECT_EQ(Hex(std::string(buffer, static_cast<std::size_t>(written))), Hex(row.bytes));
+      EXPECT_EQ(HexBytes(std::string(buffer, static_cast<std::size_t>(written))), HexBytes(row.bytes));
       EXPECT_EQ(buffer[written], '#') << "written past the text";
       if (row.askUsed) {
         EXPECT_EQ(used, row.used);
@@ -342,7 +333,7 @@ void CheckNarrowRows(Platform& platform, const std::vector<NarrowRow>& rows) {
 // One conversion to wide text, without flags.
 void CheckWideRows(Platform& platform, const std::vector<std::pair<std::string, std::wstring>>& rows) {
   for (const auto& [bytes, text] : rows) {
-    SCOPED_TRACE(Hex(bytes));
+    SCOPED_TRACE(HexBytes(bytes));
     const int length = static_cast<int>(bytes.size());
     EXPECT_EQ(platform.AnsiToWide(0, bytes.data(), length, nullptr, 0), static_cast<int>(text.size()));
     wchar_t buffer[64];

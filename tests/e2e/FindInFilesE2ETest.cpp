@@ -29,6 +29,7 @@ namespace wordpluck::e2e {
 namespace {
 
 using testing::ExpectedRow;
+using testing::HexBytes;
 using testing::Join;
 using testing::SequenceMatches;
 using testing::Utf8;
@@ -76,18 +77,6 @@ const SparseFile kSparseFiles[] = {
 // The large files the walk reaches, in its order (names in order within each folder, as Wine and
 // NTFS list them; a folder's files and subfolders by name alike).
 const char kLargeFilesIgnored[] = ";big.bin;huge.bin;level3.bin";
-
-// Bytes as hexadecimal pairs, so that a code page's bytes compare readably.
-std::string HexBytes(const std::string& bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : bytes) {
-    out += kDigits[static_cast<unsigned char>(c) >> 4];
-    out += kDigits[static_cast<unsigned char>(c) & 0xF];
-    out += ' ';
-  }
-  return out;
-}
 
 // The button held through the first pass and released at the second state query, then the word read.
 const std::vector<ExpectedRow> kDoubleClickRows = Join(testing::TrackerPasses(2), testing::ReadWord());
