@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/CtypeLocale.h"
+#include "common/DefaultIgnoreList.h"
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "common/PluginHarness.h"
@@ -18,9 +19,6 @@ namespace wordpluck::testing {
 namespace {
 
 const std::string kCppMasks = "*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
-const std::string kDefault =
-    "*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;*.bmp;"
-    "*.ico;*.lzh;*.zip";
 constexpr std::uint64_t kMiB = 1048576;
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 
@@ -59,7 +57,8 @@ struct FindInFilesHarness : PluginHarness {
     std::size_t printed = 0;
     for (const auto& call : platform.calls) {
       if (call == SeamCall::OutputDebugStringW) out.push_back(Utf8(platform.traces.at(trace++)));
-      if (call == SeamCall::PrintStandardOutput) out.push_back("stdout: " + platform.standardOutput.at(printed++));
+      if (call == SeamCall::PrintStandardOutput)
+        out.push_back("stdout: " + platform.standardOutput.at(printed++));
     }
     return out;
   }
@@ -102,7 +101,8 @@ TEST(FindInFilesCases, IgnoreListIsTheIgnoreLineThenTheDocumentsNameWhenIgnoreSe
       {"no extension", L"*.obj", L"C:\\src\\proj\\Makefile", true, "*.obj;Makefile"},
       {"only an extension", L"*.obj", L"C:\\src\\proj\\.bashrc", true, "*.obj;.bashrc"},
       {"forward slashes", L"*.obj", L"C:/src/proj/a.b.txt", true, "*.obj;a.b.txt"},
-      {"no ignore file: the default list", nullptr, L"C:\\src\\proj\\main.cpp", true, kDefault + ";main.cpp"},
+      {"no ignore file: the default list", nullptr, L"C:\\src\\proj\\main.cpp", true,
+       kDefaultIgnoreList + ";main.cpp"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -171,15 +171,35 @@ TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGo
                                   "*.obj;main.cpp;in.bin;" + std::string(255, 'm') + ".bin;z.bin"));
 }
 
-TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
-  FindInFilesHarness h;
-  h.app.settings().IgnoreLarge = 0;
-  h.files.AddFileOfSize(L"C:\\src\\proj\\huge.iso", 3 * kGiB);
-  h.Find();
+// The two settings decide apart: "Ignore LargeFile" alone decides the walk, "Ignore SelfFile" alone the
+// document's name. A large file lies beside the document.
+TEST(FindInFilesCases, IgnoreSelfAndIgnoreLargeEachAddTheirOwnPart) {
+  const std::vector<std::string> kWalked = {"cpp type\n", "C:\\src\\proj\\\\big.dat:2097152bytes\n",
+                                            "C:\\src\\proj\\\\main.cpp:100bytes\n"};
+  const struct {
+    bool ignoreSelf;
+    bool ignoreLarge;
+    std::string ignore;
+    std::vector<std::string> output;
+  } rows[] = {
+      {true, true, "*.obj;main.cpp;big.dat", kWalked},
+      {false, true, "*.obj;big.dat", kWalked},
+      {true, false, "*.obj;main.cpp", {"cpp type\n"}},
+      {false, false, "*.obj", {"cpp type\n"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "IgnoreSelf " << row.ignoreSelf << ", IgnoreLarge " << row.ignoreLarge);
+    FindInFilesHarness h;
+    h.app.settings().IgnoreSelf = row.ignoreSelf ? 1 : 0;
+    h.app.settings().IgnoreLarge = row.ignoreLarge ? 1 : 0;
+    h.files.AddFileOfSize(L"C:\\src\\proj\\big.dat", 2 * kMiB);
+    h.Find();
 
-  EXPECT_EQ(h.Calls(SeamCall::FindFirstFileExW), 0);
-  EXPECT_EQ(h.Output(), std::vector<std::string>{"cpp type\n"});
-  EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
+    EXPECT_EQ(h.Calls(SeamCall::FindFirstFileExW), row.ignoreLarge ? 1 : 0) << "the folder is walked";
+    EXPECT_EQ(h.Output(), row.output);
+    EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, row.ignore));
+  }
 }
 
 // Without a usable path there is no folder to search: nothing is read, walked or sent.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DefaultIgnoreList.h"
 #include "common/HostLog.h"
 #include "fake/FakePlatform.h"
 #include "search/IgnoreList.h"
@@ -14,9 +15,6 @@
 namespace wordpluck::testing {
 namespace {
 
-const std::wstring kDefault =
-    L"*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;*.bmp;"
-    L"*.ico;*.lzh;*.zip";
 const std::vector<std::string> kOpenError = {"file open error!!\n"};
 
 struct Files {
@@ -26,8 +24,8 @@ struct Files {
 };
 
 TEST(IgnoreList, DefaultListIsThe118CharactersOfTwentyPatterns) {
-  EXPECT_EQ(std::wstring(DefaultIgnoreList), kDefault);
-  EXPECT_EQ(kDefault.size(), 118u);
+  EXPECT_EQ(std::wstring(DefaultIgnoreList), kDefaultIgnoreListWide);
+  EXPECT_EQ(kDefaultIgnoreListWide.size(), 118u);
 }
 
 TEST(IgnoreList, BufferGetsTheFirstLineOrTheDefaultList) {
@@ -42,10 +40,10 @@ TEST(IgnoreList, BufferGetsTheFirstLineOrTheDefaultList) {
   } rows[] = {
       {"missing: created with the default list and no line break",
        [](FakeFileSystem&) {},
-       kDefault,
+       kDefaultIgnoreListWide,
        0,
        {},
-       kDefault},
+       kDefaultIgnoreListWide},
       {"CR LF and more lines",
        [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"*.log;*.tmp\r\n*.a\r\nmore\r\n"); },
        L"*.log;*.tmp\n",
@@ -66,7 +64,7 @@ TEST(IgnoreList, BufferGetsTheFirstLineOrTheDefaultList) {
        L" *.log ;\t\n"},
       {"empty: the default list, the file stays empty",
        [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L""); },
-       kDefault,
+       kDefaultIgnoreListWide,
        0,
        {},
        L""},
@@ -108,12 +106,12 @@ TEST(IgnoreList, BufferGetsTheFirstLineOrTheDefaultList) {
        L"*.mine"},
       {"cannot be opened: held without sharing",
        [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", L"*.mine").heldWithoutSharing = true; },
-       kDefault, -1, kOpenError, L"*.mine"},
+       kDefaultIgnoreListWide, -1, kOpenError, L"*.mine"},
       {"cannot be opened: a folder of that name", [](FakeFileSystem& fs) { fs.AddFolder(L"ignoreext.txt"); },
-       kDefault, -1, kOpenError, L""},
+       kDefaultIgnoreListWide, -1, kOpenError, L""},
       {"cannot be created: the current directory is not writable",
-       [](FakeFileSystem& fs) { fs.Find(L"C:\\work")->readOnly = true; }, kDefault, -1, kOpenError,
-       std::nullopt},
+       [](FakeFileSystem& fs) { fs.Find(L"C:\\work")->readOnly = true; }, kDefaultIgnoreListWide, -1,
+       kOpenError, std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -164,7 +162,7 @@ TEST(IgnoreList, ListTheExistenceTestMissedIsNeverOverwritten) {
     wchar_t buffer[1025] = {};
 
     EXPECT_EQ(ReadIgnoreList(files.fs, buffer), -1);
-    EXPECT_EQ(std::wstring(buffer), kDefault);
+    EXPECT_EQ(std::wstring(buffer), kDefaultIgnoreListWide);
     EXPECT_EQ(files.fs.standardOutput, kOpenError);
     ASSERT_NE(files.fs.Find(L"C:\\work\\ignoreext.txt"), nullptr);
     EXPECT_EQ(Utf8(files.fs.Find(L"C:\\work\\ignoreext.txt")->text), Utf8(row.fileAfter));
@@ -193,7 +191,7 @@ TEST(IgnoreList, NewListNotWrittenWholeIsRemovedAndTheReadFails) {
     wchar_t buffer[1025] = {};
 
     EXPECT_EQ(ReadIgnoreList(files.fs, buffer), -1);
-    EXPECT_EQ(std::wstring(buffer), kDefault);
+    EXPECT_EQ(std::wstring(buffer), kDefaultIgnoreListWide);
     EXPECT_EQ(files.fs.standardOutput, kOpenError);
     const FakeFileSystem::Node* file = files.fs.Find(L"C:\\work\\ignoreext.txt");
     ASSERT_EQ(file != nullptr, row.fileAfter.has_value());
@@ -212,7 +210,7 @@ TEST(IgnoreList, ReadsAndCreatesInTheCurrentDirectoryOfTheMoment) {
 
   files.fs.currentDirectory = L"C:\\other";
   EXPECT_EQ(ReadIgnoreList(files.fs, buffer), 0);
-  EXPECT_EQ(std::wstring(buffer), kDefault);
+  EXPECT_EQ(std::wstring(buffer), kDefaultIgnoreListWide);
   ASSERT_NE(files.fs.Find(L"C:\\other\\ignoreext.txt"), nullptr);
 
   files.fs.currentDirectory = L"C:\\work";

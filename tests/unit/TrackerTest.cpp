@@ -145,6 +145,8 @@ TEST(TrackerCases, SelectionStateEndsTheTrackingUnlessItsLowBitsAre1) {
       {"keyboard", {0x10}, L"sel(0x10)KeyBoard Changed!\n\n", false},
       {"keyboard with low bits 1", {0x11}, L"sel(0x11)KeyBoard Changed!\n\n", false},
       {"other high bits", {0x21}, L"sel(0x21)[5:0]\nsel(0x21)[5:0]" + searched, true},
+      {"a selection, made by the mouse", {0x31}, L"sel(0x31)[5:0]\nsel(0x31)[5:0]" + searched, true},
+      {"a box selection", {0x03}, L"sel(0x03)\n", false},
       {"keyboard on the second pass", {0x01, 0x10}, L"sel(0x01)[5:0]\nsel(0x10)KeyBoard Changed!\n\n", false},
       {"selection gone on the second pass", {0x01, 0x00}, L"sel(0x01)[5:0]\nsel(0x00)\n", false},
   };
@@ -163,12 +165,14 @@ TEST(TrackerCases, SelectionStateEndsTheTrackingUnlessItsLowBitsAre1) {
 TEST(TrackerCases, WidthChangedDuringTheDragIsNotSearched) {
   const struct {
     const char* name;
-    std::vector<int> endOnPass;  // the selection's end x at each pass; the entry read sees 9
+    std::vector<int> endOnPass;  // the selection's end x at each pass, released at the last; the entry sees 9
     bool searched;
   } rows[] = {
       {"unchanged", {9, 9}, true},
       {"wider and back", {10, 9}, false},
       {"wider on the last pass", {9, 10}, false},
+      // Back to the entry's width and unchanged since: a change once is a change for good.
+      {"wider, back, and kept", {10, 9, 9}, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -178,7 +182,7 @@ TEST(TrackerCases, WidthChangedDuringTheDragIsNotSearched) {
       h.platform.editor.At(host::kGetSelectionStart, static_cast<int>(pass) + 2,
                            [&h, endX] { h.platform.editor.selection.end.x = endX; });
     }
-    h.DoubleClickReleasingAt(2);
+    h.DoubleClickReleasingAt(static_cast<int>(row.endOnPass.size()));
 
     const bool changed = h.platform.TraceText().find(L"State Changed!!!!!!!!!!!!\n") != std::wstring::npos;
     EXPECT_EQ(changed, !row.searched);
