@@ -2,11 +2,15 @@
 # Builds and runs the benchmarks through the real DLL under Wine, for each architecture whose build
 # tree exists (tools/test.sh or `cmake --preset windows` / `windows64` makes one):
 #   bench_find_in_files  a find in files over trees of 20,000 and 100,000 files, beside two bare walks
-#   bench_held_button    the left button held two seconds over a word, then let go
+#   bench_held_button    the left button held two seconds over a word, then let go, as real input
 # Each program prints its own table and ends with its summary lines, one a measurement: a word, then
-# key=value pairs (`walk arch=x86 files=20000 plugin_ms=...`). The script prints every such line at
-# its end and writes them into docs/measurements.md, section "bench". JOBS sets the build's parallel
-# jobs (the machine's processor count by default).
+# key=value pairs:
+#   walk arch=x86 files=20000 plugin_ms=... bare_ms=... bound_ms=... plugin_over_bound=...
+#   hold arch=x86 seconds=2 cpu_percent=... cpu_goal_percent=1 cpu_of_goal=... release_to_decision_ms=...
+#        decision_goal_ms=5 decision_of_goal=... bare_wait_cpu_percent=... passes_per_s=... host_msgs_per_s=...
+#   (one line each)
+# The script prints every such line at its end and writes them into docs/measurements.md, section
+# "bench". JOBS sets the build's parallel jobs (the machine's processor count by default).
 #
 # The benchmarks have a Wine prefix of their own (wineprefix-bench in each build tree), so that a run
 # beside the tests of the same tree neither waits for them nor disturbs them.

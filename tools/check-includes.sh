@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks that the folders of src/ include downwards only: the façade (plugin) over the subsystems
+# Checks that the folders of src/ include downwards only: the DLL's shell (dll) over the façade (plugin), over the subsystems
 # (search, which reads the settings, and settings), over the host catalogue and support, over the
 # seam (platform). A folder may include itself and what the table lets it; anything else is named
 # and fails the check.
@@ -8,6 +8,7 @@ trap 'echo "check-includes.sh: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 cd "$(dirname "$0")/.."
 
 declare -A allowed=(
+  [dll]="dll plugin search settings host support platform"
   [plugin]="plugin search settings host support platform"
   [search]="search settings host support platform"
   [settings]="settings host support platform"

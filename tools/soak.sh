@@ -3,10 +3,9 @@
 # (32-bit and 64-bit), under Wine and Xvfb, and prints the process's handles, memory and GDI and USER
 # objects along the way:
 #   tools/soak.sh [CYCLES] [--load-only]      (1000 cycles by default)
-# Fails when, after cycle 100, the handles (net of what a bare AllocConsole and FreeConsole cost the
-# process, measured first) or the GDI or USER objects grow at all, or private or heap bytes grow by
-# more than 64 KiB, on either architecture. Writes what each architecture's soak printed into
-# docs/measurements.md, section "soak", passed or not. The soak has a Wine prefix of its own
+# Fails when, after cycle 100, the handles or the GDI or USER objects grow at all, or private or heap
+# bytes grow by more than 64 KiB, on either architecture. Writes what each architecture's soak printed
+# into docs/measurements.md, section "soak", passed or not. The soak has a Wine prefix of its own
 # (wineprefix-soak in each build tree).
 set -uo pipefail
 cd "$(dirname "$0")/.."

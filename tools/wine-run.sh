@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one Windows program under Wine, for CTest and by hand:
-#   tools/wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]
+#   [WORDPLUCK_LOCALE=ja_JP.UTF-8] tools/wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]
 # Exits with the program's status. The Wine prefix lives inside the build tree (made on first use,
 # never the home folder) and Wine's own debug output is off.
 #
@@ -22,6 +22,14 @@ if [ "${1:-}" = --prefix ]; then prefix=$2; shift 2; fi
 program=$1; shift
 [ -n "$prefix" ] || prefix="$(cd "$(dirname "$program")" && pwd)/wineprefix"
 case $prefix in /*) ;; *) prefix="$(pwd)/$prefix" ;; esac
+
+# WORDPLUCK_LOCALE (ja_JP.UTF-8, en_US.UTF-8, ...) starts Wine in that Unix locale, from which it takes
+# the system's ANSI code page (932, 1252). Each locale gets a prefix of its own, so that no wineserver
+# or prefix made under another locale is shared.
+if [ -n "${WORDPLUCK_LOCALE:-}" ]; then
+  export LANG=$WORDPLUCK_LOCALE LC_ALL=$WORDPLUCK_LOCALE
+  prefix="$prefix-$WORDPLUCK_LOCALE"
+fi
 
 export WINEPREFIX=$prefix
 # A 64-bit prefix runs 32-bit and 64-bit programs alike.
@@ -64,6 +72,13 @@ fi
 if ! grep -q '^"ShowCrashDialog"=dword:00000000' "$prefix/user.reg" 2>/dev/null; then
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 9>&- ||
     fail "cannot turn the crash dialog off in $prefix"
+  wineserver -w 9>&-
+fi
+# Xvfb runs no window manager, and Wine waits two seconds for one at every hide or destroy of a
+# top-level window it leaves to the manager: Wine draws the frames itself instead.
+if ! grep -q '^"Managed"="N"' "$prefix/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 9>&- ||
+    fail "cannot leave the window frames to Wine in $prefix"
   wineserver -w 9>&-
 fi
 

@@ -1,4 +1,4 @@
-// Files, folders, text streams and standard output, for the find in files.
+// Files, folders and text streams, for the find in files.
 #pragma once
 
 #include <cstdint>
@@ -33,24 +33,22 @@ class FileService {
   // The framework's file finder asked for name: true when a file or folder of that name exists.
   virtual bool FileExists(const std::wstring& name) = 0;
 
-  // _wfopen: a C runtime stream, None on failure. Text modes convert in the C runtime's locale.
+  // _wfopen: a C runtime stream, None on failure.
   virtual StreamHandle OpenStream(const std::wstring& name, const wchar_t* mode) = 0;
-  // _wsopen_s(name, _O_CREAT | _O_EXCL | _O_RDWR | _O_TEXT, _SH_DENYNO, _S_IREAD | _S_IWRITE), the
+  // _wsopen_s(name, _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE), the
   // system's CREATE_NEW, then _wfdopen with mode: a stream on a file made now, None when a file or folder
   // of that name exists or none can be made. An existing file is never opened, let alone truncated.
   virtual StreamHandle CreateNewStream(const std::wstring& name, const wchar_t* mode) = 0;
-  // fgetws: up to count - 1 characters, through the first line feed; false at the end or on error.
-  virtual bool ReadLine(StreamHandle stream, wchar_t* buffer, int count) = 0;
-  // fputws: false on error.
-  virtual bool WriteText(StreamHandle stream, const wchar_t* text) = 0;
+  // fgets: up to count - 1 bytes, through the first line feed, terminated; false at the end or on
+  // error. A stream opened in binary mode gives the bytes as the file holds them.
+  virtual bool ReadLine(StreamHandle stream, char* buffer, int count) = 0;
+  // fputs: the bytes up to the terminator; false on error.
+  virtual bool WriteText(StreamHandle stream, const char* text) = 0;
   // fclose: false when the text the stream still held could not be written. The stream is closed
   // either way.
   virtual bool CloseStream(StreamHandle stream) = 0;
   // _wremove: deletes the file; false when it cannot (missing, a folder, read-only, held open).
   virtual bool RemoveFile(const std::wstring& name) = 0;
-
-  // printf("%s", text) on the C runtime's standard output, flushed so the line shows at once.
-  virtual void PrintStandardOutput(const char* text) = 0;
 };
 
 }  // namespace wordpluck

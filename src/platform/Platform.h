@@ -10,13 +10,29 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ConsoleService.h"
+#include "platform/CodePageService.h"
+#include "platform/DebugWindowService.h"
 #include "platform/FileService.h"
 #include "platform/Handles.h"
 #include "platform/MenuService.h"
 #include "platform/WindowService.h"
 
 namespace wordpluck {
+
+// WM_QUIT: the message that asks the thread's message loop to end; its wParam is the exit code.
+constexpr std::uint32_t kQuitMessage = 0x0012;
+
+// One message taken from the thread's queue, field by field as the system gives it (MSG), so that
+// the core can read what it is and hand it back whole to be dispatched.
+struct ThreadMessage {
+  WindowHandle window = WindowHandle::None;
+  std::uint32_t message = 0;
+  std::uintptr_t wParam = 0;
+  std::intptr_t lParam = 0;
+  std::uint32_t time = 0;
+  std::int32_t x = 0;  // the pointer's position when the message was posted, in screen coordinates
+  std::int32_t y = 0;
+};
 
 // Window messages to the host and the thread's message queue (USER32).
 class MessageService {
@@ -25,15 +41,15 @@ class MessageService {
   // SendMessageA: delivers the message synchronously and answers the window procedure's result.
   virtual std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                      std::intptr_t lParam) = 0;
-  // PeekMessageA for any window of the thread, all messages, PM_NOREMOVE: true while one waits.
-  virtual bool PeekMessageA() = 0;
+  // PeekMessageW for any window of the thread, all messages, PM_REMOVE: true when it took a message
+  // (WM_QUIT too) out of the queue into taken, false when none waits. Sent messages from other
+  // threads are delivered during the call, as the system does.
+  virtual bool PeekMessageW(ThreadMessage& taken) = 0;
+  // TranslateMessage, then DispatchMessageW, for a message PeekMessageW took.
+  virtual void TranslateAndDispatchMessageW(const ThreadMessage& taken) = 0;
   // MsgWaitForMultipleObjectsEx on no handles for up to milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE:
   // true as soon as input or a message waits in the thread's queue, false when the time ran out.
   virtual bool WaitForInput(std::uint32_t milliseconds) = 0;
-  // GetMessageA for any window of the thread; unless it retrieved WM_QUIT, TranslateMessage and
-  // DispatchMessageA follow and the answer is true. On WM_QUIT nothing is dispatched, exitCode gets
-  // the quit's wParam and the answer is false.
-  virtual bool GetAndDispatchMessage(int& exitCode) = 0;
   // PostQuitMessage.
   virtual void PostQuitMessage(int exitCode) = 0;
 };
@@ -76,16 +92,12 @@ class DebugOutputService {
   virtual void OutputDebugStringW(const wchar_t* text) = 0;
 };
 
-// The module's resources and the message box (USER32), and the C runtime's locale.
+// The module's resources and the message box (USER32).
 class ModuleService {
  public:
   virtual ~ModuleService() = default;
   // The module instance handle of the library the plug-in is running in.
   virtual ModuleHandle ModuleInstance() = 0;
-  // LoadStringA: copies the string resource, cut to size - 1 bytes and terminated; answers the
-  // number of bytes copied, 0 when there is no such string (the buffer then holds an empty text),
-  // -1 for a size of 0 (nothing written).
-  virtual int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) = 0;
   // LoadStringW into a buffer of size characters, size at least 2: copies the string resource, cut to
   // size - 1 characters and terminated; answers the number of characters copied, 0 when there is no
   // such string (the buffer is then not always written).
@@ -93,8 +105,6 @@ class ModuleService {
   // MessageBoxW: the button chosen (IDYES 6, IDNO 7, ...), 0 when the box could not be shown.
   virtual int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
                           std::uint32_t type) = 0;
-  // setlocale(LC_CTYPE, ""): selects the user's default character-type locale.
-  virtual void SelectUserCtypeLocale() = 0;
 };
 
 // Everything the plug-in asks of the system. The services of their own header are virtual bases, so
@@ -104,9 +114,10 @@ class Platform : public MessageService,
                  public ClipboardService,
                  public DebugOutputService,
                  public ModuleService,
+                 public virtual CodePageService,
                  public virtual FileService,
                  public virtual WindowService,
                  public virtual MenuService,
-                 public virtual ConsoleService {};
+                 public virtual DebugWindowService {};
 
 }  // namespace wordpluck

@@ -11,41 +11,31 @@ namespace wordpluck {
 
 namespace {
 
-constexpr int kResourceTextBytes = 80;  // texts loaded from the string table, terminator included
-constexpr int kQuestionLength = 80;     // the uninstall question, in characters with the terminator
+constexpr int kResourceTextLength = 80;  // characters of a string-table text, terminator included
+constexpr int kQuestionLength = 80;      // the uninstall question, in characters with the terminator
 constexpr std::uint32_t kMessageBoxYesNoQuestion = 0x24;  // MB_YESNO | MB_ICONQUESTION
 constexpr int kAnswerYes = 6;                             // IDYES
 
-// Copies at most size - 1 bytes of text and a terminator into the host's buffer; nothing for size 0.
-void CopyCut(char* destination, const char* text, std::uintptr_t size) {
-  if (size == 0) return;
-  std::size_t n = 0;
-  while (n + 1 < size && text[n] != '\0') {
-    destination[n] = text[n];
-    ++n;
-  }
-  destination[n] = '\0';
-}
-
 }  // namespace
 
-// The parts in the order the system sees them made: the locale, the console (closed), then the
-// settings with their defaults (which reach the system only later), the string utility and
-// the probe record.
-PluginMain::PluginMain(Platform& platform) : platform_(platform) {
-  platform_.SelectUserCtypeLocale();  // the last word starts empty with the search state
-  console_ = std::make_unique<DebugConsole>(platform_);
-  trace_ = std::make_unique<Trace>(platform_, console_.get());
-  settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *console_);
-  strlib_ = std::make_unique<Tstrlibc>();
+// The parts in the order the system sees them made: the library's instance handle, the debug window
+// (made only when it is first shown), the settings with their defaults (which reach the system only
+// later), the string utility and the probe record. The last word starts empty with the search state.
+// Nothing here changes the process: the C runtime's locale stays the editor's.
+PluginMain::PluginMain(Platform& platform) : platform_(platform), moduleInstance_(platform.ModuleInstance()) {
+  window_ = std::make_unique<DebugWindow>(platform_);
+  trace_ = std::make_unique<Trace>(platform_, window_.get());
+  settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *window_);
+  strlib_ = std::make_unique<Tstrlibc>(platform_);
   probe_ = std::make_unique<FindBarProbe>();
 }
 
-// The settings menu goes first, then the console (closed if open), the string utility and the probe.
+// The settings menu goes first, then the debug window (shown or hidden), the string utility and the
+// probe.
 PluginMain::~PluginMain() {
   settings_.reset();
-  trace_->SetConsole(nullptr);
-  console_.reset();
+  trace_->SetWindow(nullptr);
+  window_.reset();
   strlib_.reset();
   probe_.reset();
 }
@@ -82,11 +72,6 @@ SearchContext PluginMain::searchContext() {
   return {platform_, platform_, platform_, platform_, *settings_, search_, *trace_, *strlib_};
 }
 
-bool PluginMain::InitInstance() {
-  moduleInstance_ = platform_.ModuleInstance();
-  return Application::InitInstance();
-}
-
 std::int32_t PluginMain::QueryStatus(WindowHandle, std::int32_t* checked) {
   if (checked != nullptr) *checked = 0;
   return 1;
@@ -111,12 +96,23 @@ std::intptr_t PluginMain::PlugInProc(WindowHandle host, std::uint32_t request, s
 }
 
 // The host asks for a text's size with a null buffer, then for the text with a buffer of wParam bytes.
+// The text is narrow, in the ANSI code page the host reads it in; a buffer too small for it gets the
+// longest run of whole characters that fits, never half of a double-byte one.
 std::int32_t PluginMain::AnswerText(std::uint32_t stringId, std::uintptr_t size, std::intptr_t buffer) {
-  char text[kResourceTextBytes] = {};
-  platform_.LoadStringA(moduleInstance_, stringId, text, kResourceTextBytes);
-  text[kResourceTextBytes - 1] = '\0';
-  if (buffer != 0) CopyCut(reinterpret_cast<char*>(buffer), text, size);
-  return static_cast<std::int32_t>(std::strlen(text)) + 1;
+  wchar_t text[kResourceTextLength] = {};
+  platform_.LoadStringW(moduleInstance_, stringId, text, kResourceTextLength);
+  text[kResourceTextLength - 1] = L'\0';
+  std::wstring wide(text);
+  const std::string narrow = strlib_->ToNarrow(wide);
+  if (buffer != 0 && size != 0) {
+    std::string fits = narrow;
+    while (fits.size() >= size) {
+      wide.pop_back();
+      fits = strlib_->ToNarrow(wide);
+    }
+    std::memcpy(reinterpret_cast<char*>(buffer), fits.c_str(), fits.size() + 1);
+  }
+  return static_cast<std::int32_t>(narrow.size()) + 1;
 }
 
 // The question is wide text: in the ANSI code page its Japanese would read as question marks on every

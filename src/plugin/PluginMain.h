@@ -1,5 +1,5 @@
 // The plug-in's one application object: the facade the entry points call. It composes the parts that
-// each own one concern (the trace and the debug console, the settings with their menu and profile, the
+// each own one concern (the trace and the debug window, the settings with their menu and profile, the
 // search state, the string utility, the find-toolbar probe's record) and hands each selection event a
 // search context of what the tracker and the searches use, never itself.
 #pragma once
@@ -8,13 +8,12 @@
 #include <memory>
 
 #include "host/HostWindow.h"
-#include "platform/Application.h"
 #include "platform/Platform.h"
 #include "search/SearchContext.h"
 #include "search/SearchState.h"
 #include "settings/FindBarProbe.h"
 #include "settings/Settings.h"
-#include "support/DebugConsole.h"
+#include "support/DebugWindow.h"
 #include "support/Trace.h"
 #include "support/Tstrlibc.h"
 
@@ -42,14 +41,14 @@ enum ResourceId : std::uint32_t {
 
 using host::kWordLength;
 
-class PluginMain : public Application {
+class PluginMain {
  public:
   explicit PluginMain(Platform& platform);
-  ~PluginMain() override;
+  ~PluginMain();
+  PluginMain(const PluginMain&) = delete;
+  PluginMain& operator=(const PluginMain&) = delete;
 
-  bool InitInstance() override;
-
-  // The entry points, called by the exports inside the module-state switch.
+  // The entry points, called by the exports.
   void OnCommand(WindowHandle host);
   std::int32_t QueryStatus(WindowHandle host, std::int32_t* checked);
   void OnEvents(WindowHandle host, std::uint32_t events, std::intptr_t value);
@@ -59,7 +58,7 @@ class PluginMain : public Application {
   std::intptr_t PlugInProc(WindowHandle host, std::uint32_t request, std::uintptr_t wParam,
                            std::intptr_t lParam);
 
-  // Traces a wide printf-style format to the debugger output and the console. A format of 1024 or
+  // Traces a wide printf-style format to the debugger output and the debug window. A format of 1024 or
   // more characters is dropped; output is cut at 2046 characters.
   void DebugPrint(const wchar_t* format, ...);
 
@@ -71,7 +70,7 @@ class PluginMain : public Application {
   Settings& settings() { return *settings_; }
   const Settings& settings() const { return *settings_; }
   Tstrlibc& strlib() { return *strlib_; }
-  DebugConsole* console() { return console_.get(); }
+  DebugWindow& debugWindow() { return *window_; }
   FindBarProbe& findBarProbe() { return *probe_; }
   ModuleHandle moduleInstance() const { return moduleInstance_; }
 
@@ -86,8 +85,8 @@ class PluginMain : public Application {
   std::int32_t ConfirmUninstall(WindowHandle host);
 
   Platform& platform_;
-  ModuleHandle moduleInstance_ = ModuleHandle::None;
-  std::unique_ptr<DebugConsole> console_;
+  ModuleHandle moduleInstance_;
+  std::unique_ptr<DebugWindow> window_;
   std::unique_ptr<Trace> trace_;
   std::unique_ptr<Tstrlibc> strlib_;
   std::unique_ptr<FindBarProbe> probe_;

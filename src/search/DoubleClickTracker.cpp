@@ -1,6 +1,7 @@
 #include "search/DoubleClickTracker.h"
 
 #include <cwchar>
+#include <optional>
 
 #include "platform/VirtualKeys.h"
 #include "search/FindInDocument.h"
@@ -15,8 +16,10 @@ constexpr std::intptr_t kTrackableSelection = 2;  // 2052 answers at least this 
 constexpr std::uint32_t kKeepTracking = 1;        // 2093's low four bits while the mouse selects
 constexpr std::uint32_t kKeyboardChange = 0x10;   // 2093's bits 4 to 15 for a change made by the keyboard
 constexpr std::int32_t kMinWidth = 2;
-// How long a held button waits for input between passes when nothing else is to be done.
-constexpr std::uint32_t kIdleWaitMs = 10;
+// How long a held button waits for input between passes when nothing else is to be done. Any input
+// or message ends the wait at once, so the release is decided as soon as it arrives; the limit only
+// bounds the passes of a button held still, each of which costs three host messages.
+constexpr std::uint32_t kIdleWaitMs = 50;
 }  // namespace
 
 DoubleClickTracker::DoubleClickTracker(const SearchContext& context, const host::HostWindow& host,
@@ -40,11 +43,17 @@ bool DoubleClickTracker::Follow() {
   for (;;) {
     if ((state_ & 0xF) != kKeepTracking) return false;
     if (!ReadWidth()) return false;
-    const bool queueEmpty = PumpPendingMessages(context_.messages);
+    if (const std::optional<int> quit = PumpPendingMessages(context_.messages)) {
+      // The editor is closing: nothing more is followed or searched, and its own loop gets the quit
+      // the pump posted again. Returning at once is also what keeps the pending quit, which ends
+      // every wait for input, from being met pass after pass.
+      context_.trace.Print(L"Quit(%d) left for the editor\n", *quit);
+      return false;
+    }
     if ((context_.keyboard.GetKeyState(kVirtualKeyLeftButton) & kButtonDown) == 0) return true;
-    // Only input or a message can change the selection or let go of the button: sleep until one
-    // arrives, or briefly. A quit request left pending for the host's loop would end the wait at once.
-    if (queueEmpty) context_.messages.WaitForInput(kIdleWaitMs);
+    // The queue is empty, and only input or a message can change the selection or let go of the
+    // button: sleep until one arrives, or briefly.
+    context_.messages.WaitForInput(kIdleWaitMs);
     context_.trace.Print(L"\n");
     if (!QuerySelectionState()) return false;
   }

@@ -1,8 +1,8 @@
 // Follows the host's selection while the left mouse button is held and decides, on release, whether
 // it was made by a double-click on a word; if so it searches the word. Between passes it pumps the
 // thread's messages and, when none is left, waits briefly for input, so a held button costs next to
-// nothing. One tracker is one run: its working state is its own, so a nested event (the tracker pumps
-// messages) runs a tracker of its own.
+// nothing; a quit request met there ends it at once, without a search. One tracker is one run: its working
+// state is its own, so a nested event (the tracker pumps messages) runs a tracker of its own.
 #pragma once
 
 #include <cstdint>

@@ -101,7 +101,7 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
       context.trace.Print(L"path too long for find in files\n");
       return;
   }
-  ReadIgnoreList(context.files, ignoreLine);
+  if (ReadIgnoreList(context.files, strlib, ignoreLine) != 0) context.trace.Print(L"file open error!!\n");
 
   std::wstring ignoreList = context.settings.IgnoresSelf()
                                 ? strlib.Format(L"%s;%s%s", ignoreLine, document.name, document.extension)

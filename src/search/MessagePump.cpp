@@ -2,18 +2,17 @@
 
 namespace wordpluck {
 
-bool PumpPendingMessages(MessageService& messages) {
-  while (messages.PeekMessageA()) {
-    if (!PumpMessage(messages)) return false;
+std::optional<int> PumpPendingMessages(MessageService& messages) {
+  ThreadMessage taken;
+  while (messages.PeekMessageW(taken)) {
+    if (taken.message == kQuitMessage) {
+      const int exitCode = static_cast<int>(taken.wParam);
+      messages.PostQuitMessage(exitCode);
+      return exitCode;
+    }
+    messages.TranslateAndDispatchMessageW(taken);
   }
-  return true;
-}
-
-bool PumpMessage(MessageService& messages) {
-  int exitCode = 0;
-  if (messages.GetAndDispatchMessage(exitCode)) return true;
-  messages.PostQuitMessage(exitCode);
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace wordpluck

@@ -1,17 +1,16 @@
 // The thread's message pump while the tracker follows a held button, over the message service.
 #pragma once
 
+#include <optional>
+
 #include "platform/Platform.h"
 
 namespace wordpluck {
 
-// Dispatches every message waiting in the thread's queue; false when it stopped at a quit request,
-// which it has posted again for the host's own loop.
-bool PumpPendingMessages(MessageService& messages);
-
-// One step of the pump: retrieves, translates and dispatches one message. A quit request retrieved
-// here is posted again, so that the host's own loop still sees it and the editor can close; the
-// answer is then false.
-bool PumpMessage(MessageService& messages);
+// Retrieves, translates and dispatches every message waiting in the thread's queue, until none is
+// left or it takes a quit request out of it. The quit is not dispatched: it is posted again with the
+// same exit code, so that the host's own loop still gets it, nothing behind it is retrieved, and the
+// answer is its exit code. Nothing when the queue was emptied.
+std::optional<int> PumpPendingMessages(MessageService& messages);
 
 }  // namespace wordpluck

@@ -7,40 +7,31 @@ namespace wordpluck {
 
 namespace {
 constexpr wchar_t kProfileSection[] = L"Wordpluck";
-constexpr char kConsoleTitle[] = "Wordpluck DebugWindow";
 constexpr std::uint32_t kChecked = 0x8;    // MF_CHECKED
 constexpr std::uint32_t kUnchecked = 0x0;  // MF_UNCHECKED
 constexpr std::uint32_t kFlagBytes = 1;    // a setting is stored as its flag's one byte
 }  // namespace
 
-// The rows are in the order of the menu, which is not the order of the flags.
-Settings::Settings(MenuService& menus, MessageService& messages, Trace& trace, DebugConsole& console)
-    : menus_(menus),
-      messages_(messages),
-      trace_(trace),
-      console_(console),
-      rows_{{
-          {1, &ToClipboard, L"ToClipboard", "To Clipboard"},
-          {2, &CtrlorAlt, L"CtrlorAlt", "Ctrl or Alt"},
-          {3, &SaveHistory, L"SaveHistory", "Save History"},
-          {4, &IgnoreSelf, L"IgnoreSelf", "Ignore SelfFile"},
-          {5, &IgnoreLarge, L"IgnoreLarge", "Ignore LargeFile"},
-          {kDebugDisplaySetting, &DebugDisplay, L"DebugDisplay", "DebugDisplay"},
-          {kEndOfSettings, nullptr, nullptr, nullptr},
-      }} {}
+Settings::Settings(MenuService& menus, MessageService& messages, Trace& trace, DebugWindow& window)
+    : menus_(menus), messages_(messages), trace_(trace), window_(window) {
+  for (const SettingRow& row : kSettingRows) flag(row.id) = row.initial;
+}
 
 Settings::~Settings() {
   if (menu_ != MenuHandle::None) menus_.DestroyMenu(menu_);
 }
 
-int Settings::FindInFilesModifier() const { return CtrlorAlt != 0 ? kVirtualKeyControl : kVirtualKeyAlt; }
+int Settings::FindInFilesModifier() const {
+  return flag(Setting::CtrlorAlt) != 0 ? kVirtualKeyControl : kVirtualKeyAlt;
+}
 
-int Settings::OtherModifier() const { return CtrlorAlt != 0 ? kVirtualKeyAlt : kVirtualKeyControl; }
+int Settings::OtherModifier() const {
+  return flag(Setting::CtrlorAlt) != 0 ? kVirtualKeyAlt : kVirtualKeyControl;
+}
 
-const SettingRow* Settings::Find(std::int32_t id) const {
-  for (const SettingRow* row = rows(); row->id != kEndOfSettings; ++row)
-    if (row->id == id) return row;
-  return nullptr;
+const SettingRow* Settings::Find(std::int32_t command) {
+  if (command < 1 || static_cast<std::size_t>(command) > kSettingCount) return nullptr;
+  return &kSettingRows[command - 1];
 }
 
 void Settings::Init(WindowHandle host) {
@@ -51,21 +42,22 @@ void Settings::Init(WindowHandle host) {
   Load(host);
 }
 
-// One item per setting, in table order, with only its id and text; a separator sets the debug
-// console's item apart from the five settings that are saved.
+// One item per setting, in table order, with only its command id and text; a separator sets the
+// settings that are not saved apart from those before them that are.
 void Settings::InsertItems() {
   std::uint32_t position = 0;
-  for (const SettingRow* row = rows(); row->id != kEndOfSettings; ++row) {
-    if (row->id == kDebugDisplaySetting) menus_.InsertSeparator(menu_, position++);
-    menus_.InsertMenuItemA(menu_, position++, static_cast<std::uint32_t>(row->id), row->label);
+  bool previousSaved = true;
+  for (const SettingRow& row : kSettingRows) {
+    if (previousSaved && !row.saved) menus_.InsertSeparator(menu_, position++);
+    previousSaved = row.saved;
+    menus_.InsertMenuItemA(menu_, position++, static_cast<std::uint32_t>(CommandOf(row.id)), row.label);
   }
 }
 
 // The host writes a stored value into the buffer, up to its size; an absent value leaves the buffer
 // as it was, holding the flag, so the flag keeps its default. The flag takes the buffer's first byte.
 void Settings::Load(WindowHandle window) {
-  for (const SettingRow* row = rows(); row->id != kEndOfSettings; ++row)
-    *row->flag = ReadStored(window, *row, *row->flag);
+  for (const SettingRow& row : kSettingRows) flag(row.id) = ReadStored(window, row, flag(row.id));
 }
 
 // The first byte of the value stored under the row's key (2134), or absent when there is none.
@@ -82,40 +74,46 @@ std::uint8_t Settings::ReadStored(WindowHandle window, const SettingRow& row, st
 }
 
 void Settings::ShowMenu(WindowHandle host) {
+  // The user may have closed the debug window since it was shown: the setting goes off with it, menu
+  // or no menu.
+  if (flag(Setting::DebugDisplay) != 0 && !window_.IsShown()) flag(Setting::DebugDisplay) = 0;
   if (menu_ == MenuHandle::None) return;  // no event 0x400 yet, or no menu could be made
   ScreenPoint cursor;
   if (!menus_.GetCursorPos(cursor)) return;
-  for (const SettingRow* row = rows(); row->id != kEndOfSettings; ++row) {
-    const bool on = *row->flag != 0;
-    menus_.CheckMenuItem(menu_, static_cast<std::uint32_t>(row->id), on ? kChecked : kUnchecked);
-    trace_.Print(L"%d:%s:%s\n", row->id, row->key, on ? L"CHECKED" : L"UNCHECKED");
+  for (const SettingRow& row : kSettingRows) {
+    const bool on = flag(row.id) != 0;
+    const std::int32_t command = CommandOf(row.id);
+    menus_.CheckMenuItem(menu_, static_cast<std::uint32_t>(command), on ? kChecked : kUnchecked);
+    trace_.Print(L"%d:%s:%s\n", command, row.key, on ? L"CHECKED" : L"UNCHECKED");
   }
   Switch(host, menus_.TrackPopupMenuEx(menu_, cursor, host));
 }
 
-// id is the menu's answer: 0 when the menu was dismissed, which switches nothing.
-void Settings::Switch(WindowHandle host, std::int32_t id) {
-  const SettingRow* row = Find(id);
+// command is the menu's answer: 0 when the menu was dismissed, which switches nothing.
+void Settings::Switch(WindowHandle host, std::int32_t command) {
+  const SettingRow* row = Find(command);
   if (row == nullptr) return;
-  const std::uint8_t before = *row->flag;
-  *row->flag = before == 0 ? 1 : 0;
-  if (row->id == kDebugDisplaySetting) {
-    // Switching it off does not close an open console; the console stays until unload.
-    if (DebugDisplay != 0 && !console_.Open(kConsoleTitle) && console_.failedStep() != nullptr) {
-      // The console could not be used and was given back: the setting, and the menu's check mark
-      // with it, says there is none.
-      DebugDisplay = 0;
-      trace_.Print(L"console not opened: %s failed\n", console_.failedStep());
+  std::uint8_t& switched = flag(row->id);
+  const std::uint8_t before = switched;
+  switched = before == 0 ? 1 : 0;
+  if (row->id == Setting::DebugDisplay) {
+    // Off hides the window, keeping its lines for the next time it is shown. A window that could not
+    // be made or shown leaves the setting, and the menu's check mark with it, off.
+    if (switched == 0) {
+      window_.Hide();
+    } else if (!window_.Show()) {
+      switched = 0;
+      trace_.Print(L"debug window not shown\n");
     }
-    return;
   }
-  WriteProfileValue(host, host::kProfileStore, kProfileSection, row->key, host::kProfileTypeDword, row->flag,
+  if (!row->saved) return;
+  WriteProfileValue(host, host::kProfileStore, kProfileSection, row->key, host::kProfileTypeDword, &switched,
                     kFlagBytes, 0);
   // What the host answers to the write says nothing the plug-in can rely on: the value read back
   // does. A switch the profile did not take is taken back, so the setting, and the check mark the
   // menu shows next, stay what the next start will load.
-  if (ReadStored(host, *row, before) == *row->flag) return;
-  *row->flag = before;
+  if (ReadStored(host, *row, before) == switched) return;
+  switched = before;
   trace_.Print(L"profile write failed: %s\n", row->key);
 }
 

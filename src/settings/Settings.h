@@ -1,52 +1,79 @@
-// The six on/off settings: their flags, their table (number, flag, profile value name, menu text),
-// their place in the host's profile and their popup menu. The menu is built and the values are loaded
-// at the first event 0x400; a setting the user switches in the menu is saved at once. DebugDisplay is
-// never saved: switching it on opens the debug console.
+// The on/off settings: one table of rows (id, value name in the host's profile, menu text, default,
+// whether it is saved), their flags, their place in the host's profile and their popup menu. The menu
+// is built and the values are loaded at the first event 0x400; a saved setting the user switches in
+// the menu is saved at once. DebugDisplay is never saved: it shows the debug window while it is on,
+// and its check mark goes off when the user closes the window.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Platform.h"
-#include "support/DebugConsole.h"
+#include "support/DebugWindow.h"
 #include "support/Trace.h"
 
 namespace wordpluck {
 
-struct SettingRow {
-  std::int32_t id;     // 1 to 6, also the command id of the menu item; kEndOfSettings ends the table
-  std::uint8_t* flag;  // 0 off, any other value on
-  const wchar_t* key;  // the value name in the profile
-  const char* label;   // the menu item's text, in the system's code page
+// The settings by name, in the order of the table's rows: a new setting is a name here and a row there.
+enum class Setting : std::uint8_t {
+  ToClipboard,
+  CtrlorAlt,
+  SaveHistory,
+  IgnoreSelf,
+  IgnoreLarge,
+  DebugDisplay,
 };
 
-constexpr std::int32_t kEndOfSettings = -1;
-// The setting that opens the debug console; it is switched in memory only, never saved.
-constexpr std::int32_t kDebugDisplaySetting = 6;
+struct SettingRow {
+  Setting id;            // the menu item's command id is the row's place in the table, from 1
+  const wchar_t* key;    // the value name in the profile
+  const char* label;     // the menu item's text, in the system's code page
+  std::uint8_t initial;  // the flag before the profile is read, and while it holds no value
+  bool saved;            // written to the profile when switched; the menu sets the others apart
+};
+
+// The rows in the order of the menu.
+inline constexpr SettingRow kSettingRows[] = {
+    {Setting::ToClipboard, L"ToClipboard", "To Clipboard", 0, true},
+    {Setting::CtrlorAlt, L"CtrlorAlt", "Ctrl or Alt", 1, true},
+    {Setting::SaveHistory, L"SaveHistory", "Save History", 1, true},
+    {Setting::IgnoreSelf, L"IgnoreSelf", "Ignore SelfFile", 1, true},
+    {Setting::IgnoreLarge, L"IgnoreLarge", "Ignore LargeFile", 1, true},
+    {Setting::DebugDisplay, L"DebugDisplay", "DebugDisplay", 0, false},
+};
+inline constexpr std::size_t kSettingCount = sizeof kSettingRows / sizeof kSettingRows[0];
+
+constexpr std::size_t IndexOf(Setting id) { return static_cast<std::size_t>(id); }
+// The command id of the setting's menu item.
+constexpr std::int32_t CommandOf(Setting id) { return static_cast<std::int32_t>(IndexOf(id)) + 1; }
+
+constexpr bool RowsFollowTheNames() {
+  for (std::size_t i = 0; i < kSettingCount; ++i)
+    if (IndexOf(kSettingRows[i].id) != i) return false;
+  return true;
+}
+static_assert(RowsFollowTheNames(), "each setting's row stands at its name's place in the table");
 
 class Settings {
  public:
-  Settings(MenuService& menus, MessageService& messages, Trace& trace, DebugConsole& console);
+  Settings(MenuService& menus, MessageService& messages, Trace& trace, DebugWindow& window);
   ~Settings();
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
 
-  // The flags, named by their profile values: 0 off, any other value on.
-  std::uint8_t CtrlorAlt = 1;
-  std::uint8_t ToClipboard = 0;
-  std::uint8_t SaveHistory = 1;
-  std::uint8_t IgnoreSelf = 1;
-  std::uint8_t IgnoreLarge = 1;
-  std::uint8_t DebugDisplay = 0;
+  // The flags, one per row: 0 off, any other value on.
+  std::uint8_t& flag(Setting id) { return flags_[IndexOf(id)]; }
+  std::uint8_t flag(Setting id) const { return flags_[IndexOf(id)]; }
 
   // The key held during a double-click to ask for a find in files: Ctrl, or Alt when CtrlorAlt is
   // off; and the other of the two, which a find in the document reads as well.
   int FindInFilesModifier() const;
   int OtherModifier() const;
-  bool CopiesToClipboard() const { return ToClipboard != 0; }
-  bool SavesHistory() const { return SaveHistory != 0; }
-  bool IgnoresSelf() const { return IgnoreSelf != 0; }
-  bool IgnoresLargeFiles() const { return IgnoreLarge != 0; }
+  bool CopiesToClipboard() const { return flag(Setting::ToClipboard) != 0; }
+  bool SavesHistory() const { return flag(Setting::SaveHistory) != 0; }
+  bool IgnoresSelf() const { return flag(Setting::IgnoreSelf) != 0; }
+  bool IgnoresLargeFiles() const { return flag(Setting::IgnoreLarge) != 0; }
 
   // Builds the menu and loads the settings from the host's profile, once: a menu that exists means
   // the settings were loaded.
@@ -56,9 +83,8 @@ class Settings {
   // The popup: None until Init has made it.
   MenuHandle menu() const { return menu_; }
 
-  // The rows in table order, up to the one whose id is kEndOfSettings; the row of a setting's id.
-  const SettingRow* rows() const { return rows_.data(); }
-  const SettingRow* Find(std::int32_t id) const;
+  // The row of a menu item's command id, or null.
+  static const SettingRow* Find(std::int32_t command);
 
   // Sends the host a profile write record (2133) of these fields; answers the host's result.
   std::int32_t WriteProfileValue(WindowHandle host, std::uint32_t store, const wchar_t* section,
@@ -69,14 +95,14 @@ class Settings {
   void InsertItems();
   void Load(WindowHandle host);
   std::uint8_t ReadStored(WindowHandle host, const SettingRow& row, std::uint8_t absent) const;
-  void Switch(WindowHandle host, std::int32_t id);
+  void Switch(WindowHandle host, std::int32_t command);
 
   MenuService& menus_;
   MessageService& messages_;
   Trace& trace_;
-  DebugConsole& console_;
+  DebugWindow& window_;
   MenuHandle menu_ = MenuHandle::None;
-  const std::array<SettingRow, 7> rows_;
+  std::array<std::uint8_t, kSettingCount> flags_;
 };
 
 }  // namespace wordpluck

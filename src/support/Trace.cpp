@@ -24,7 +24,7 @@ void Trace::PrintV(const wchar_t* format, va_list args) {
   if (format == nullptr || std::wcslen(format) >= kTraceFormatLimit) return;
   FormatWideCut(line, kTraceBuffer, kTraceCount, format, args);
   output_.OutputDebugStringW(line);
-  if (console_ != nullptr) console_->Write(line);
+  if (window_ != nullptr) window_->Write(line);
 }
 
 }  // namespace wordpluck

@@ -1,19 +1,19 @@
-// The plug-in's trace: a wide printf-style line to the debugger output and, while it is open, to the
-// debug console. Every part of the plug-in traces through one Trace, owned by the application object.
+// The plug-in's trace: a wide printf-style line to the debugger output and, while it is shown, to the
+// debug window. Every part of the plug-in traces through one Trace, owned by the application object.
 #pragma once
 
 #include <cstdarg>
 
 #include "platform/Platform.h"
-#include "support/DebugConsole.h"
+#include "support/DebugWindow.h"
 
 namespace wordpluck {
 
 class Trace {
  public:
-  // console may be null, and may be changed: the application object lets go of it before freeing it.
-  Trace(DebugOutputService& output, DebugConsole* console) : output_(output), console_(console) {}
-  void SetConsole(DebugConsole* console) { console_ = console; }
+  // window may be null, and may be changed: the application object lets go of it before freeing it.
+  Trace(DebugOutputService& output, DebugWindow* window) : output_(output), window_(window) {}
+  void SetWindow(DebugWindow* window) { window_ = window; }
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
@@ -24,7 +24,7 @@ class Trace {
 
  private:
   DebugOutputService& output_;
-  DebugConsole* console_;
+  DebugWindow* window_;
 };
 
 }  // namespace wordpluck

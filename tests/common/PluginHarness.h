@@ -22,7 +22,6 @@ struct PluginHarness {
     platform.strings = {{3, L"Uninstall Wordpluck?"}, {4, L"Wordpluck"}, {5, L"Ver 1.000 by Quistrel"}};
     platform.editor.lines = {L"", L"", L"two words and words again"};
     platform.editor.SelectWord(2, 4, 9);
-    app.InitInstance();
   }
 
   void Events(std::uint32_t events, std::intptr_t value = 0) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace wordpluck::testing {
 
@@ -107,34 +111,45 @@ TEST_P(ClipboardContract, CallsOnAClosedClipboardFail) {
 
 // --- the thread's message queue ------------------------------------------------------------------
 
-TEST_P(MessageQueueContract, EmptyQueueHasNothingToPeek) { EXPECT_FALSE(platform().PeekMessageA()); }
-
-TEST_P(MessageQueueContract, PostedMessageWaitsUntilDispatched) {
-  int ran = 0;
-  under().PostAction([&] { ++ran; });
-  EXPECT_TRUE(platform().PeekMessageA());
-  EXPECT_TRUE(platform().PeekMessageA()) << "peeking must leave the message in the queue";
-  EXPECT_EQ(ran, 0);
-
-  int exitCode = -1;
-  EXPECT_TRUE(platform().GetAndDispatchMessage(exitCode));
-  EXPECT_EQ(ran, 1);
-  EXPECT_EQ(exitCode, -1) << "only a quit sets the exit code";
-  EXPECT_FALSE(platform().PeekMessageA());
+// Takes one message; a quit is described, anything else dispatched. Nothing when none waits.
+std::optional<std::string> TakeOne(Platform& platform) {
+  ThreadMessage taken;
+  if (!platform.PeekMessageW(taken)) return std::nullopt;
+  if (taken.message == kQuitMessage) return "quit " + std::to_string(static_cast<int>(taken.wParam));
+  platform.TranslateAndDispatchMessageW(taken);
+  return "dispatched";
 }
 
-TEST_P(MessageQueueContract, MessagesAreDispatchedInPostingOrder) {
+TEST_P(MessageQueueContract, EmptyQueueHasNothingToTake) {
+  ThreadMessage taken;
+  EXPECT_FALSE(platform().PeekMessageW(taken));
+}
+
+TEST_P(MessageQueueContract, PostedMessageIsTakenOnceAndRunsWhenItsRecordIsDispatched) {
+  int ran = 0;
+  under().PostAction([&] { ++ran; });
+  ThreadMessage taken;
+  ASSERT_TRUE(platform().PeekMessageW(taken));
+  EXPECT_NE(taken.message, kQuitMessage);
+  EXPECT_EQ(ran, 0) << "taking a message does not dispatch it";
+  ThreadMessage again;
+  EXPECT_FALSE(platform().PeekMessageW(again)) << "the message was left in the queue";
+
+  platform().TranslateAndDispatchMessageW(taken);
+  EXPECT_EQ(ran, 1);
+}
+
+TEST_P(MessageQueueContract, MessagesAreTakenInPostingOrder) {
   std::vector<int> order;
   for (int i = 1; i <= 3; ++i) under().PostAction([&order, i] { order.push_back(i); });
-  int exitCode = 0;
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(platform().GetAndDispatchMessage(exitCode));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("dispatched"));
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
-  EXPECT_FALSE(platform().PeekMessageA());
+  EXPECT_EQ(TakeOne(platform()), std::nullopt);
 }
 
 // A quit is one pending flag, not a queued message: posted again it keeps only the last exit code,
-// and it is retrieved once, dispatching nothing.
-TEST_P(MessageQueueContract, QuitIsRetrievedOnceWithTheLastExitCode) {
+// and it is taken once, as WM_QUIT with the exit code in wParam.
+TEST_P(MessageQueueContract, QuitIsTakenOnceWithTheLastExitCode) {
   const struct {
     std::vector<int> posted;
     int exitCode;
@@ -142,12 +157,8 @@ TEST_P(MessageQueueContract, QuitIsRetrievedOnceWithTheLastExitCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.posted));
     for (const int code : c.posted) platform().PostQuitMessage(code);
-    EXPECT_TRUE(platform().PeekMessageA());
-
-    int exitCode = 12345;
-    EXPECT_FALSE(platform().GetAndDispatchMessage(exitCode));
-    EXPECT_EQ(exitCode, c.exitCode);
-    EXPECT_FALSE(platform().PeekMessageA()) << "no quit is left until one is posted again";
+    EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("quit " + std::to_string(c.exitCode)));
+    EXPECT_EQ(TakeOne(platform()), std::nullopt) << "no quit is left until one is posted again";
   }
 }
 
@@ -162,11 +173,12 @@ TEST_P(MessageQueueContract, QuitMessageKeepsItsPlaceAndTheRequestedQuitComesLas
   under().PostAction([&] { retrieved.push_back("m3"); });
 
   for (int i = 0; i < 5; ++i) {
-    int exitCode = -1;
-    if (!platform().GetAndDispatchMessage(exitCode)) retrieved.push_back("quit " + std::to_string(exitCode));
+    const std::optional<std::string> step = TakeOne(platform());
+    ASSERT_TRUE(step.has_value());
+    if (*step != "dispatched") retrieved.push_back(*step);
   }
   EXPECT_EQ(retrieved, (std::vector<std::string>{"m1", "m2", "quit 5", "m3", "quit 3"}));
-  EXPECT_FALSE(platform().PeekMessageA());
+  EXPECT_EQ(TakeOne(platform()), std::nullopt);
 }
 
 // The wait ends at once while a message or a quit request waits, and takes nothing from the queue; on
@@ -179,15 +191,13 @@ TEST_P(MessageQueueContract, WaitForInputEndsAtOnceWhileSomethingWaitsAndRunsOut
   EXPECT_TRUE(platform().WaitForInput(5000));
   EXPECT_TRUE(platform().WaitForInput(5000)) << "a message seen by a wait still counts";
   EXPECT_EQ(ran, 0);
-  int exitCode = 0;
-  EXPECT_TRUE(platform().GetAndDispatchMessage(exitCode));
+  EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("dispatched"));
   EXPECT_EQ(ran, 1);
   EXPECT_FALSE(platform().WaitForInput(10));
 
   platform().PostQuitMessage(4);
   EXPECT_TRUE(platform().WaitForInput(5000));
-  EXPECT_FALSE(platform().GetAndDispatchMessage(exitCode));
-  EXPECT_EQ(exitCode, 4);
+  EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("quit 4"));
 }
 
 // --- key states ----------------------------------------------------------------------------------
@@ -246,23 +256,6 @@ TEST_P(DebugOutputContract, EachCallArrivesWholeAndInOrder) {
 
 constexpr std::uint32_t kMissingId = 12345;
 
-TEST_P(StringResourceContract, StringIsCutToTheBufferAndTerminated) {
-  const auto known = under().KnownString();
-  const int length = static_cast<int>(known.text.size());
-  ASSERT_GE(length, 3);
-
-  for (const int size : {length + 8, length + 1, length, 2, 1}) {
-    SCOPED_TRACE(::testing::Message() << "buffer of " << size);
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 16, 'x');
-    const int copied = platform().LoadStringA(known.module, known.id, buffer.data(), size);
-    const int expected = std::min(length, size - 1);
-    EXPECT_EQ(copied, expected);
-    EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(expected)), known.text.substr(0, expected));
-    EXPECT_EQ(buffer[static_cast<std::size_t>(expected)], '\0');
-    EXPECT_EQ(buffer[static_cast<std::size_t>(size)], 'x') << "written past the buffer";
-  }
-}
-
 // The same string loaded as wide text: cut to the buffer's characters and terminated. A buffer of one
 // character answers 0 and is not promised a terminator.
 TEST_P(StringResourceContract, WideStringIsCutToTheBufferAndTerminated) {
@@ -296,35 +289,126 @@ TEST_P(StringResourceContract, MissingWideStringAnswersZero) {
   }
 }
 
-// A missing string answers 0 and still terminates the buffer at [0], whether or not the module has
-// other strings.
-TEST_P(StringResourceContract, MissingStringAnswersZeroAndTerminates) {
-  const auto known = under().KnownString();
-  struct Case {
-    const char* what;
-    ModuleHandle module;
-    std::uint32_t id;
-  };
-  const Case cases[] = {{"module without strings", under().ModuleWithoutStrings(), kMissingId},
-                        {"other id of a module with strings", known.module, kMissingId}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    char buffer[16];
-    std::memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(platform().LoadStringA(c.module, c.id, buffer, sizeof buffer), 0);
-    EXPECT_EQ(buffer[0], '\0');
-    EXPECT_EQ(buffer[1], 'x');
+// --- the ANSI code page ----------------------------------------------------------------------------
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : bytes) {
+    out += kDigits[static_cast<unsigned char>(c) >> 4];
+    out += kDigits[static_cast<unsigned char>(c) & 0xF];
+    out += ' ';
+  }
+  return out;
+}
+
+// One conversion to narrow text: with a used-default pointer or without, the answer, the bytes and
+// whether the default character stood in.
+struct NarrowRow {
+  const char* name;
+  std::wstring text;
+  std::uint32_t flags;
+  bool askUsed;
+  int answer;  // 0: the call fails
+  std::string bytes;
+  bool used;
+};
+
+void CheckNarrowRows(Platform& platform, const std::vector<NarrowRow>& rows) {
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int length = static_cast<int>(row.text.size());
+    bool used = !row.used;
+    EXPECT_EQ(
+        platform.WideToAnsi(row.flags, row.text.c_str(), length, nullptr, 0, row.askUsed ? &used : nullptr),
+        row.answer)
+        << "the size asked for with no buffer";
+    char buffer[64];
+    std::memset(buffer, '#', sizeof buffer);
+    used = !row.used;
+    const int written = platform.WideToAnsi(row.flags, row.text.c_str(), length, buffer, sizeof buffer,
+                                            row.askUsed ? &used : nullptr);
+    EXPECT_EQ(written, row.answer);
+    if (written > 0) {
+      EXPECT_EQ(Hex(std::string(buffer, static_cast<std::size_t>(written))), Hex(row.bytes));
+      EXPECT_EQ(buffer[written], '#') << "written past the text";
+      if (row.askUsed) {
+        EXPECT_EQ(used, row.used);
+      }
+    }
   }
 }
 
-// A buffer of no bytes cannot hold even the terminator: the answer is -1, found or not.
-TEST_P(StringResourceContract, ZeroSizeBufferAnswersMinusOne) {
-  const auto known = under().KnownString();
-  for (const ModuleHandle module : {known.module, under().ModuleWithoutStrings()}) {
-    char buffer[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_EQ(platform().LoadStringA(module, known.id, buffer, 0), -1);
-    EXPECT_EQ(buffer[0], 'x');
+// One conversion to wide text, without flags.
+void CheckWideRows(Platform& platform, const std::vector<std::pair<std::string, std::wstring>>& rows) {
+  for (const auto& [bytes, text] : rows) {
+    SCOPED_TRACE(Hex(bytes));
+    const int length = static_cast<int>(bytes.size());
+    EXPECT_EQ(platform.AnsiToWide(0, bytes.data(), length, nullptr, 0), static_cast<int>(text.size()));
+    wchar_t buffer[64];
+    const int written = platform.AnsiToWide(0, bytes.data(), length, buffer, 64);
+    ASSERT_EQ(written, static_cast<int>(text.size()));
+    EXPECT_EQ(std::wstring(buffer, static_cast<std::size_t>(written)), text);
   }
+}
+
+#define WORDPLUCK_USE_CODE_PAGE(codePage)                                                                    \
+  if (under().UseAnsiCodePage(codePage)) {                                                                   \
+  } else                                                                                                     \
+    GTEST_SKIP() << "the system's ANSI code page is " << platform().AnsiCodePage() << ", not " << (codePage) \
+                 << ": run the tests under a locale that gives " << (codePage)
+
+// Without WC_NO_BEST_FIT_CHARS a character the code page lacks may be written as a look-alike, and
+// nothing tells; with it, only a character's own form is written, the rest is "?" and said so.
+TEST_P(CodePageContract, WesternWritesOwnFormsAndSaysWhenTheDefaultStoodIn) {
+  WORDPLUCK_USE_CODE_PAGE(1252u);
+  EXPECT_EQ(platform().AnsiCodePage(), 1252u);
+  CheckNarrowRows(platform(),
+                  {
+                      {"accented letters and the euro sign", L"caf\u00e9 \u20ac", kNoBestFitChars, true, 6,
+                       "caf\xe9 \x80", false},
+                      {"a CJK ideograph", L"a\u4e2db", kNoBestFitChars, true, 3, "a?b", true},
+                      {"a letter with only a look-alike", L"\u0100bc", kNoBestFitChars, true, 3, "?bc", true},
+                      {"the look-alike, when best fit is allowed", L"\u0100bc", 0, true, 3, "Abc", false},
+                      {"no used-default pointer", L"a\u4e2d", kNoBestFitChars, false, 2, "a?", false},
+                  });
+  CheckWideRows(platform(), {{"caf\xe9 \x80\x9f", L"caf\u00e9 \u20ac\u0178"}, {"plain", L"plain"}});
+}
+
+TEST_P(CodePageContract, JapaneseWritesDoubleBytesAndSaysWhenTheDefaultStoodIn) {
+  WORDPLUCK_USE_CODE_PAGE(932u);
+  EXPECT_EQ(platform().AnsiCodePage(), 932u);
+  CheckNarrowRows(
+      platform(),
+      {
+          {"kanji", L"\u65e5\u672c\u8a9e", kNoBestFitChars, true, 6, "\x93\xfa\x96\x7b\x8c\xea", false},
+          {"second bytes that are backslashes", L"\u30bd\u8868", kNoBestFitChars, true, 4, "\x83\x5c\x95\x5c",
+           false},
+          {"half-width katakana and Greek", L"\uff71\u03a9", kNoBestFitChars, true, 3, "\xb1\x83\xb6", false},
+          {"an accented letter", L"caf\u00e9", kNoBestFitChars, true, 4, "caf?", true},
+          {"the plug-in's question", L"\u30a2\u30f3\u30a4\u30f3\u30b9\u30c8\u30fc\u30eb\uff1f",
+           kNoBestFitChars, true, 18,
+           "\x83\x41\x83\x93\x83\x43\x83\x93\x83\x58\x83\x67\x81\x5b\x83\x8b\x81\x48", false},
+      });
+  CheckWideRows(platform(), {{"\x93\xfa\x83\x5c\xb1", L"\u65e5\u30bd\uff71"}, {"a\\b", L"a\\b"}});
+}
+
+// Windows refuses WC_NO_BEST_FIT_CHARS and any used-default pointer for UTF-8; WC_ERR_INVALID_CHARS
+// makes half of a surrogate pair fail the call, which without it is written as U+FFFD.
+TEST_P(CodePageContract, Utf8RefusesWhatWindowsRefusesAndWritesEveryCharacter) {
+  WORDPLUCK_USE_CODE_PAGE(65001u);
+  const std::wstring lone{L'a', wchar_t(0xD800)};
+  CheckNarrowRows(
+      platform(),
+      {
+          {"kanji", L"\u65e5\u00e9", kErrorOnInvalidChars, false, 5, "\xe6\x97\xa5\xc3\xa9", false},
+          {"no flags", L"\u65e5", 0, false, 3, "\xe6\x97\xa5", false},
+          {"WC_NO_BEST_FIT_CHARS", L"abc", kNoBestFitChars, false, 0, "", false},
+          {"a used-default pointer", L"abc", 0, true, 0, "", false},
+          {"half of a surrogate pair", lone, kErrorOnInvalidChars, false, 0, "", false},
+          {"half of a surrogate pair, no flags", lone, 0, false, 4, "a\xef\xbf\xbd", false},
+      });
+  CheckWideRows(platform(), {{"\xe6\x97\xa5\xc3\xa9", L"\u65e5\u00e9"}});
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // implementation does its own way: putting a message in the thread's queue, setting a key's state,
 // reading the clipboard and the debugger output back, naming a module with or without a string,
 // making a folder tree, adding windows, reading a menu back and choosing in it, reading what the
-// console shows and whether a handle is open.
+// debug window shows and closing it as the user does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -64,6 +64,10 @@ class PlatformUnderTest {
   // True on Windows itself; false under Wine, and for the fake, which is held to Wine.
   virtual bool OnWindows() = 0;
 
+  // Makes codePage the system's ANSI code page for what follows; false when this implementation
+  // cannot. The system's is fixed for the process (Wine takes it from the Unix locale it starts in).
+  virtual bool UseAnsiCodePage(std::uint32_t codePage) = 0;
+
   // --- files: a folder of the test's own ---------------------------------------------------------
   // Its full path, without a trailing backslash; it is empty at first.
   virtual std::wstring Folder() = 0;
@@ -112,27 +116,15 @@ class PlatformUnderTest {
   // Puts the cursor there.
   virtual void MoveCursor(ScreenPoint at) = 0;
 
-  // --- the console -------------------------------------------------------------------------------
-  // The process lets go of the console it has, if any, so that AllocConsole can make one; until this
-  // object goes, when the process gets its own back.
-  virtual void LetGoOfConsole() = 0;
-  // What the console shows: count cells from (x, y), row after row.
-  virtual std::wstring ConsoleCharacters(int x, int y, int count) = 0;
-  virtual std::vector<std::uint16_t> ConsoleAttributes(int x, int y, int count) = 0;
-  virtual std::string ConsoleTitle() = 0;
-  struct Cursor {
-    std::uint32_t size = 0;
-    bool visible = false;
-  };
-  virtual Cursor ConsoleCursor() = 0;
-  // A handle of the process's own that is none of a console's (an event, say); it goes with this object
-  // unless something closed it before.
-  virtual ConsoleHandle OwnHandle() = 0;
-  // Whether the handle is open: the system answers for its value.
-  virtual bool HandleOpen(ConsoleHandle handle) = 0;
-  // The process gets its own console, standard streams and handles back now rather than when this
-  // object goes, so that what the test reports after reaches its runner.
-  virtual void TakeBackConsole() = 0;
+  // --- the debug window --------------------------------------------------------------------------
+  // Its title and its text as the user sees them; whether the window is there at all.
+  virtual std::wstring DebugWindowTitle(WindowHandle window) = 0;
+  virtual std::wstring DebugWindowText(WindowHandle window) = 0;
+  virtual bool DebugWindowExists(WindowHandle window) = 0;
+  // The user closes the window: WM_CLOSE (the close box, Alt+F4) or WM_SYSCOMMAND SC_CLOSE (the
+  // system menu, the taskbar), delivered as the system delivers them.
+  enum class Close { Message, SystemCommand };
+  virtual void CloseDebugWindow(WindowHandle window, Close how) = 0;
 };
 
 // One implementation to run the contract against.
@@ -144,7 +136,7 @@ struct PlatformFactory {
 void PrintTo(const PlatformFactory& factory, std::ostream* out);
 // Names each instantiation after its implementation.
 std::string PlatformName(const ::testing::TestParamInfo<PlatformFactory>& info);
-// The same, for the suites of files, windows, menus and the console (naming it links their file).
+// The same, for the suites of files, windows, menus and the debug window (naming it links their file).
 std::string ServiceName(const ::testing::TestParamInfo<PlatformFactory>& info);
 
 // A fresh implementation for each test.
@@ -168,7 +160,8 @@ class StringResourceContract : public SeamContractTest {};
 class FileContract : public SeamContractTest {};
 class WindowContract : public SeamContractTest {};
 class MenuContract : public SeamContractTest {};
-class ConsoleContract : public SeamContractTest {};
+class DebugWindowContract : public SeamContractTest {};
+class CodePageContract : public SeamContractTest {};
 
 }  // namespace wordpluck::testing
 
@@ -191,5 +184,7 @@ class ConsoleContract : public SeamContractTest {};
                            ::wordpluck::testing::ServiceName);                             \
   INSTANTIATE_TEST_SUITE_P(prefix, MenuContract, ::testing::ValuesIn(factories),           \
                            ::wordpluck::testing::ServiceName);                             \
-  INSTANTIATE_TEST_SUITE_P(prefix, ConsoleContract, ::testing::ValuesIn(factories),        \
-                           ::wordpluck::testing::ServiceName)
+  INSTANTIATE_TEST_SUITE_P(prefix, DebugWindowContract, ::testing::ValuesIn(factories),    \
+                           ::wordpluck::testing::ServiceName);                             \
+  INSTANTIATE_TEST_SUITE_P(prefix, CodePageContract, ::testing::ValuesIn(factories),       \
+                           ::wordpluck::testing::PlatformName)

@@ -1,5 +1,5 @@
-// The contract of the seam's files, window tree, menus and console: what the find in files, the
-// find-toolbar probe, the settings menu and the debug console rely on, held alike against the fake
+// The contract of the seam's files, window tree, menus and debug window: what the find in files, the
+// find-toolbar probe, the settings menu and the debug window rely on, held alike against the fake
 // and the system.
 #include <algorithm>
 #include <array>
@@ -142,19 +142,22 @@ TEST_P(FileContract, ExistenceAsksForAFileOrAFolderInAnyCase) {
   }
 }
 
-// Every line ReadLine gives from a stream opened with mode on the file, count characters at a time.
+// Every line ReadLine gives from a stream opened with mode on the file, count bytes at a time.
 std::vector<std::string> Lines(Platform& platform, const std::wstring& path, const wchar_t* mode, int count) {
   std::vector<std::string> lines;
   const StreamHandle stream = platform.OpenStream(path, mode);
   if (stream == StreamHandle::None) return {"(cannot open)"};
-  std::vector<wchar_t> line(static_cast<std::size_t>(count) + 1, L'#');
-  while (platform.ReadLine(stream, line.data(), count)) lines.push_back(Narrow(line.data()));
+  std::vector<char> line(static_cast<std::size_t>(count) + 1, '#');
+  while (platform.ReadLine(stream, line.data(), count)) lines.emplace_back(line.data());
   platform.CloseStream(stream);
   return lines;
 }
 
-TEST_P(FileContract, StreamsReadLinesInTextModeCutToTheBuffer) {
+// Text mode drops a carriage return before a line feed; binary mode gives the bytes as they are, those
+// of a code page's double-byte characters ("\x82\xa0") included.
+TEST_P(FileContract, StreamsReadLinesInTextOrBinaryModeCutToTheBuffer) {
   under().MakeFile(L"lines.txt", "first\r\nsecond\r\nlone\rcr\nlast");
+  under().MakeFile(L"bytes.txt", "*.\x82\xa0;*.\xe9\r\nnext");
   under().MakeFile(L"empty.txt", "");
   const std::wstring lines = under().Folder() + L"\\lines.txt";
   const std::wstring empty = under().Folder() + L"\\empty.txt";
@@ -163,6 +166,11 @@ TEST_P(FileContract, StreamsReadLinesInTextModeCutToTheBuffer) {
   EXPECT_EQ(Lines(platform(), lines, L"r", 4),
             (std::vector<std::string>{"fir", "st\n", "sec", "ond", "\n", "lon", "e\rc", "r\n", "las", "t"}));
   EXPECT_EQ(Lines(platform(), empty, L"r", 64), std::vector<std::string>{});
+  EXPECT_EQ(Lines(platform(), lines, L"rb", 64),
+            (std::vector<std::string>{"first\r\n", "second\r\n", "lone\rcr\n", "last"}));
+  EXPECT_EQ(Lines(platform(), under().Folder() + L"\\bytes.txt", L"rb", 64),
+            (std::vector<std::string>{"*.\x82\xa0;*.\xe9\r\n", "next"}));
+  EXPECT_EQ(Lines(platform(), empty, L"rb", 64), std::vector<std::string>{});
 }
 
 // A read-only file opened for update is refused by Windows (and the fake); Wine run as root, as the
@@ -197,10 +205,20 @@ TEST_P(FileContract, StreamMadeWithWPlusHoldsWhatWasWritten) {
   const std::wstring path = under().Folder() + L"\\ignoreext.txt";
   const StreamHandle made = platform().OpenStream(path, L"w+");
   ASSERT_NE(made, StreamHandle::None);
-  EXPECT_TRUE(platform().WriteText(made, L"*.exe;*.dll"));
+  EXPECT_TRUE(platform().WriteText(made, "*.exe;*.dll"));
   EXPECT_TRUE(platform().CloseStream(made));
   EXPECT_TRUE(platform().FileExists(path));
   EXPECT_EQ(Lines(platform(), path, L"r", 64), std::vector<std::string>{"*.exe;*.dll"});
+}
+
+// A new file made for binary writing holds the bytes as written: no line feed becomes CR LF.
+TEST_P(FileContract, NewStreamMadeForBinaryWritingHoldsTheBytesAsWritten) {
+  const std::wstring path = under().Folder() + L"\\made.txt";
+  const StreamHandle made = platform().CreateNewStream(path, L"wb+");
+  ASSERT_NE(made, StreamHandle::None);
+  EXPECT_TRUE(platform().WriteText(made, "*.\x82\xa0\n*.b"));
+  EXPECT_TRUE(platform().CloseStream(made));
+  EXPECT_EQ(Lines(platform(), path, L"rb", 64), (std::vector<std::string>{"*.\x82\xa0\n", "*.b"}));
 }
 
 // Only a file that nobody holds open can be removed: neither another program, however it shares the
@@ -506,199 +524,91 @@ TEST_P(MenuContract, CursorIsReadInScreenCoordinates) {
   EXPECT_EQ(at.y, 157);
 }
 
-// --- the console ---------------------------------------------------------------------------------
+// --- the debug window ----------------------------------------------------------------------------
 
-constexpr StandardStream kStreams[] = {StandardStream::Output, StandardStream::Input, StandardStream::Error};
-
-// A console for the length of a scope. Before it is made, the standard slots (output, input, error)
-// hold what an editor's window program has: nothing, or handles of its own.
-class ConsoleOf {
+// A debug window for the length of a scope.
+class DebugWindowOf {
  public:
-  explicit ConsoleOf(PlatformUnderTest& under, const std::array<ConsoleHandle, 3>& before = {})
-      : under_(under), console_(under.platform()) {
-    under_.LetGoOfConsole();
-    for (std::size_t slot = 0; slot < before.size(); ++slot)
-      EXPECT_TRUE(console_.SetStdHandle(kStreams[slot], before[slot]));
-    made_ = console_.AllocConsole();
-    output_ = console_.GetStdHandle(StandardStream::Output);
+  explicit DebugWindowOf(PlatformUnderTest& under)
+      : windows_(under.platform()), window_(windows_.CreateDebugWindow(L"Wordpluck DebugWindow")) {}
+  ~DebugWindowOf() {
+    if (window_ != WindowHandle::None) windows_.DestroyDebugWindow(window_);
   }
-  ~ConsoleOf() { Free(); }
-  void Free() {
-    if (made_) console_.FreeConsole();
-    made_ = false;
-  }
-  bool made() const { return made_; }
-  ConsoleHandle output() const { return output_; }
+  WindowHandle get() const { return window_; }
 
  private:
-  PlatformUnderTest& under_;
-  ConsoleService& console_;
-  bool made_ = false;
-  ConsoleHandle output_ = ConsoleHandle::None;
+  DebugWindowService& windows_;
+  WindowHandle window_;
 };
 
-TEST_P(ConsoleContract, AProcessHasOneConsoleAtATime) {
-  ConsoleOf console(under());
-  ASSERT_TRUE(console.made());
-  EXPECT_NE(console.output(), ConsoleHandle::None);
-  EXPECT_NE(platform().GetStdHandle(StandardStream::Input), ConsoleHandle::None);
-  EXPECT_NE(platform().GetStdHandle(StandardStream::Error), ConsoleHandle::None);
-  EXPECT_FALSE(platform().AllocConsole()) << "the process has a console already";
+TEST_P(DebugWindowContract, MadeHiddenWithItsTitleAndShownAndHiddenOnRequest) {
+  DebugWindowOf window(under());
+  ASSERT_NE(window.get(), WindowHandle::None);
+  EXPECT_EQ(Narrow(under().DebugWindowTitle(window.get())), "Wordpluck DebugWindow");
+  EXPECT_EQ(Narrow(under().DebugWindowText(window.get())), "");
+  EXPECT_FALSE(platform().IsDebugWindowShown(window.get())) << "made hidden";
+
+  platform().ShowDebugWindow(window.get());
+  EXPECT_TRUE(platform().IsDebugWindowShown(window.get()));
+  platform().ShowDebugWindow(window.get());
+  EXPECT_TRUE(platform().IsDebugWindowShown(window.get())) << "shown twice is shown";
+  platform().HideDebugWindow(window.get());
+  EXPECT_FALSE(platform().IsDebugWindowShown(window.get()));
 }
 
-// A windowed program's standard slots are not the console's: AllocConsole puts three handles of its
-// own in them, and a handle that a slot held is put aside, neither used nor closed.
-TEST_P(ConsoleContract, AllocConsolePutsHandlesOfItsOwnInTheStandardSlots) {
-  const ConsoleHandle own = under().OwnHandle();
-  ConsoleOf console(under(), {ConsoleHandle::None, ConsoleHandle::None, own});
-  ASSERT_TRUE(console.made());
-  std::vector<ConsoleHandle> made;
-  for (const StandardStream which : kStreams) made.push_back(platform().GetStdHandle(which));
+// The text grows at its end, past the 30,000 characters an edit control holds by default, and loses
+// its leading characters on request; a removal of more than there is empties it and says so.
+TEST_P(DebugWindowContract, TextGrowsAtTheEndAndLosesItsBeginningOnRequest) {
+  DebugWindowOf window(under());
+  ASSERT_NE(window.get(), WindowHandle::None);
+  platform().ShowDebugWindow(window.get());
 
-  for (const ConsoleHandle handle : made) {
-    EXPECT_NE(handle, ConsoleHandle::None);
-    EXPECT_TRUE(under().HandleOpen(handle));
-    EXPECT_TRUE(platform().IsHandleOpen(handle));
-  }
-  EXPECT_FALSE(platform().IsHandleOpen(ConsoleHandle::None));
-  EXPECT_NE(made[0], made[1]) << "output and input are handles of their own";
-  EXPECT_NE(made[2], own) << "the error slot's handle is put aside";
-  EXPECT_TRUE(under().HandleOpen(own)) << "and left open";
+  EXPECT_TRUE(platform().AppendDebugText(window.get(), L"first\r\n"));
+  EXPECT_TRUE(platform().AppendDebugText(window.get(), L"sel(0x01)"));
+  EXPECT_TRUE(platform().AppendDebugText(window.get(), L"[7:0]\r\n"));
+  EXPECT_EQ(Narrow(under().DebugWindowText(window.get())), "first\r\nsel(0x01)[7:0]\r\n");
+
+  EXPECT_TRUE(platform().RemoveLeadingDebugText(window.get(), 7));
+  EXPECT_EQ(Narrow(under().DebugWindowText(window.get())), "sel(0x01)[7:0]\r\n");
+
+  const std::wstring line(99, L'x');
+  std::wstring many;
+  for (int i = 0; i < 400; ++i) many += line + L"\r\n";
+  EXPECT_TRUE(platform().AppendDebugText(window.get(), many.c_str()));
+  EXPECT_EQ(under().DebugWindowText(window.get()).size(), 16 + many.size());
+
+  EXPECT_FALSE(platform().RemoveLeadingDebugText(window.get(), 16 + many.size() + 5));
+  EXPECT_EQ(Narrow(under().DebugWindowText(window.get())), "");
 }
 
-// What the debug console's close is built on: FreeConsole closes whatever the slots it filled hold at
-// the time, a handle put there since included; a handle taken out of its slot stays open until it is
-// closed on its own.
-TEST_P(ConsoleContract, FreeConsoleClosesWhatTheStandardSlotsHoldThen) {
-  if (under().OnWindows()) GTEST_SKIP() << "this is how Wine's FreeConsole treats the standard slots";
-  enum class Holds { ConsolesHandle, Nothing, OwnHandle };
-  const struct {
-    const char* name;
-    Holds holds;  // the output slot at FreeConsole
-    bool consolesHandleCloses;
-    bool ownHandleCloses;
-  } rows[] = {
-      {"the console's handle", Holds::ConsolesHandle, true, false},
-      {"nothing", Holds::Nothing, false, false},
-      {"a handle of the process's own", Holds::OwnHandle, false, true},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    const ConsoleHandle own = under().OwnHandle();
-    ConsoleOf console(under());
-    ASSERT_TRUE(console.made());
-    const ConsoleHandle output = console.output();
-    if (row.holds != Holds::ConsolesHandle) {
-      ASSERT_TRUE(platform().SetStdHandle(StandardStream::Output,
-                                          row.holds == Holds::OwnHandle ? own : ConsoleHandle::None));
-    }
+// Every way the user closes the window only hides it, with its text; it shows again on request.
+TEST_P(DebugWindowContract, ClosingOnlyHidesTheWindowWithItsText) {
+  for (const auto how : {PlatformUnderTest::Close::Message, PlatformUnderTest::Close::SystemCommand}) {
+    SCOPED_TRACE(how == PlatformUnderTest::Close::Message ? "WM_CLOSE" : "SC_CLOSE");
+    DebugWindowOf window(under());
+    ASSERT_NE(window.get(), WindowHandle::None);
+    platform().ShowDebugWindow(window.get());
+    ASSERT_TRUE(platform().AppendDebugText(window.get(), L"kept\r\n"));
 
-    console.Free();
+    under().CloseDebugWindow(window.get(), how);
 
-    EXPECT_EQ(under().HandleOpen(output), !row.consolesHandleCloses);
-    EXPECT_EQ(under().HandleOpen(own), !row.ownHandleCloses);
-    if (under().HandleOpen(output)) platform().CloseConsoleHandle(output);
-    EXPECT_FALSE(under().HandleOpen(output)) << "CloseConsoleHandle closes it";
-    EXPECT_FALSE(platform().IsHandleOpen(output));
-    EXPECT_TRUE(platform().SetStdHandle(StandardStream::Output, ConsoleHandle::None));
+    EXPECT_TRUE(under().DebugWindowExists(window.get()));
+    EXPECT_FALSE(platform().IsDebugWindowShown(window.get()));
+    EXPECT_EQ(Narrow(under().DebugWindowText(window.get())), "kept\r\n");
+    platform().ShowDebugWindow(window.get());
+    EXPECT_TRUE(platform().IsDebugWindowShown(window.get()));
   }
 }
 
-// The C runtime's handle under a reopened standard stream is its own: it takes the stream's slot and
-// leaves the console's handle open, and closing the stream while the console exists closes that
-// handle cleanly and empties the slot.
-TEST_P(ConsoleContract, ReopenedStreamTakesItsSlotAndClosingItEmptiesTheSlot) {
-  ConsoleOf console(under());
-  ASSERT_TRUE(console.made());
-  const StreamHandle stream = platform().ReopenStandardStream(StandardStream::Output, "CONOUT$", "a");
-  const ConsoleHandle runtimes = platform().GetStdHandle(StandardStream::Output);
-  const bool consolesKept = under().HandleOpen(console.output());
-  const bool closed = stream != StreamHandle::None && platform().CloseStandardStream(stream);
-  const ConsoleHandle afterClose = platform().GetStdHandle(StandardStream::Output);
-  const bool runtimesOpen = under().HandleOpen(runtimes);
-  platform().CloseConsoleHandle(console.output());  // no slot holds it, so FreeConsole would not
-  console.Free();
-  under().TakeBackConsole();
-
-  EXPECT_NE(stream, StreamHandle::None);
-  EXPECT_NE(runtimes, ConsoleHandle::None);
-  EXPECT_NE(runtimes, console.output()) << "the stream's slot holds the runtime's handle";
-  EXPECT_TRUE(consolesKept) << "reopening leaves the console's handle open";
-  EXPECT_TRUE(closed) << "fclose answers 0";
-  EXPECT_EQ(afterClose, ConsoleHandle::None);
-  EXPECT_FALSE(runtimesOpen);
-}
-
-TEST_P(ConsoleContract, TextShowsFromTheTopLeftInTheTextAttributeLineByLine) {
-  ConsoleOf console(under());
-  ASSERT_TRUE(console.made());
-  ASSERT_TRUE(platform().SetConsoleTextAttribute(console.output(), 0x70));
-  ASSERT_TRUE(platform().WriteConsoleW(console.output(), L"hello world", 5));  // only the first five
-  ASSERT_TRUE(platform().SetConsoleTextAttribute(console.output(), 0x1F));
-  ASSERT_TRUE(platform().WriteConsoleW(console.output(), L"!\nab\r\ncd", 8));
-
-  EXPECT_EQ(Narrow(under().ConsoleCharacters(0, 0, 7)), "hello! ");
-  EXPECT_EQ(under().ConsoleAttributes(0, 0, 6),
-            (std::vector<std::uint16_t>{0x70, 0x70, 0x70, 0x70, 0x70, 0x1F}));
-  EXPECT_NE(under().ConsoleAttributes(6, 0, 1), std::vector<std::uint16_t>{0x1F})
-      << "a cell not written keeps its own";
-  EXPECT_EQ(Narrow(under().ConsoleCharacters(0, 1, 3)), "ab ") << "a line feed starts the next line";
-  EXPECT_EQ(Narrow(under().ConsoleCharacters(0, 2, 3)), "cd ");
-}
-
-TEST_P(ConsoleContract, FillPaintsCellsFromTheTopLeftAndStopsAtTheEnd) {
-  ConsoleOf console(under());
-  ASSERT_TRUE(console.made());
-  ConsoleSize size;
-  ASSERT_TRUE(platform().GetConsoleScreenBufferSize(console.output(), size));
-  ASSERT_GT(size.width, 4);
-  ASSERT_GT(size.height, 2);
-  const std::uint16_t before = under().ConsoleAttributes(3, 0, 1).at(0);
-
-  ASSERT_TRUE(platform().FillConsoleOutputAttribute(console.output(), 0x1F, 3));
-  EXPECT_EQ(under().ConsoleAttributes(0, 0, 4), (std::vector<std::uint16_t>{0x1F, 0x1F, 0x1F, before}));
-
-  const auto cells = static_cast<std::uint32_t>(size.width) * static_cast<std::uint32_t>(size.height);
-  ASSERT_TRUE(platform().FillConsoleOutputAttribute(console.output(), 0x70, cells + 100));
-  EXPECT_EQ(under().ConsoleAttributes(size.width - 1, size.height - 1, 1), std::vector<std::uint16_t>{0x70})
-      << "the last cell";
-}
-
-TEST_P(ConsoleContract, CursorOfOneToAHundredAndTitleAreSet) {
-  ConsoleOf console(under());
-  ASSERT_TRUE(console.made());
-  EXPECT_TRUE(platform().SetConsoleCursorInfo(console.output(), 100, false));
-  EXPECT_EQ(under().ConsoleCursor().size, 100u);
-  EXPECT_FALSE(under().ConsoleCursor().visible);
-  for (const std::uint32_t size : {0u, 101u}) {
-    SCOPED_TRACE(size);
-    EXPECT_FALSE(platform().SetConsoleCursorInfo(console.output(), size, true));
+TEST_P(DebugWindowContract, DestroyedWindowIsGoneAndAnotherCanBeMade) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    const WindowHandle window = platform().CreateDebugWindow(L"Wordpluck DebugWindow");
+    ASSERT_NE(window, WindowHandle::None);
+    if (shown) platform().ShowDebugWindow(window);
+    platform().DestroyDebugWindow(window);
+    EXPECT_FALSE(under().DebugWindowExists(window));
   }
-  EXPECT_FALSE(platform().SetConsoleCursorInfo(platform().GetStdHandle(StandardStream::Input), 50, true))
-      << "the input handle has no cursor";
-  EXPECT_EQ(under().ConsoleCursor().size, 100u);
-
-  ASSERT_TRUE(platform().SetConsoleTitleA("Wordpluck DebugWindow"));
-  EXPECT_EQ(under().ConsoleTitle(), "Wordpluck DebugWindow");
-}
-
-TEST_P(ConsoleContract, FreedConsoleTakesNoMoreTextAndANewOneCanBeMade) {
-  ConsoleOf console(under());
-  ASSERT_TRUE(console.made());
-  platform().FreeConsole();
-  EXPECT_FALSE(platform().WriteConsoleW(console.output(), L"lost", 4));
-  EXPECT_FALSE(platform().SetConsoleTextAttribute(console.output(), 0x70));
-  ASSERT_TRUE(platform().AllocConsole());
-}
-
-TEST_P(ConsoleContract, LockIsEnteredAgainByItsOwner) {
-  const LockHandle lock = platform().CreateLock();
-  ASSERT_NE(lock, LockHandle::None);
-  platform().EnterLock(lock);
-  platform().EnterLock(lock);
-  platform().LeaveLock(lock);
-  platform().LeaveLock(lock);
-  platform().DeleteLock(lock);
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ TEST(DllImage, ImportsOnlySystemDlls) {
   ASSERT_EQ(imports.error, "");
   const auto isSystem = [](const std::string& dll) {
     const std::string name = Lower(dll);
-    if (name == "kernel32.dll" || name == "user32.dll" || name == "msvcrt.dll" || name == "ucrtbase.dll") {
+    if (name == "kernel32.dll" || name == "user32.dll" || name == "gdi32.dll" || name == "msvcrt.dll" ||
+        name == "ucrtbase.dll") {
       return true;
     }
     const std::string crt = "api-ms-win-crt-";
@@ -161,6 +162,24 @@ TEST(DllImage, ImportsOnlySystemDlls) {
   EXPECT_TRUE(std::any_of(imports.dlls.begin(), imports.dlls.end(),
                           [](const std::string& dll) { return Lower(dll) == "kernel32.dll"; }))
       << "all imports: " << Join(imports.dlls);
+}
+
+// The DLL never makes, takes or gives back a console, and never touches the process's standard
+// handles or streams: the names of those functions appear nowhere in it, so it can import none of
+// them, nor look one up by name.
+TEST(DllImage, NamesNoConsoleOrStandardHandleFunction) {
+  std::FILE* file = _wfopen(PluginLibrary::Path(), L"rb");
+  ASSERT_NE(file, nullptr);
+  std::string bytes;
+  char chunk[65536];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
+  std::fclose(file);
+  ASSERT_GT(bytes.size(), 4096u);
+  for (const char* name : {"AllocConsole", "AttachConsole", "FreeConsole", "GetConsoleWindow", "GetStdHandle",
+                           "SetStdHandle", "SetConsoleCtrlHandler", "freopen"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(bytes.find(name), std::string::npos);
+  }
 }
 
 // The resources, read from the file mapped as data so that nothing of the DLL runs.

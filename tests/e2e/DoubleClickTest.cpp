@@ -223,19 +223,15 @@ TEST_F(DoubleClickTest, LeavesTheClipboardAloneByDefault) {
   EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(sentinel));
 }
 
-// The plug-in pumps the thread's messages while the button is held, inside the host's own loop.
-TEST_F(DoubleClickTest, QuitDuringTheDragIsLeftForTheHostsLoop) {
+// The plug-in pumps the thread's messages while the button is held, inside the host's own loop: the
+// quit it meets there ends the double-click in that pass, and the host's loop still gets it.
+TEST_F(DoubleClickTest, QuitDuringTheDragEndsItAndIsLeftForTheHostsLoop) {
   PostQuitMessage(42);
-  // Posted once the first pass has taken the quit: the second pass pumps again all the same.
-  const HWND editor = editor_.hwnd();
-  editor_.model.At(host::kGetSelectionState, 2, [editor] { PostMessageW(editor, kPostedByTest, 2, 0); });
 
   DoubleClick();
 
-  EXPECT_EQ(trace_.lines(), kFoundTrace);
-  EXPECT_TRUE(SequenceMatches(
-      Join(Join(Join(Join(kTwoPasses, {{kPostedByTest, 2, ""}}), kReadWord), kFind), kRestore),
-      editor_.log()));
+  EXPECT_EQ(trace_.lines(), (Trace{L"sel(0x01)", L"[5:0]", L"Quit(42) left for the editor\n", L"\n"}));
+  EXPECT_TRUE(SequenceMatches(testing::TrackerPasses(1), editor_.log()));
   MSG msg = {};
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));

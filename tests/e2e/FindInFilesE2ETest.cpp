@@ -74,6 +74,18 @@ const SparseFile kSparseFiles[] = {
 // NTFS list them; a folder's files and subfolders by name alike).
 const char kLargeFilesIgnored[] = ";big.bin;huge.bin;level3.bin";
 
+// Bytes as hexadecimal pairs, so that a code page's bytes compare readably.
+std::string HexBytes(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : bytes) {
+    out += kDigits[static_cast<unsigned char>(c) >> 4];
+    out += kDigits[static_cast<unsigned char>(c) & 0xF];
+    out += ' ';
+  }
+  return out;
+}
+
 // The button held through the first pass and released at the second state query, then the word read.
 const std::vector<ExpectedRow> kDoubleClickRows = Join(testing::TrackerPasses(2), testing::ReadWord());
 const Trace kDoubleClickTrace = {L"sel(0x01)", L"[7:0]", L"\n", L"sel(0x01)", L"[7:0]"};
@@ -273,14 +285,14 @@ TEST_F(FindInFilesE2ETest, IgnoreListBeginsWithTheFirstLineOfIgnoreext) {
   const Case cases[] = {
       {"missing: created holding the default list", std::nullopt, testing::kDefaultIgnoreList,
        testing::kDefaultIgnoreList, false},
-      // Read in text mode: the CR LF becomes a line feed, which stays in the list.
-      {"the user's, two lines", "*.log;*.tmp\r\nsecond line\r\n", "*.log;*.tmp\n",
+      // The line break that ends the first line is no part of its last pattern.
+      {"the user's, two lines", "*.log;*.tmp\r\nsecond line\r\n", "*.log;*.tmp",
        "*.log;*.tmp\r\nsecond line\r\n", false},
+      {"the user's, one line ending in LF", "*.a;*.b\n", "*.a;*.b", "*.a;*.b\n", false},
       {"the user's, one line with no line break", "*.log", "*.log", "*.log", false},
       {"empty: the default list, the file left empty", "", testing::kDefaultIgnoreList, "", false},
       // Opened for reading alone, the list is still read while another program denies writing.
-      {"the user's, held open by another program", "*.log;*.tmp\r\n", "*.log;*.tmp\n", "*.log;*.tmp\r\n",
-       true},
+      {"the user's, held open by another program", "*.log;*.tmp\r\n", "*.log;*.tmp", "*.log;*.tmp\r\n", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,6 +386,63 @@ TEST_F(FindInFilesE2ETest, RequestIsTheRecordTheHostReadsNarrowOrWide) {
                                  kAcceptedRows[4]},
                                 {log.end() - static_cast<std::ptrdiff_t>(kAcceptedRows.size()), log.end()}));
   }
+}
+
+// The texts go narrow in the system's ANSI code page (Wine's comes from the locale it was started in)
+// when it holds every character by its own form, and wide otherwise; the ignore file's bytes are read
+// in that code page. Each row belongs to one code page; the run's picks its rows.
+TEST_F(FindInFilesE2ETest, NarrowRequestIsInTheSystemsAnsiCodePage) {
+  struct Case {
+    const char* name;
+    UINT codePage;
+    std::wstring word;
+    std::string ignoreFile;  // its bytes
+    UINT message;
+    std::string wordSent;    // narrow as sent, or wide in UTF-8
+    std::string ignoreSent;  // the ignore list up to the document's name
+  };
+  const Case cases[] = {
+      {"Japanese: kanji, and a pattern in double bytes", 932, L"\u65e5\u672c", "*.\x93\xfa;*.log\r\n",
+       host::kFindInFiles, "\x93\xfa\x96\x7b", "*.\x93\xfa;*.log"},
+      {"Japanese: a second byte that is a backslash", 932, L"\u8868\u30bd", "*.a\r\n", host::kFindInFiles,
+       "\x95\x5c\x83\x5c", "*.a"},
+      {"Japanese: an accented word has no form", 932, L"caf\u00e9", "*.\x93\xfa\r\n", host::kFindInFilesWide,
+       "caf\xc3\xa9", "*.\xe6\x97\xa5"},
+      {"Western: an accented word and pattern", 1252, L"caf\u00e9", "*.caf\xe9\r\n", host::kFindInFiles,
+       "caf\xe9", "*.caf\xe9"},
+      {"Western: kanji have no form", 1252, L"\u65e5\u672c", "*.a\n", host::kFindInFilesWide,
+       "\xe6\x97\xa5\xe6\x9c\xac", "*.a"},
+      {"Western: a letter with only a look-alike", 1252, L"\u0100bc", "*.a\n", host::kFindInFilesWide,
+       "\xc4\x80"
+       "bc",
+       "*.a"},
+  };
+  int ran = 0;
+  for (const Case& c : cases) {
+    if (c.codePage != GetACP()) continue;
+    ++ran;
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(testing::WriteFileBytes(IgnoreFilePath(), c.ignoreFile));
+    Begin(L"document.cpp");
+    editor_.model.lines = {L"", L"int " + c.word + L" = 0;"};
+    const auto end = static_cast<std::intptr_t>(4 + c.word.size());
+    editor_.model.selection = {{4, 1}, {end, 1}};
+    RequestReader reader(editor_.hwnd());
+    ASSERT_TRUE(reader.installed());
+
+    CtrlDoubleClick();
+
+    const RawRequest& raw = reader.request();
+    ASSERT_EQ(raw.arrivals, 1) << "one request, of either kind";
+    EXPECT_EQ(raw.message, c.message);
+    EXPECT_EQ(HexBytes(raw.texts[0]), HexBytes(c.wordSent));
+    EXPECT_EQ(raw.texts[2], Folder() + "\\" + kCppMasks);
+    EXPECT_EQ(HexBytes(raw.texts[4]), HexBytes(c.ignoreSent + ";document.cpp" + kLargeFilesIgnored));
+    EXPECT_EQ(testing::ReadFileBytes(IgnoreFilePath()), std::optional<std::string>(c.ignoreFile))
+        << "the file is only read";
+  }
+  if (ran == 0)
+    GTEST_SKIP() << "no rows for the ANSI code page " << GetACP() << "; the tests run under 932 and 1252";
 }
 
 // The size comes from the folder's listing: a large file is left out whoever holds it and however.

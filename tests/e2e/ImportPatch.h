@@ -19,6 +19,9 @@ class ImportPatch {
 
   bool installed() const { return slot_ != nullptr; }
   void* original() const { return original_; }
+  // For a patch that stays while its module is unloaded: there is then no table to put the original
+  // back into.
+  void KeepForTheModulesLife() { slot_ = nullptr; }
 
  private:
   void** slot_ = nullptr;

@@ -56,6 +56,7 @@ LRESULT CALLBACK MockEditor::WindowProc(HWND window, UINT message, WPARAM wParam
   if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   if (message >= kFirstHostMessage && message <= kLastHostMessage) {
     ++self->hostMessages_;
+    if (self->beforeHostMessage) self->beforeHostMessage();
     return self->model.Handle(message, wParam, lParam);
   }
   if ((message >= WM_APP && message <= kLastPrivateMessage) || self->watched_.count(message) != 0) {
@@ -77,6 +78,9 @@ FrameWindow::~FrameWindow() {
 void DiscardQueuedMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // A shown window that needs painting is handed WM_PAINT until it has painted: let it paint, or
+    // this would never end.
+    if (msg.message == WM_PAINT) DispatchMessageW(&msg);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -46,6 +47,9 @@ class MockEditor {
 
   // The document, its selection and the answers; replace it whole to start afresh.
   testing::EditorModel model;
+  // When set, runs in the window procedure as each host message arrives, before the model answers it:
+  // a test's guard that must see every pass of the plug-in, whichever message it is at.
+  std::function<void()> beforeHostMessage;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -69,8 +73,8 @@ class FrameWindow {
   HWND window_ = nullptr;
 };
 
-// Removes every message waiting in this thread's queue, a quit request included, without
-// dispatching any.
+// Removes every message waiting in this thread's queue, a quit request included, dispatching none
+// but the WM_PAINT of a shown window, which stays in the queue until the window has painted.
 void DiscardQueuedMessages();
 
 // A double-click on the editor's selection as the plug-in sees it: the left button goes down, the

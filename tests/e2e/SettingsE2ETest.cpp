@@ -1,6 +1,7 @@
 // The settings through the real DLL: loaded from the mock editor's profile at the first event 0x400,
 // shown in the real popup menu at the command (driven from the test, its items read back), switched
-// and saved into the profile, acted on by a double-click; the debug console opened through the menu.
+// and saved into the profile, acted on by a double-click; the debug window shown through the menu,
+// closed by the user's means and shown again.
 //
 // The settings load once per load of the library, and the test program keeps the shared library
 // loaded for every test. So each test here loads a private copy of the DLL, a library of its own
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,13 +20,14 @@
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
-#include "e2e/ConsoleSession.h"
+#include "e2e/DebugWindowProbe.h"
 #include "e2e/KeyState.h"
 #include "e2e/LoadedPlugin.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
 #include "e2e/PopupMenuDriver.h"
 #include "host/HostMessages.h"
+#include "soak/ProcessCounts.h"
 #include "winkit/HandleCount.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
@@ -195,81 +198,109 @@ TEST_F(SettingsE2ETest, UnloadDestroysTheMenu) {
   EXPECT_FALSE(IsMenu(driver_.menu()));
 }
 
-TEST_F(SettingsE2ETest, DebugDisplayOpensTheConsoleThatShowsTheTraces) {
-  ConsoleSession session;
+// DebugDisplay shows a window of the plug-in's own, made on the editor's thread, that shows the traces
+// written from then on, black on light grey in a fixed-pitch font, read-only; the process gets no
+// console and keeps its standard handles; the window goes with the plug-in.
+TEST_F(SettingsE2ETest, DebugDisplayShowsTheWindowThatShowsTheTraces) {
+  const StandardHandles before;
   Load();
 
   Command(PopupMenuDriver::Choose(6));
-  // Any trace from now on shows in the console: the document-change trace, say.
   plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);
 
-  const HANDLE screen = ConsoleSession::OpenScreen();
-  ASSERT_NE(screen, INVALID_HANDLE_VALUE) << "no console";
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  GetConsoleScreenBufferInfo(screen, &info);
-  const std::wstring shown = ConsoleSession::Characters(screen, 0, 0, 18);
-  const std::vector<WORD> written = ConsoleSession::Attributes(screen, 0, 0, 18);
-  const std::vector<WORD> lastCell = ConsoleSession::Attributes(screen, static_cast<SHORT>(info.dwSize.X - 1),
-                                                                static_cast<SHORT>(info.dwSize.Y - 1), 1);
-  CONSOLE_CURSOR_INFO cursor{};
-  GetConsoleCursorInfo(screen, &cursor);
-  char title[64] = {};
-  GetConsoleTitleA(title, sizeof title);
-  const HWND window = GetConsoleWindow();
-  const HMENU system = window != nullptr ? GetSystemMenu(window, FALSE) : nullptr;
-  const UINT close = system != nullptr ? GetMenuState(system, SC_CLOSE, MF_BYCOMMAND) : 0;
-  CloseHandle(screen);
-  plugin_.Unload();  // releases the console
-  const HWND afterUnload = GetConsoleWindow();
-  session.Restore();  // so that what the checks report reaches the test's runner
-
-  EXPECT_EQ(shown, L"document change(0)");
-  EXPECT_TRUE(std::all_of(written.begin(), written.end(), [](WORD a) { return a == 0x70; }));
-  EXPECT_EQ(lastCell, std::vector<WORD>{0x70}) << "the whole buffer is painted";
-  EXPECT_FALSE(cursor.bVisible);
-  EXPECT_STREQ(title, "Wordpluck DebugWindow");
-  EXPECT_NE(window, nullptr);
-  // Wine keeps the console's window in a process of its own and gives no other process its menu.
-  if (system != nullptr) {
-    EXPECT_EQ(close, static_cast<UINT>(-1)) << "Close is still on the system menu";
-  }
+  const HWND window = FindDebugWindow();
+  ASSERT_NE(window, nullptr) << "no debug window";
+  const HWND text = DebugWindowTextControl(window);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId()) << "made on the editor's thread";
+  EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow()) << "a top-level window";
+  EXPECT_EQ(WindowText(window), L"Wordpluck DebugWindow");
+  EXPECT_EQ(DebugWindowText(window), L"document change(0)\r\n");
+  wchar_t className[16] = {};
+  GetClassNameW(text, className, 16);
+  EXPECT_EQ(_wcsicmp(className, L"Edit"), 0) << "the text is an edit control, so the user can copy from it";
+  const LONG style = GetWindowLongW(text, GWL_STYLE);
+  EXPECT_NE(style & ES_READONLY, 0);
+  EXPECT_NE(style & ES_MULTILINE, 0);
+  // The colours the window gives its read-only edit control, and the control's font.
+  const HDC dc = GetDC(text);
+  SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(text));
+  const COLORREF ink = GetTextColor(dc);
+  const COLORREF paper = GetBkColor(dc);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(text, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(text, dc);
+  EXPECT_EQ(ink, RGB(0, 0, 0));
+  EXPECT_EQ(paper, RGB(192, 192, 192));
+  EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "the bit set means a variable pitch";
+  EXPECT_EQ(GetConsoleWindow(), nullptr) << "a console was made";
+  EXPECT_TRUE(StandardHandles() == before) << "the standard handles changed";
   EXPECT_EQ(Stored(L"DebugDisplay"), std::nullopt) << "DebugDisplay is never saved";
-  EXPECT_EQ(afterUnload, nullptr) << "the unloaded plug-in still holds the console";
+
+  plugin_.Unload();
+
+  EXPECT_FALSE(IsWindow(window)) << "the window stayed after unload";
+  EXPECT_EQ(FindDebugWindow(), nullptr);
+  EXPECT_TRUE(StandardHandles() == before);
 }
 
-// Opening the debug console and closing it at unload leaves no handle of the plug-in's behind and the
-// editor's standard handles open and back in their slots. Under Wine a bare AllocConsole and
-// FreeConsole keep handles of their own in any program (the console host's process and thread), and
-// each load of the DLL may cost its runtime a handle or two: a load that opens the console may cost
-// the process what a load that does not costs, plus what a bare console costs, each measured here
-// over a few rounds after one that warms up.
-TEST(ConsoleHandlesE2ETest, ConsoleOpenedAndClosedLeavesNoHandleOfThePluginsBehind) {
-  constexpr int kRounds = 3;
-  ConsoleSession session;
-  // The editor's standard handles: events, signalled, which no C runtime's stream is on (the runtime
-  // closes the handle under a stream it reopens, whoever's it was).
-  const DWORD ids[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-  HANDLE editors[3] = {};
-  for (int slot = 0; slot < 3; ++slot) {
-    editors[slot] = CreateEventW(nullptr, TRUE, TRUE, nullptr);
-    ASSERT_NE(editors[slot], nullptr);
-    SetStdHandle(ids[slot], editors[slot]);
+// WM_CLOSE (the close box, Alt+F4) and SC_CLOSE (the system menu, the taskbar) only hide the window:
+// the editor goes on, no quit is posted, the next gesture works and finds DebugDisplay unchecked,
+// and choosing it shows the window again with the lines it kept.
+TEST_F(SettingsE2ETest, ClosingTheWindowHidesItAndTheEditorGoesOn) {
+  const struct {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+  } rows[] = {{"WM_CLOSE", WM_CLOSE, 0}, {"SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE}};
+  Load();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Command(PopupMenuDriver::Choose(6));
+    const HWND window = FindDebugWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(IsWindowVisible(window));
+    plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);
+    const std::wstring kept = DebugWindowText(window);
+
+    CloseAsTheUserDoes(window, row.message, row.wParam);
+
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_TRUE(IsWindow(editor_.hwnd()));
+    MSG quit;
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "a quit was posted";
+    plugin_.OnEvents(editor_.hwnd(), host::kEventDocumentChanged, 0);
+    EXPECT_EQ(trace_.lines().back(), L"document change(0)\n") << "the debugger still gets the traces";
+    EXPECT_EQ(DebugWindowText(window), kept) << "a closed window takes no trace";
+
+    Command(PopupMenuDriver::Dismiss());
+    ASSERT_EQ(driver_.menusSeen() > 0, true);
+    EXPECT_FALSE(CheckMarks(driver_.items()).back()) << "DebugDisplay still checked";
+    EXPECT_EQ(trace_.lines().back(), L"6:DebugDisplay:UNCHECKED\n");
+
+    Command(PopupMenuDriver::Choose(6));
+    EXPECT_EQ(FindDebugWindow(), window) << "the same window again";
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(DebugWindowText(window), kept);
+    Command(PopupMenuDriver::Choose(6));  // hidden again for the next row
+    EXPECT_FALSE(IsWindowVisible(window));
   }
+}
+
+// Loads that show the window, write to it, close it and unload with it shown again leave no window,
+// handle, GDI or USER object behind.
+TEST(DebugWindowE2ETest, UnloadWithTheWindowOpenLeavesNothingBehind) {
   testing::TempFolder folder;
-  const std::wstring dll = folder / L"WordpluckHandles.dll";
+  const std::wstring dll = folder / L"WordpluckWindow.dll";
   ASSERT_TRUE(CopyFileW(PluginLibrary::Path(), dll.c_str(), FALSE));
   FrameWindow frame;
   MockEditor editor{frame.hwnd()};
   PopupMenuDriver driver{editor.hwnd(), {}};
   std::string fault;  // the first step that did not do its work
-
-  // Frees the console and puts the slots back as the plug-in does, so that every round starts alike.
-  const auto bareConsole = [&] {
-    if (!AllocConsole() && fault.empty()) fault = "AllocConsole refused";
-    FreeConsole();
-    for (int slot = 0; slot < 3; ++slot) SetStdHandle(ids[slot], editors[slot]);
-  };
-  const auto load = [&](bool openConsole) {
+  const auto cycle = [&] {
     LoadedPlugin plugin(dll);
     if (!plugin.loaded()) {
       fault = "the DLL did not load";
@@ -278,39 +309,75 @@ TEST(ConsoleHandlesE2ETest, ConsoleOpenedAndClosedLeavesNoHandleOfThePluginsBehi
     keys::ReleaseAll();
     DiscardQueuedMessages();
     plugin.OnEvents(editor.hwnd(), host::kEventStoreValue, 3);
-    driver.Next(openConsole ? PopupMenuDriver::Choose(6) : PopupMenuDriver::Dismiss());
+    driver.Next(PopupMenuDriver::Choose(6));
     plugin.OnCommand(editor.hwnd());
-    if (openConsole && GetConsoleWindow() == nullptr && fault.empty())
-      fault = "DebugDisplay opened no console";
+    const HWND window = FindDebugWindow();
+    if ((window == nullptr || !IsWindowVisible(window)) && fault.empty())
+      fault = "DebugDisplay showed no window";
+    plugin.OnEvents(editor.hwnd(), host::kEventDocumentChanged, 0);
+    CloseAsTheUserDoes(window, WM_CLOSE, 0);
+    driver.Next(PopupMenuDriver::Choose(6));
+    plugin.OnCommand(editor.hwnd());
+    if (!IsWindowVisible(window) && fault.empty()) fault = "DebugDisplay did not show the window again";
     plugin.Unload();
-    if (GetConsoleWindow() != nullptr && fault.empty()) fault = "the console stayed after unload";
+    if (FindDebugWindow() != nullptr && fault.empty()) fault = "the window stayed after unload";
   };
-  const auto growth = [](const std::function<void()>& round) {
-    round();
-    const std::uint64_t before = testing::ProbeOpenHandles();
-    for (int i = 0; i < kRounds; ++i) round();
-    return static_cast<long long>(testing::ProbeOpenHandles()) - static_cast<long long>(before);
-  };
+  cycle();  // what the system keeps after a first load of any library and a first window
+  const soak::ProcessCounts before = soak::MeasureProcess();
+  for (int i = 0; i < 10; ++i) cycle();
+  const soak::ProcessCounts after = soak::MeasureProcess();
 
-  const long long bare = growth(bareConsole);
-  const long long plain = growth([&] { load(false); });
-  const long long withConsole = growth([&] { load(true); });
-  // Each slot holds its event again, and the event is still itself: a value closed and handed on
-  // would not be a signalled event.
-  std::vector<bool> editorsBack;
-  for (int slot = 0; slot < 3; ++slot) {
-    editorsBack.push_back(GetStdHandle(ids[slot]) == editors[slot] &&
-                          WaitForSingleObject(editors[slot], 0) == WAIT_OBJECT_0);
-  }
-  session.Restore();  // so that what the checks report reaches the test's runner
-  for (const HANDLE handle : editors) CloseHandle(handle);
-
-  std::printf("handles over %d rounds: bare console %+lld, load %+lld, load with the console opened %+lld\n",
-              kRounds, bare, plain, withConsole);
   EXPECT_EQ(fault, "");
-  EXPECT_EQ(withConsole - plain, bare) << "the console costs the process more than a bare one does";
-  EXPECT_EQ(editorsBack, std::vector<bool>(3, true))
-      << "an editor's standard handle closed or not given back";
+  EXPECT_EQ(after.handles.value, before.handles.value) << "handles, " << after.handles.how;
+  EXPECT_EQ(after.gdiObjects.value, before.gdiObjects.value) << "GDI objects, " << after.gdiObjects.how;
+  EXPECT_EQ(after.userObjects.value, before.userObjects.value) << "USER objects, " << after.userObjects.how;
+  EXPECT_EQ(GetConsoleWindow(), nullptr);
+}
+
+// The editor ends while the window shows, without unloading the plug-in first: the process ends with
+// the code it asked for, not a crash. Run in a child process of this program.
+constexpr wchar_t kExitChild[] = L"WORDPLUCK_EXIT_WITH_THE_WINDOW_OPEN";
+constexpr int kChildExitCode = 37;
+
+TEST(DebugWindowE2ETest, ProcessExitWithTheWindowOpenEndsCleanly) {
+  if (GetEnvironmentVariableW(kExitChild, nullptr, 0) != 0) {
+    // The child: the editor with the plug-in loaded and its window shown, then the process's exit.
+    const HMODULE module = LoadLibraryW(PluginLibrary::Path());
+    ASSERT_NE(module, nullptr);
+    const auto onEvents = reinterpret_cast<PluginLibrary::OnEventsFn>(
+        reinterpret_cast<void*>(GetProcAddress(module, "OnEvents")));
+    const auto onCommand = reinterpret_cast<PluginLibrary::OnCommandFn>(
+        reinterpret_cast<void*>(GetProcAddress(module, "OnCommand")));
+    FrameWindow frame;
+    MockEditor editor{frame.hwnd()};
+    PopupMenuDriver driver{editor.hwnd(), PopupMenuDriver::Choose(6)};
+    keys::ReleaseAll();
+    onEvents(editor.hwnd(), host::kEventStoreValue, 3);
+    onCommand(editor.hwnd());
+    onEvents(editor.hwnd(), host::kEventDocumentChanged, 0);
+    const HWND window = FindDebugWindow();
+    std::exit(window != nullptr && IsWindowVisible(window) ? kChildExitCode : 1);
+  }
+  wchar_t self[MAX_PATH] = {};
+  ASSERT_NE(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  std::wstring command = L"\"" + std::wstring(self) +
+                         L"\" --gtest_filter=DebugWindowE2ETest.ProcessExitWithTheWindowOpenEndsCleanly";
+  ASSERT_TRUE(SetEnvironmentVariableW(kExitChild, L"1"));
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child = {};
+  const BOOL started =
+      CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+  SetEnvironmentVariableW(kExitChild, nullptr);
+  ASSERT_TRUE(started) << GetLastError();
+  const DWORD waited = WaitForSingleObject(child.hProcess, 60000);
+  DWORD code = 0;
+  GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+
+  ASSERT_EQ(waited, WAIT_OBJECT_0) << "the child did not end";
+  EXPECT_EQ(code, static_cast<DWORD>(kChildExitCode)) << "the child ended with 0x" << std::hex << code;
 }
 
 }  // namespace

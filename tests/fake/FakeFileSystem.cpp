@@ -47,10 +47,10 @@ void FakeFileSystem::AddFolder(const std::wstring& path) {
   }
 }
 
-FakeFileSystem::Node& FakeFileSystem::AddFile(const std::wstring& path, const std::wstring& text) {
+FakeFileSystem::Node& FakeFileSystem::AddFile(const std::wstring& path, const std::string& bytes) {
   Node& node = AddFileOfSize(path, 0);
-  node.text = text;
-  node.size = text.size();
+  node.text = bytes;
+  node.size = bytes.size();
   return node;
 }
 
@@ -152,7 +152,7 @@ StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t*
     if (m[0] == L'w') AddFile(name);
   }
   const std::uintptr_t handle = nextHandle_++;
-  streams_[handle] = Stream{Key(name), 0, writes};
+  streams_[handle] = Stream{Key(name), 0, writes, m.find(L'b') != std::wstring::npos};
   return static_cast<StreamHandle>(handle);
 }
 
@@ -167,29 +167,28 @@ StreamHandle FakeFileSystem::CreateNewStream(const std::wstring& name, const wch
   if (Exists(name)) return StreamHandle::None;  // whatever it is and whoever holds it
   AddFile(name);
   const std::uintptr_t handle = nextHandle_++;
-  streams_[handle] = Stream{key, 0, true};
+  streams_[handle] = Stream{key, 0, true, std::wstring(mode).find(L'b') != std::wstring::npos};
   return static_cast<StreamHandle>(handle);
 }
 
-bool FakeFileSystem::ReadLine(StreamHandle handle, wchar_t* buffer, int count) {
+bool FakeFileSystem::ReadLine(StreamHandle handle, char* buffer, int count) {
   if (seam_.Fails(SeamCall::ReadLine)) return false;
   Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
-  const std::wstring& text = nodes_.at(stream.key).text;
+  const std::string& text = nodes_.at(stream.key).text;
   int n = 0;
-  // Text mode: a carriage return before a line feed is dropped.
   while (n + 1 < count && stream.position < text.size()) {
-    wchar_t c = text[stream.position++];
-    if (c == L'\r' && stream.position < text.size() && text[stream.position] == L'\n')
+    char c = text[stream.position++];
+    if (!stream.binary && c == '\r' && stream.position < text.size() && text[stream.position] == '\n')
       c = text[stream.position++];
     buffer[n++] = c;
-    if (c == L'\n') break;
+    if (c == '\n') break;
   }
   if (n == 0) return false;
-  buffer[n] = L'\0';
+  buffer[n] = '\0';
   return true;
 }
 
-bool FakeFileSystem::WriteText(StreamHandle handle, const wchar_t* text) {
+bool FakeFileSystem::WriteText(StreamHandle handle, const char* text) {
   if (seam_.Fails(SeamCall::WriteText)) return false;
   Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
   EXPECT_TRUE(stream.writable) << "write to a stream opened for reading";
@@ -221,11 +220,6 @@ bool FakeFileSystem::RemoveFile(const std::wstring& name) {
   nodes_.erase(it);
   names_.erase(key);
   return true;
-}
-
-void FakeFileSystem::PrintStandardOutput(const char* text) {
-  seam_.Record(SeamCall::PrintStandardOutput);
-  standardOutput.emplace_back(text);
 }
 
 }  // namespace wordpluck::testing

@@ -21,7 +21,7 @@ class FakeFileSystem : public virtual FileService {
  public:
   struct Node {
     bool folder = false;
-    std::wstring text;                // a file's characters, as the C runtime's text mode would decode them
+    std::string text;                 // a file's bytes
     std::uint64_t size = 0;           // a file's length in bytes (set by AddFile from the text, or given)
     bool heldWithoutSharing = false;  // another program holds it open with share mode 0
     bool heldForWriting = false;      // another program holds it open for writing, sharing read and write
@@ -35,12 +35,11 @@ class FakeFileSystem : public virtual FileService {
   // both separate, doubled separators count once, and names compare without regard to case.
   std::wstring currentDirectory = L"C:\\work";
   void AddFolder(const std::wstring& path);
-  Node& AddFile(const std::wstring& path, const std::wstring& text = L"");
+  Node& AddFile(const std::wstring& path, const std::string& bytes = "");
   Node& AddFileOfSize(const std::wstring& path, std::uint64_t size);
   bool Exists(const std::wstring& path) const;
   Node* Find(const std::wstring& path);
 
-  std::vector<std::string> standardOutput;  // what was printed, line by line as given
   // Runs once FileExists has answered, each time: another program's move in between.
   std::function<void()> afterExistenceTest;
   int OpenHandles() const { return openSearches_ + static_cast<int>(streams_.size()); }
@@ -52,11 +51,10 @@ class FakeFileSystem : public virtual FileService {
   bool FileExists(const std::wstring& name) override;
   StreamHandle OpenStream(const std::wstring& name, const wchar_t* mode) override;
   StreamHandle CreateNewStream(const std::wstring& name, const wchar_t* mode) override;
-  bool ReadLine(StreamHandle stream, wchar_t* buffer, int count) override;
-  bool WriteText(StreamHandle stream, const wchar_t* text) override;
+  bool ReadLine(StreamHandle stream, char* buffer, int count) override;
+  bool WriteText(StreamHandle stream, const char* text) override;
   bool CloseStream(StreamHandle stream) override;
   bool RemoveFile(const std::wstring& name) override;
-  void PrintStandardOutput(const char* text) override;
 
  private:
   std::wstring Key(const std::wstring& path) const;  // absolute, single separators, lower case
@@ -70,6 +68,7 @@ class FakeFileSystem : public virtual FileService {
     std::wstring key;
     std::size_t position = 0;
     bool writable = false;
+    bool binary = false;  // text mode reads a carriage return before a line feed as nothing
   };
 
   SeamRecorder& seam_;

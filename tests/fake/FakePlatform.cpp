@@ -7,15 +7,20 @@
 
 namespace wordpluck::testing {
 
-// The file system, the window tree, the menus and the console record into and fail through the same
-// recorder as every other call.
+// The file system, the window tree, the menus, the debug window and the code page record into and fail
+// through the same recorder as every other call.
 FakePlatform::FakePlatform()
-    : FakeFileSystem(Recorder()), FakeWindows(Recorder()), FakeMenus(Recorder()), FakeConsole(Recorder()) {}
+    : FakeFileSystem(Recorder()),
+      FakeWindows(Recorder()),
+      FakeMenus(Recorder()),
+      FakeDebugWindow(Recorder()),
+      FakeCodePages(Recorder()) {}
 
 FakePlatform::~FakePlatform() {
   // Whatever the plug-in did, it must leave no block behind and the clipboard closed.
   EXPECT_EQ(LiveBlocks(), 0) << "global memory leaked";
   EXPECT_FALSE(clipboardOpen) << "clipboard left open";
+  EXPECT_TRUE(taken_.empty()) << "a message taken from the queue was never dispatched";
 }
 
 void FakePlatform::Press(int virtualKey) {
@@ -50,9 +55,46 @@ std::intptr_t FakePlatform::SendMessageA(WindowHandle window, std::uint32_t mess
   return editor.Handle(message, wParam, lParam);
 }
 
-bool FakePlatform::PeekMessageA() {
-  Record(SeamCall::PeekMessageA);
-  return !queue_.empty() || quit_;
+bool FakePlatform::PeekMessageW(ThreadMessage& taken) {
+  Record(SeamCall::PeekMessageW);
+  taken = ThreadMessage{};
+  if (!queue_.empty()) {
+    QueuedMessage next = std::move(queue_.front());
+    queue_.pop_front();
+    if (!next.action) {
+      taken.message = kQuitMessage;
+      taken.wParam = static_cast<std::uintptr_t>(next.exitCode);
+      return true;
+    }
+    taken.window = kHostWindow;
+    taken.message = kPostedMessage;
+    taken.lParam = nextTaken_++;
+    taken_[taken.lParam] = std::move(next.action);
+    return true;
+  }
+  // The pending quit comes only once no posted message is left; taking it clears it.
+  if (!quit_) return false;
+  taken.message = kQuitMessage;
+  taken.wParam = static_cast<std::uintptr_t>(*quit_);
+  quit_.reset();
+  return true;
+}
+
+void FakePlatform::TranslateAndDispatchMessageW(const ThreadMessage& taken) {
+  Record(SeamCall::TranslateAndDispatchMessageW);
+  if (taken.message == kQuitMessage) {
+    ADD_FAILURE() << "WM_QUIT dispatched: it has no window, and the loop it asks to end never sees it";
+    return;
+  }
+  const auto found = taken_.find(taken.lParam);
+  if (taken.message != kPostedMessage || found == taken_.end()) {
+    ADD_FAILURE() << "dispatched message " << taken.message << " that the queue did not give";
+    return;
+  }
+  const std::function<void()> action = std::move(found->second);
+  taken_.erase(found);
+  ++dispatched;
+  action();
 }
 
 bool FakePlatform::WaitForInput(std::uint32_t milliseconds) {
@@ -62,27 +104,6 @@ bool FakePlatform::WaitForInput(std::uint32_t milliseconds) {
   if (whileWaiting) whileWaiting();
   if (QueueLength() > 0) return true;
   waitedMs += milliseconds;
-  return false;
-}
-
-bool FakePlatform::GetAndDispatchMessage(int& exitCode) {
-  Record(SeamCall::GetAndDispatchMessage);
-  if (!queue_.empty()) {
-    QueuedMessage next = std::move(queue_.front());
-    queue_.pop_front();
-    if (!next.action) {
-      exitCode = next.exitCode;
-      return false;
-    }
-    ++dispatched;
-    next.action();
-    return true;
-  }
-  // The pending quit comes only once the queue is empty.
-  EXPECT_TRUE(quit_) << "GetMessage would block on an empty queue";
-  if (!quit_) return true;
-  exitCode = *quit_;
-  quit_.reset();
   return false;
 }
 
@@ -169,21 +190,6 @@ ModuleHandle FakePlatform::ModuleInstance() {
   return kModule;
 }
 
-int FakePlatform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) {
-  if (Fails(SeamCall::LoadStringA)) return 0;
-  EXPECT_EQ(module, kModule);
-  if (size == 0) return -1;  // no room even for the terminator: the system writes nothing
-  if (size < 0) return 0;
-  // A missing string is copied as an empty one: the answer is 0 and the buffer is still terminated.
-  static const std::wstring kMissing;
-  const auto it = strings.find(id);
-  const std::wstring& text = it != strings.end() ? it->second : kMissing;
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-  for (std::size_t i = 0; i < n; ++i) buffer[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
-  buffer[n] = '\0';
-  return static_cast<int>(n);
-}
-
 int FakePlatform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) {
   if (Fails(SeamCall::LoadStringW)) return 0;
   EXPECT_EQ(module, kModule);
@@ -202,11 +208,6 @@ int FakePlatform::MessageBoxW(WindowHandle owner, const wchar_t* text, const wch
   if (Fails(SeamCall::MessageBoxW)) return 0;
   messageBoxes.push_back({owner, text, caption, type});
   return messageBoxAnswer;
-}
-
-void FakePlatform::SelectUserCtypeLocale() {
-  Record(SeamCall::SelectUserCtypeLocale);
-  localeSelected = true;
 }
 
 }  // namespace wordpluck::testing

@@ -1,8 +1,9 @@
 // A scriptable fake of the operating system and the host, for the unit tests. It is the SeamRecorder
 // of all its parts: it logs every call, can make any faultable call fail, and keeps small models
 // of what the plug-in touches: the host window (an EditorModel), the key states, the thread's message
-// queue, global memory and the clipboard, the debugger output, the string resources and (through
-// FakeWindows) the window tree.
+// queue, global memory and the clipboard, the debugger output, the string resources, (through
+// FakeWindows, FakeMenus and FakeDebugWindow) the window tree, the menus and the debug window, and
+// (through FakeCodePages) the system's ANSI code page.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,8 @@
 #include <vector>
 
 #include "common/EditorModel.h"
-#include "fake/FakeConsole.h"
+#include "fake/FakeCodePages.h"
+#include "fake/FakeDebugWindow.h"
 #include "fake/FakeFileSystem.h"
 #include "fake/FakeMenus.h"
 #include "fake/FakeWindows.h"
@@ -28,7 +30,8 @@ class FakePlatform : public Platform,
                      public FakeFileSystem,
                      public FakeWindows,
                      public FakeMenus,
-                     public FakeConsole {
+                     public FakeDebugWindow,
+                     public FakeCodePages {
  public:
   static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);
   // A window of another program, which owns the clipboard until someone empties it.
@@ -53,11 +56,13 @@ class FakePlatform : public Platform,
   // without counting it as posted by the plug-in. It keeps its place among the posted messages.
   void PostQuit(int exitCode);
   // PostQuitMessage does not queue a message: the quit it requests is pending, as the system keeps it.
-  // Requested again, only the exit code changes; GetAndDispatchMessage retrieves it once no posted
-  // message is left, those posted after it included.
+  // Requested again, only the exit code changes; PeekMessageW takes it once no posted message is left,
+  // those posted after it included.
   std::vector<int> quitsPosted;  // exit codes the plug-in posted back
   std::size_t QueueLength() const { return queue_.size() + (quit_ ? 1 : 0); }  // a pending quit counts
+  // Messages dispatched. Dispatching a quit, or a message the queue never gave, fails the test.
   int dispatched = 0;
+  static constexpr std::uint32_t kPostedMessage = 0x8000;  // WM_APP: what Post queues
 
   // WaitForInput answers true at once while a message waits. Otherwise whileWaiting runs, standing for
   // the time the wait lasts (it may Post what arrives meanwhile), and the answer is whether anything
@@ -86,7 +91,7 @@ class FakePlatform : public Platform,
   std::vector<std::wstring> traces;  // every OutputDebugStringW, in order
   std::wstring TraceText() const;    // all of them joined
 
-  // The module's string table. LoadStringA gives ASCII as it is and "?" for any other character.
+  // The module's string table.
   std::map<std::uint32_t, std::wstring> strings;
   int messageBoxAnswer = 7;  // IDNO
   struct MessageBoxCall {
@@ -97,14 +102,12 @@ class FakePlatform : public Platform,
   };
   std::vector<MessageBoxCall> messageBoxes;
 
-  bool localeSelected = false;
-
   // --- the seam --------------------------------------------------------------------------------
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
-  bool PeekMessageA() override;
+  bool PeekMessageW(ThreadMessage& taken) override;
+  void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
-  bool GetAndDispatchMessage(int& exitCode) override;
   void PostQuitMessage(int exitCode) override;
 
   std::uint16_t GetKeyState(int virtualKey) override;
@@ -121,11 +124,9 @@ class FakePlatform : public Platform,
   void OutputDebugStringW(const wchar_t* text) override;
 
   ModuleHandle ModuleInstance() override;
-  int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) override;
   int LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) override;
   int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
                   std::uint32_t type) override;
-  void SelectUserCtypeLocale() override;
 
  private:
   SeamRecorder& Recorder() { return *this; }
@@ -144,6 +145,9 @@ class FakePlatform : public Platform,
   std::map<int, std::uint16_t> keys_;
   std::deque<QueuedMessage> queue_;  // posted messages
   std::optional<int> quit_;          // the exit code of the quit PostQuitMessage left pending
+  // Messages taken from the queue and not dispatched yet, by the lParam PeekMessageW gave them.
+  std::map<std::intptr_t, std::function<void()>> taken_;
+  std::intptr_t nextTaken_ = 1;
   std::map<std::uintptr_t, Block> blocks_;
   std::uintptr_t nextBlock_ = 0x100;
 };

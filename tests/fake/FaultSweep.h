@@ -1,7 +1,7 @@
 // A fault sweep: a scenario run once with no fault, to count the faultable seam calls it makes, then
 // once for every n of them with the nth failing (once, or for good from there on). Nothing else
 // judges a run than what judges any test: the fakes' checks when they go (no block, handle, menu,
-// console or lock left behind, no planned fault unfired), the sanitizers (no crash), and the
+// debug window left behind, no planned fault unfired), the sanitizers (no crash), and the
 // scenario's own assertions, which say what may still be reported as done when a step failed.
 //
 // A run that reveals a fault of the product is listed as a known finding, by the call that failed

@@ -15,9 +15,9 @@ namespace wordpluck::testing {
 #define WORDPLUCK_SEAM_CALLS(FAULT, CALL) \
   /* messages, keys, the queue */         \
   FAULT(SendMessageA)                     \
-  CALL(PeekMessageA)                      \
+  CALL(PeekMessageW)                      \
+  CALL(TranslateAndDispatchMessageW)      \
   FAULT(WaitForInput)                     \
-  CALL(GetAndDispatchMessage)             \
   CALL(PostQuitMessage)                   \
   CALL(GetKeyState)                       \
   /* global memory, the clipboard */      \
@@ -32,10 +32,12 @@ namespace wordpluck::testing {
   /* debugger output, the module */       \
   CALL(OutputDebugStringW)                \
   CALL(ModuleInstance)                    \
-  FAULT(LoadStringA)                      \
   FAULT(LoadStringW)                      \
   FAULT(MessageBoxW)                      \
-  CALL(SelectUserCtypeLocale)             \
+  /* the ANSI code page */                \
+  CALL(AnsiCodePage)                      \
+  CALL(WideToAnsi)                        \
+  CALL(AnsiToWide)                        \
   /* files */                             \
   FAULT(FindFirstFileExW)                 \
   FAULT(FindNextFileW)                    \
@@ -47,7 +49,6 @@ namespace wordpluck::testing {
   FAULT(WriteText)                        \
   FAULT(CloseStream)                      \
   FAULT(RemoveFile)                       \
-  CALL(PrintStandardOutput)               \
   /* the window tree */                   \
   FAULT(GetParent)                        \
   FAULT(EnumChildWindows)                 \
@@ -69,27 +70,14 @@ namespace wordpluck::testing {
   FAULT(TrackPopupMenuEx)                 \
   CALL(DestroyMenu)                       \
   FAULT(GetCursorPos)                     \
-  /* the console, locks */                \
-  FAULT(AllocConsole)                     \
-  CALL(FreeConsole)                       \
-  FAULT(GetStdHandle)                     \
-  FAULT(SetStdHandle)                     \
-  CALL(CloseConsoleHandle)                \
-  CALL(IsHandleOpen)                      \
-  FAULT(ReopenStandardStream)             \
-  CALL(CloseStandardStream)               \
-  FAULT(SetConsoleTitleA)                 \
-  FAULT(SetConsoleCursorInfo)             \
-  FAULT(GetConsoleScreenBufferSize)       \
-  FAULT(FillConsoleOutputAttribute)       \
-  FAULT(SetConsoleTextAttribute)          \
-  FAULT(WriteConsoleW)                    \
-  FAULT(RemoveConsoleCloseCommand)        \
-  FAULT(IgnoreConsoleBreaks)              \
-  CALL(CreateLock)                        \
-  CALL(EnterLock)                         \
-  CALL(LeaveLock)                         \
-  CALL(DeleteLock)
+  /* the debug window */                  \
+  FAULT(CreateDebugWindow)                \
+  CALL(ShowDebugWindow)                   \
+  CALL(HideDebugWindow)                   \
+  CALL(IsDebugWindowShown)                \
+  FAULT(AppendDebugText)                  \
+  FAULT(RemoveLeadingDebugText)           \
+  CALL(DestroyDebugWindow)
 
 #define WORDPLUCK_SEAM_ENUMERATOR(name) name,
 enum class SeamCall : int { WORDPLUCK_SEAM_CALLS(WORDPLUCK_SEAM_ENUMERATOR, WORDPLUCK_SEAM_ENUMERATOR) };

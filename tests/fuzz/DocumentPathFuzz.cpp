@@ -16,10 +16,10 @@ void Run(FuzzInput& in) {
   testing::PluginHarness h;
   testing::FakeFileSystem& files = h.platform;
   const std::uint8_t setup = in.Byte();
-  h.app.settings().IgnoreSelf = setup & 1;
-  h.app.settings().IgnoreLarge = ((setup >> 1) & 1) == 0;
-  h.app.settings().CtrlorAlt = ((setup >> 2) & 1) == 0;
-  files.AddFile(L"C:\\work\\ignoreext.txt", L"*.obj");
+  h.app.settings().flag(Setting::IgnoreSelf) = setup & 1;
+  h.app.settings().flag(Setting::IgnoreLarge) = ((setup >> 1) & 1) == 0;
+  h.app.settings().flag(Setting::CtrlorAlt) = ((setup >> 2) & 1) == 0;
+  files.AddFile(L"C:\\work\\ignoreext.txt", "*.obj");
 
   // The rest of the input is the path, two bytes a unit.
   std::wstring path;

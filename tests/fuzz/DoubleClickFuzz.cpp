@@ -77,16 +77,16 @@ void Run(FuzzInput& in) {
   testing::EditorModel& editor = platform.editor;
 
   const std::uint8_t settings = in.Byte();
-  h.app.settings().CtrlorAlt = settings & 1;
-  h.app.settings().ToClipboard = (settings >> 1) & 1;
-  h.app.settings().SaveHistory = (settings >> 2) & 1;
-  h.app.settings().IgnoreSelf = (settings >> 3) & 1;
-  h.app.settings().IgnoreLarge = (settings >> 4) & 1;
+  h.app.settings().flag(Setting::CtrlorAlt) = settings & 1;
+  h.app.settings().flag(Setting::ToClipboard) = (settings >> 1) & 1;
+  h.app.settings().flag(Setting::SaveHistory) = (settings >> 2) & 1;
+  h.app.settings().flag(Setting::IgnoreSelf) = (settings >> 3) & 1;
+  h.app.settings().flag(Setting::IgnoreLarge) = (settings >> 4) & 1;
   if ((settings & 0x20) != 0) std::wcscpy(h.app.searchState().LastWord, L"words");
   const std::uint32_t otherEvents = in.Bool() ? in.U32() : 0;
 
   // A find in files has an ignore file and a document folder with a large file and a subfolder.
-  platform.AddFile(L"C:\\work\\ignoreext.txt", L"*.obj;*.lib\r\n*.second");
+  platform.AddFile(L"C:\\work\\ignoreext.txt", "*.obj;*.lib\r\n*.second");
   platform.AddFileOfSize(L"C:\\src\\proj\\main.cpp", 100);
   platform.AddFileOfSize(L"C:\\src\\proj\\big.bin", 2 << 20);
   platform.AddFileOfSize(L"C:\\src\\proj\\sub\\deep.h", 10);

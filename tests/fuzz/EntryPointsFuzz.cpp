@@ -1,8 +1,9 @@
 // The entry points themselves, as a sequence of calls the host may make in any order: OnEvents with
 // any event bits and value, OnCommand with or without F3 and any menu answer, QueryStatus with or
 // without its pointer, PlugInProc with any request and parameters (a text request's buffer exactly
-// as large as it says, or none); between them the keys, the queue, the
-// document and the string table change. A text answered to PlugInProc never runs past its buffer.
+// as large as it says, or none); between them the keys, the queue, the document and the string table
+// change, and the user may close the debug window. The debug window may take only so much text. A text
+// answered to PlugInProc never runs past its buffer.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -82,10 +83,10 @@ void Run(FuzzInput& in) {
   if ((setup & 1) != 0) platform.strings[kStringName] = ResourceText(in);
   if ((setup & 2) != 0) platform.strings[kStringVersion] = ResourceText(in);
   if ((setup & 4) != 0) platform.strings[kStringUninstallQuestion] = ResourceText(in);
-  platform.heldElsewhere = (setup & 8) != 0;
-  platform.bufferSize = {static_cast<std::int16_t>(in.Byte()), static_cast<std::int16_t>(in.Byte())};
+  const std::size_t textLimit = std::size_t{in.Byte()} * in.Byte();
+  if ((setup & 8) != 0) platform.textLimit = textLimit;
   platform.messageBoxAnswer = in.Int32();
-  platform.AddFile(L"C:\\work\\ignoreext.txt", L"*.obj");
+  platform.AddFile(L"C:\\work\\ignoreext.txt", "*.obj");
   editor.path = L"C:\\src\\doc.txt";
   platform.AddFileOfSize(editor.path, 5);
 
@@ -105,6 +106,7 @@ void Run(FuzzInput& in) {
       case 1:
         platform.choice = in.Choice(2) == 0 ? static_cast<std::int32_t>(in.Choice(8)) : in.Int32();
         if (in.Bool()) platform.cursor = {in.Int32(), in.Int32()};
+        if (in.Bool()) platform.CloseEveryDebugWindow();
         h.app.OnCommand(FakePlatform::kHostWindow);
         break;
       case 2: {

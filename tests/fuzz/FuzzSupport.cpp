@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,7 +38,6 @@ class EndOnFailure : public ::testing::EmptyTestEventListener {
 
 void PrepareProcess() {
   static const bool prepared = [] {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
     ::testing::UnitTest::GetInstance()->listeners().Append(new EndOnFailure);
     return true;
   }();
@@ -63,9 +61,13 @@ void ShowWhenAsked(const testing::PluginHarness& harness) {
 
 void DoubleClick(testing::PluginHarness& harness, bool modifier) {
   testing::FakePlatform& platform = harness.platform;
-  if (modifier) platform.Press(harness.app.settings().CtrlorAlt != 0 ? testing::kControlKey : testing::kAltKey);
+  if (modifier)
+    platform.Press(harness.app.settings().flag(Setting::CtrlorAlt) != 0 ? testing::kControlKey
+                                                                        : testing::kAltKey);
   harness.DoubleClick();
-  if (modifier) platform.Release(harness.app.settings().CtrlorAlt != 0 ? testing::kControlKey : testing::kAltKey);
+  if (modifier)
+    platform.Release(harness.app.settings().flag(Setting::CtrlorAlt) != 0 ? testing::kControlKey
+                                                                          : testing::kAltKey);
 }
 
 }  // namespace wordpluck::fuzzing

@@ -9,7 +9,7 @@ namespace wordpluck::fuzzing {
 
 // Once per process: the character-type locale of a user whose narrow texts are multibyte, and a
 // listener that ends the process at the first failed expectation of the fake (a handle, block, menu
-// or console left behind; a call the system would refuse), so the fuzzer keeps the input.
+// or debug window left behind; a call the system would refuse), so the fuzzer keeps the input.
 void PrepareProcess();
 
 // Prints what broke and the stack, and ends the process as a crash.
@@ -30,10 +30,10 @@ void DoubleClick(testing::PluginHarness& harness, bool modifier);
 
 // The entry libFuzzer (and the corpus replay) calls: prepares the process once and runs the target's
 // Run(FuzzInput&) on the input.
-#define WORDPLUCK_FUZZ_TARGET(run)                                                  \
+#define WORDPLUCK_FUZZ_TARGET(run)                                                    \
   extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
-    ::wordpluck::fuzzing::PrepareProcess();                                          \
-    ::wordpluck::fuzzing::FuzzInput in(data, size);                                  \
-    run(in);                                                                         \
-    return 0;                                                                        \
+    ::wordpluck::fuzzing::PrepareProcess();                                           \
+    ::wordpluck::fuzzing::FuzzInput in(data, size);                                   \
+    run(in);                                                                          \
+    return 0;                                                                         \
   }

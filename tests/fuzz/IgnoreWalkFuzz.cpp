@@ -23,12 +23,10 @@ constexpr std::size_t kMaxName = 48;
 const std::wstring kIgnoreFile = L"C:\\work\\ignoreext.txt";
 const std::wstring kTop = L"C:\\src";
 
-// The C runtime's text mode gives each byte of a single-byte code page as one character; with
-// wide set, the units come as the fuzzer gives them.
-std::wstring IgnoreText(FuzzInput& in) {
-  if (in.Bool()) return in.Text(kMaxIgnoreText);
-  std::wstring text;
-  for (const std::uint8_t byte : in.Bytes(kMaxIgnoreText)) text += static_cast<wchar_t>(byte);
+// The file's bytes, as the fuzzer gives them, in whatever ANSI code page the run picked.
+std::string IgnoreText(FuzzInput& in) {
+  std::string text;
+  for (const std::uint8_t byte : in.Bytes(kMaxIgnoreText)) text += static_cast<char>(byte);
   return text;
 }
 
@@ -60,15 +58,18 @@ void Run(FuzzInput& in) {
   FakeFileSystem& files = h.platform;
 
   const std::uint8_t setup = in.Byte();
+  // The ignore file's bytes are read in the system's ANSI code page: Western, Japanese or UTF-8.
+  static const std::uint32_t kCodePages[] = {1252, 932, 65001};
+  h.platform.ansiCodePage = kCodePages[(setup >> 6) % 3];
   if ((setup & 1) != 0) files.AddFolder(L"C:\\work");
-  std::optional<std::wstring> userList;
+  std::optional<std::string> userList;
   if ((setup & 2) != 0) {
     userList = IgnoreText(in);
     HoldOrProtect(files.AddFile(kIgnoreFile, *userList), in.Byte());
   }
   if ((setup & 4) != 0) files.currentDirectory = L"C:\\work\\" + in.Text(kMaxName);
-  h.app.settings().IgnoreSelf = (setup >> 3) & 1;
-  h.app.settings().IgnoreLarge = ((setup >> 4) & 1) == 0;
+  h.app.settings().flag(Setting::IgnoreSelf) = (setup >> 3) & 1;
+  h.app.settings().flag(Setting::IgnoreLarge) = ((setup >> 4) & 1) == 0;
   h.platform.editor.path = (setup & 0x20) != 0 ? kTop + L"\\doc.txt" : kTop + L"\\doc.cpp";
 
   std::vector<std::wstring> folders{kTop};

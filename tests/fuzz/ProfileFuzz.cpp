@@ -81,9 +81,11 @@ void Run(FuzzInput& in) {
         break;
       case 3:
         // The other modifier: Alt while Ctrl asks for the find in files, and the other way round.
-        platform.Press(h.app.settings().CtrlorAlt != 0 ? testing::kAltKey : testing::kControlKey);
+        platform.Press(h.app.settings().flag(Setting::CtrlorAlt) != 0 ? testing::kAltKey
+                                                                      : testing::kControlKey);
         DoubleClick(h, false);
-        platform.Release(h.app.settings().CtrlorAlt != 0 ? testing::kAltKey : testing::kControlKey);
+        platform.Release(h.app.settings().flag(Setting::CtrlorAlt) != 0 ? testing::kAltKey
+                                                                        : testing::kControlKey);
         break;
       default:
         platform.Press(kVirtualKeyF3);
@@ -93,8 +95,10 @@ void Run(FuzzInput& in) {
     }
   }
   // The values are read once, at the first 0x400: a later one changes no setting.
-  const std::uint8_t* const flags[] = {&h.app.settings().ToClipboard, &h.app.settings().CtrlorAlt,   &h.app.settings().SaveHistory,
-                                       &h.app.settings().IgnoreSelf,  &h.app.settings().IgnoreLarge, &h.app.settings().DebugDisplay};
+  const std::uint8_t* const flags[] = {
+      &h.app.settings().flag(Setting::ToClipboard), &h.app.settings().flag(Setting::CtrlorAlt),
+      &h.app.settings().flag(Setting::SaveHistory), &h.app.settings().flag(Setting::IgnoreSelf),
+      &h.app.settings().flag(Setting::IgnoreLarge), &h.app.settings().flag(Setting::DebugDisplay)};
   std::vector<std::uint8_t> before;
   for (const std::uint8_t* flag : flags) before.push_back(*flag);
   StoreValues(platform.editor, in);

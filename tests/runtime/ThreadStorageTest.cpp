@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win32/ThreadStorage.h"
+#include "dll/runtime/Runtime.h"
 
-namespace wordpluck::win32 {
+namespace wordpluck::runtime {
 namespace {
 
 struct alignas(64) Wide {
@@ -160,4 +160,4 @@ TEST(ThreadStorageTest, ReleasedStorageStartsAgainAndLeavesNothing) {
 }
 
 }  // namespace
-}  // namespace wordpluck::win32
+}  // namespace wordpluck::runtime

@@ -1,5 +1,5 @@
 // Shows the real Wordpluck.dll as a user meets it, for tools/screenshots.sh to photograph: a visible
-// document window with the settings popup menu open over it, then the debug console with the trace of a
+// document window with the settings popup menu open over it, then the debug window with the trace of a
 // double-click and of a Ctrl+double-click find in files. The DLL talks to the end-to-end tests' mock
 // editor, which answers its host messages; the window a user looks at is drawn here.
 //
@@ -8,7 +8,7 @@
 // The program and the script take turns through files in FOLDER. When a picture is ready the program
 // writes NAME.txt with the screen rectangle worth keeping ("left top width height") and waits, still
 // pumping messages, until the script has taken the picture and made NAME.done. NAME is "menu", then
-// "console". The program gives up after a minute without an answer.
+// "window". The program gives up after a minute without an answer.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/ConsoleSession.h"
+#include "e2e/DebugWindowProbe.h"
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
@@ -32,6 +32,8 @@ using e2e::PluginLibrary;
 using e2e::PopupMenuDriver;
 
 constexpr DWORD kPatienceMs = 60000;
+constexpr int kWindowWidth = 720;  // the debug window as the picture shows it
+constexpr int kWindowHeight = 330;
 
 // The document: the word on line 2, columns 4 to 11, and again on line 5, where find next goes.
 const std::vector<std::wstring> kLines = {
@@ -158,27 +160,6 @@ class DocumentWindow {
   HWND edit_ = nullptr;
 };
 
-// The console's window down to a row below the last line written, where the rest is empty.
-RECT ConsoleShown(HWND console) {
-  RECT window{};
-  GetWindowRect(console, &window);
-  RECT client{};
-  GetClientRect(console, &client);
-  POINT origin{0, 0};
-  ClientToScreen(console, &origin);
-  const HANDLE screen = e2e::ConsoleSession::OpenScreen();
-  if (screen == INVALID_HANDLE_VALUE) return window;
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  const bool known = GetConsoleScreenBufferInfo(screen, &info) != FALSE;
-  CloseHandle(screen);
-  if (!known) return window;
-  const LONG rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  const LONG used = info.dwCursorPosition.Y - info.srWindow.Top + 2;
-  if (rows <= 0 || used >= rows) return window;
-  window.bottom = origin.y + used * (client.bottom / rows);
-  return window;
-}
-
 // A fresh model with the document open and the word selected: the scripted release of the mouse
 // button counts host messages from the model's start.
 void OpenDocument(MockEditor& editor) {
@@ -268,11 +249,13 @@ int Run(const std::wstring& folder, std::wstring& failure) {
   plugin.OnCommand(editor.hwnd());
   if (!g_hold.announced || g_hold.failed) return failure = L"the menu's picture was not taken", 1;
 
-  // DebugDisplay opens the console; then a double-click, and a Ctrl+double-click.
+  // DebugDisplay shows the debug window, put below the document's top-left corner as a user might;
+  // then a double-click, and a Ctrl+double-click.
   driver.Next(PopupMenuDriver::Choose(6));
   plugin.OnCommand(editor.hwnd());
-  const HWND console = GetConsoleWindow();
-  if (console == nullptr) return failure = L"no console opened", 1;
+  const HWND window = e2e::FindDebugWindow();
+  if (window == nullptr || !IsWindowVisible(window)) return failure = L"no debug window shown", 1;
+  SetWindowPos(window, HWND_TOP, bounds.left + 40, bounds.top + 60, kWindowWidth, kWindowHeight, 0);
   OpenDocument(editor);
   e2e::DoubleClickIn(editor, plugin.OnEvents);
   OpenDocument(editor);
@@ -280,12 +263,13 @@ int Run(const std::wstring& folder, std::wstring& failure) {
   e2e::DoubleClickIn(editor, plugin.OnEvents);
   e2e::keys::Release(VK_CONTROL);
 
-  // The console's own process draws it: once whole, so that the cells painted and not written show too.
-  RedrawWindow(console, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-  Sleep(300);
-  const RECT shown = ConsoleShown(console);
-  if (!handshake.Ready(L"console", shown)) return failure = L"cannot write console.txt", 1;
-  if (!PumpUntilDone(handshake, L"console")) return failure = L"the console's picture was not taken", 1;
+  // Drawn whole, as this thread's messages are pumped, before the picture is asked for.
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT shown{};
+  GetWindowRect(window, &shown);
+  if (!handshake.Ready(L"window", shown)) return failure = L"cannot write window.txt", 1;
+  if (!PumpUntilDone(handshake, L"window")) return failure = L"the debug window's picture was not taken", 1;
   testing::RemoveTree(kProject);
   return 0;
 }
@@ -300,11 +284,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::wstring failure;
   int result = 0;
-  {
-    // The console that the DLL opens must be a window of its own, not the terminal the program runs in.
-    wordpluck::e2e::ConsoleSession session;
-    result = wordpluck::shots::Run(argv[1], failure);
-  }
+  result = wordpluck::shots::Run(argv[1], failure);
   if (result != 0) std::fprintf(stderr, "readme_shots: %ls\n", failure.c_str());
   return result;
 }

@@ -7,26 +7,20 @@
 // One cycle: load; the first event (the settings loaded from the editor's profile, the menu built);
 // the settings menu with "To Clipboard" chosen, then the menu dismissed; a double-click with find (the
 // word found further on, put back and copied to the clipboard); a Ctrl+double-click with find in files
-// over a small tree; the debug console opened from the menu; an F3 command; unload, which closes the
-// console. Every step is checked by what reached the mock editor, so a soak that stopped doing its
-// work would fail rather than pass on an idle process.
+// over a small tree; the debug window shown from the menu and written to, closed as the user closes
+// it, and shown again; an F3 command; unload, with the window shown, which destroys it. Every step is checked
+// by what reached the mock editor, so a soak that stopped doing its work would fail rather than pass on an
+// idle process.
 //
 // With --load-only a cycle loads and unloads the DLL and drives nothing: what grows then is what a
 // load itself leaves behind.
 //
-// Before the cycles it measures what one bare AllocConsole and FreeConsole cost this process in
-// handles, without the plug-in (under Wine the console host's process and thread handles stay, in any
-// program), and judges the handles net of that cost for every cycle that opened the console; the
-// table gives the raw counts.
-//
 // Prints the figures before the first cycle, after cycles 1, 100, 500 and 1000 (those there are) and
-// after the last, and fails when, after cycle 100, the handles (net of the bare consoles) or the GDI or
-// USER objects grow at all, private bytes or heap bytes grow by more than 64 KiB, or a thread-local
-// storage slot is lost.
+// after the last, and fails when, after cycle 100, the handles or the GDI or USER objects grow at all,
+// private bytes or heap bytes grow by more than 64 KiB, or a thread-local storage slot is lost.
 #include <windows.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdarg>
 #include <cstdint>
@@ -37,6 +31,7 @@
 #include <vector>
 
 #include "common/EditorModel.h"
+#include "e2e/DebugWindowProbe.h"
 #include "e2e/KeyState.h"
 #include "e2e/LoadedPlugin.h"
 #include "e2e/MockEditor.h"
@@ -55,12 +50,10 @@ using e2e::PopupMenuDriver;
 constexpr int kDefaultCycles = 1000;
 constexpr int kBaselineCycle = 100;  // what the process holds once everything has been used
 constexpr std::uint64_t kMemoryAllowance = 64 * 1024;
-constexpr int kBareConsoleRounds = 5;
 constexpr int kToClipboardItem = 1;
 constexpr int kDebugDisplayItem = 6;
 
-// Where the soak writes: a handle of its own on what standard output was at the start. The plug-in
-// leads the C runtime's standard streams to its console and closes them at unload.
+// Where the soak writes: a handle of its own on what standard output was at the start.
 HANDLE g_out = INVALID_HANDLE_VALUE;
 
 void Print(const char* format, ...) {
@@ -139,7 +132,17 @@ class Host {
 
     menu_.Next(PopupMenuDriver::Choose(kDebugDisplayItem));
     plugin.OnCommand(host);
-    if (GetConsoleWindow() == nullptr) return "DebugDisplay did not open the console";
+    const HWND window = e2e::FindDebugWindow();
+    if (window == nullptr || !IsWindowVisible(window)) return "DebugDisplay did not show the debug window";
+    plugin.OnEvents(host, host::kEventDocumentChanged, 0);
+    const std::wstring shown = e2e::DebugWindowText(window);
+    if (shown.size() < 20 || shown.compare(shown.size() - 20, 20, L"document change(0)\r\n") != 0)
+      return "the debug window did not show the trace";
+    e2e::CloseAsTheUserDoes(window, WM_CLOSE, 0);
+    if (IsWindowVisible(window)) return "WM_CLOSE did not hide the debug window";
+    menu_.Next(PopupMenuDriver::Choose(kDebugDisplayItem));
+    plugin.OnCommand(host);
+    if (!IsWindowVisible(window)) return "DebugDisplay did not show the debug window again";
 
     Begin();
     e2e::keys::Press(VK_F3);
@@ -149,7 +152,8 @@ class Host {
 
     plugin.Unload();
     if (GetModuleHandleW(dll.c_str()) != nullptr) return "the DLL stayed loaded";
-    if (GetConsoleWindow() != nullptr) return "the console stayed open after unload";
+    if (e2e::FindDebugWindow() != nullptr) return "the debug window stayed after unload";
+    if (GetConsoleWindow() != nullptr) return "the process has a console";
     return "";
   }
 
@@ -182,24 +186,6 @@ struct Checkpoint {
   ProcessCounts counts;
 };
 
-// What AllocConsole and FreeConsole cost this process in handles, the plug-in not loaded: the growth
-// over a few rounds, after one that warms up. Each round puts the standard handles back as they were,
-// as the plug-in's console does when it goes.
-long long BareConsoleHandles() {
-  const DWORD ids[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-  HANDLE slots[3] = {};
-  for (int slot = 0; slot < 3; ++slot) slots[slot] = GetStdHandle(ids[slot]);
-  const auto round = [&] {
-    AllocConsole();
-    FreeConsole();
-    for (int slot = 0; slot < 3; ++slot) SetStdHandle(ids[slot], slots[slot]);
-  };
-  round();
-  const std::uint64_t before = MeasureHandles().value;
-  for (int i = 0; i < kBareConsoleRounds; ++i) round();
-  return Growth(MeasureHandles().value, before);
-}
-
 void PrintMethods(const ProcessCounts& counts) {
   Print("handles: %s\n", counts.handles.how.c_str());
   Print("private: %s\n", counts.privateBytes.how.c_str());
@@ -221,8 +207,7 @@ void PrintRow(const Checkpoint& point) {
 }
 
 // Compares every checkpoint after the baseline with it; true when nothing grew beyond what is allowed.
-// consoleHandles is what each cycle's console costs the process without the plug-in.
-bool Judge(const std::vector<Checkpoint>& points, long long consoleHandles) {
+bool Judge(const std::vector<Checkpoint>& points) {
   const Checkpoint* base = nullptr;
   for (const Checkpoint& point : points)
     if (point.cycle == kBaselineCycle) base = &point;
@@ -231,14 +216,11 @@ bool Judge(const std::vector<Checkpoint>& points, long long consoleHandles) {
     return true;
   }
   long long handles = 0, privateBytes = 0, heapBytes = 0, gdi = 0, user = 0, tlsTaken = 0;
-  long long netHandles = 0;
   for (const Checkpoint& point : points) {
     if (point.cycle <= kBaselineCycle) continue;
     const ProcessCounts& c = point.counts;
     const ProcessCounts& b = base->counts;
-    const long long handleGrowth = Growth(c.handles.value, b.handles.value);
-    handles = std::max(handles, handleGrowth);
-    netHandles = std::max(netHandles, handleGrowth - consoleHandles * (point.cycle - kBaselineCycle));
+    handles = std::max(handles, Growth(c.handles.value, b.handles.value));
     privateBytes = std::max(privateBytes, Growth(c.privateBytes.value, b.privateBytes.value));
     heapBytes = std::max(heapBytes, Growth(c.heapBytes.value, b.heapBytes.value));
     gdi = std::max(gdi, Growth(c.gdiObjects.value, b.gdiObjects.value));
@@ -246,9 +228,9 @@ bool Judge(const std::vector<Checkpoint>& points, long long consoleHandles) {
     tlsTaken = std::max(tlsTaken, Growth(b.freeTlsSlots.value, c.freeTlsSlots.value));
   }
   Print(
-      "largest growth after cycle %d: handles %+lld (%+lld net of the bare consoles), private %+.1f KiB, "
-      "heap %+.1f KiB, gdi %+lld, user %+lld, tls slots taken %+lld\n",
-      kBaselineCycle, handles, netHandles, static_cast<double>(privateBytes) / 1024.0,
+      "largest growth after cycle %d: handles %+lld, private %+.1f KiB, heap %+.1f KiB, gdi %+lld, "
+      "user %+lld, tls slots taken %+lld\n",
+      kBaselineCycle, handles, static_cast<double>(privateBytes) / 1024.0,
       static_cast<double>(heapBytes) / 1024.0, gdi, user, tlsTaken);
   const auto allowance = static_cast<long long>(kMemoryAllowance);
   bool passed = true;
@@ -257,7 +239,7 @@ bool Judge(const std::vector<Checkpoint>& points, long long consoleHandles) {
     Print("FAIL: %s\n", what);
     passed = false;
   };
-  require(netHandles <= 0, "handles grew, net of what the bare consoles cost");
+  require(handles <= 0, "handles grew");
   require(gdi <= 0, "GDI objects grew");
   require(user <= 0, "USER objects grew");
   require(tlsTaken <= 0, "thread-local storage slots ran down");
@@ -272,26 +254,16 @@ bool IsCheckpoint(int cycle, int cycles) {
 
 int Run(int cycles, bool loadOnly) {
   const std::wstring dll = e2e::PluginLibrary::Path();
-  // A console that the plug-in asks for is refused while the process has one: let go of it.
-  FreeConsole();
   Host host;
   if (!host.ready()) {
     Print("FAIL: the mock editor or the soak's folders could not be made\n");
     return 1;
   }
   Print("soak %s: %d cycles of %s\n", sizeof(void*) == 8 ? "x64" : "x86", cycles,
-        loadOnly ? "load and unload"
-                 : "load, settings menu chosen and dismissed, double-click with find, find in files, console "
-                   "opened, F3 command, unload");
-  // Measured before the first load, so that the figure is the system's alone.
-  const long long bareRounds = BareConsoleHandles();
-  const long long bareConsole = std::llround(static_cast<double>(bareRounds) / kBareConsoleRounds);
-  Print(
-      "bare console: %+lld handles a round (%+lld over %d rounds) of AllocConsole and FreeConsole by "
-      "the soak itself, without the plug-in: the system's own cost; %s\n",
-      bareConsole, bareRounds, kBareConsoleRounds,
-      loadOnly ? "no cycle opens the console" : "the handles are judged net of it for every cycle");
-
+        loadOnly
+            ? "load and unload"
+            : "load, settings menu chosen and dismissed, double-click with find, find in files, debug "
+              "window shown, written to, closed and shown again, F3 command, unload with the window shown");
   std::vector<Checkpoint> points;
   points.push_back({0, MeasureProcess()});
   PrintMethods(points.back().counts);
@@ -311,7 +283,7 @@ int Run(int cycles, bool loadOnly) {
     }
   }
   const double seconds = static_cast<double>(GetTickCount64() - started) / 1000.0;
-  const bool passed = Judge(points, loadOnly ? 0 : bareConsole);
+  const bool passed = Judge(points);
   Print("soak %s: %d cycles in %.1f s (%.1f ms a cycle)\n", passed ? "passed" : "FAILED", cycles, seconds,
         seconds * 1000.0 / cycles);
   return passed ? 0 : 1;

@@ -14,7 +14,7 @@ namespace {
 class ClipboardTest : public ::testing::Test, public PluginHarness {
  protected:
   ClipboardTest() {
-    app.settings().ToClipboard = 1;
+    app.settings().flag(Setting::ToClipboard) = 1;
     platform.clipboardText = L"before";
   }
 };
@@ -39,7 +39,7 @@ TEST_F(ClipboardTest, EmptyTextIsCopiedAsAnEmptyText) {
 }
 
 TEST_F(ClipboardTest, OffTouchesNothing) {
-  app.settings().ToClipboard = 0;
+  app.settings().flag(Setting::ToClipboard) = 0;
   platform.calls.clear();
   CopyToClipboard(app.searchContext(), hostWindow, L"words");
   EXPECT_TRUE(platform.calls.empty());
@@ -64,7 +64,7 @@ TEST(ClipboardFailures, EachFailureFreesTheBlockAndLeavesTheClipboardClosed) {
   for (const auto& row : rows) {
     SCOPED_TRACE(Name(row.failing));
     PluginHarness h;
-    h.app.settings().ToClipboard = 1;
+    h.app.settings().flag(Setting::ToClipboard) = 1;
     h.platform.clipboardText = L"before";
     h.platform.Fail(row.failing);
     CopyToClipboard(h.app.searchContext(), h.hostWindow, L"words");

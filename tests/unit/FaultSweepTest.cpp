@@ -38,20 +38,10 @@ bool AnyFailed(const SweepRun& faults, std::initializer_list<SeamCall> calls) {
   return false;
 }
 
-// True when a fault fired on a call of this kind past its first skip ones.
-bool FailedPast(const SweepRun& faults, SeamCall call, int skip) {
-  for (const SeamRecorder::Fired& fired : faults.fired())
-    if (fired.call == call && fired.occurrence > skip) return true;
-  return false;
-}
-
-// The console's first three reads of the standard handles are of what the slots hold before it is
-// asked for: one that fails leaves the console usable.
-constexpr int kReadsBeforeTheConsole = 3;
-
-int Printed(const FakePlatform& platform, const std::string& line) {
+// How many times the line was traced.
+int Traced(const FakePlatform& platform, const std::wstring& line) {
   int n = 0;
-  for (const auto& printed : platform.standardOutput) n += printed == line ? 1 : 0;
+  for (const auto& trace : platform.traces) n += trace == line ? 1 : 0;
   return n;
 }
 
@@ -83,7 +73,7 @@ void DoubleClickTheWord(PluginHarness& h) {
   h.platform.editor.SelectWord(2, 4, 9);
   h.platform.clipboardText = L"before";
   h.platform.editor.ClearLog();
-  h.platform.standardOutput.clear();
+  h.platform.traces.clear();
   h.DoubleClick();
 }
 
@@ -147,7 +137,7 @@ void FindInDocumentStep(PluginHarness& h, const SweepRun& faults) {
 
 void DoubleClickScenario(SweepRun& run) {
   PluginHarness h;
-  h.app.settings().ToClipboard = 1;
+  h.app.settings().flag(Setting::ToClipboard) = 1;
   std::wcscpy(h.app.searchState().LastWord, L"old");
   run.Arm(h.platform);
   FindInDocumentStep(h, run);
@@ -162,13 +152,13 @@ TEST_F(FaultSweep, DoubleClickFindsInTheDocumentAndCopiesTheWord) {
 // A Ctrl+double-click on "words" in C:\src\proj\main.cpp with "Ignore LargeFile" on (the default)
 // and "To Clipboard" on: a walk of a small tree with two large files, the ignore list read from the
 // user's ignoreext.txt or made anew, the request accepted.
-constexpr wchar_t kUserList[] = L"*.mine;*.log";
+constexpr char kUserList[] = "*.mine;*.log";
 
 void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
   FakeFileSystem& files = h.platform;
   const FakeFileSystem::Node* before = files.Find(L"C:\\work\\ignoreext.txt");
-  const std::optional<std::wstring> listBefore =
-      before != nullptr ? std::optional<std::wstring>(before->text) : std::nullopt;
+  const std::optional<std::string> listBefore =
+      before != nullptr ? std::optional<std::string>(before->text) : std::nullopt;
   const int opensBefore = h.Calls(SeamCall::OpenStream) + h.Calls(SeamCall::CreateNewStream);
   DoubleClickTheWord(h);
 
@@ -189,7 +179,7 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
   const bool listFailed =
       listBefore ? AnyFailed(faults, {SeamCall::FileExists, SeamCall::OpenStream})
                  : AnyFailed(faults, {SeamCall::CreateNewStream, SeamCall::WriteText, SeamCall::CloseStream});
-  EXPECT_EQ(Printed(h.platform, "file open error!!\n"), listFailed ? 1 : 0)
+  EXPECT_EQ(Traced(h.platform, L"file open error!!\n"), listFailed ? 1 : 0)
       << "file open error!! exactly when the list could be neither read nor made whole";
 
   // A list there, the user's, is never changed; a new one holds the whole default list, or is removed
@@ -197,13 +187,13 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
   const FakeFileSystem::Node* file = files.Find(L"C:\\work\\ignoreext.txt");
   if (listBefore) {
     ASSERT_NE(file, nullptr) << "the list is gone";
-    EXPECT_EQ(Utf8(file->text), Utf8(*listBefore)) << "the list is changed";
+    EXPECT_EQ(file->text, *listBefore) << "the list is changed";
   } else if (file != nullptr && !faults.Failed(SeamCall::RemoveFile)) {
-    EXPECT_EQ(Utf8(file->text), kDefaultIgnoreList) << "a new list whose write failed is left behind";
+    EXPECT_EQ(file->text, kDefaultIgnoreList) << "a new list whose write failed is left behind";
   }
 
   if (!faults.faulted()) {
-    const std::string list = userList ? Utf8(kUserList) : kDefaultIgnoreList;
+    const std::string list = userList ? std::string(kUserList) : kDefaultIgnoreList;
     EXPECT_TRUE(SequenceMatches(
         Sequence({FirstPass(), ReadWord(),
                   FindInFiles(FindInFilesRequest("words", kCppMasks, list + ";main.cpp;big.dat;huge.bin")),
@@ -215,7 +205,7 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
 
 void FindInFilesScenario(SweepRun& run, bool userList) {
   PluginHarness h;
-  h.app.settings().ToClipboard = 1;
+  h.app.settings().flag(Setting::ToClipboard) = 1;
   std::wcscpy(h.app.searchState().LastWord, L"old");
   h.platform.AddFolder(L"C:\\work");
   if (userList) h.platform.AddFile(L"C:\\work\\ignoreext.txt", kUserList);
@@ -238,12 +228,17 @@ TEST_F(FaultSweep, ControlDoubleClickFindsInFilesLeavingLargeFilesOut) {
         [](SweepRun& run) { FindInFilesScenario(run, true); });
 }
 
-// The flags in table order: ToClipboard, CtrlorAlt, SaveHistory, IgnoreSelf, IgnoreLarge, DebugDisplay.
-using Flags = std::array<int, 6>;
+// The flags in table order.
+using Flags = std::array<int, kSettingCount>;
 
 Flags FlagsOf(const Settings& s) {
-  return {s.ToClipboard, s.CtrlorAlt, s.SaveHistory, s.IgnoreSelf, s.IgnoreLarge, s.DebugDisplay};
+  Flags flags = {};
+  for (const SettingRow& row : kSettingRows) flags[IndexOf(row.id)] = s.flag(row.id);
+  return flags;
 }
+
+// The row a menu answer chose, or null for a dismissed menu.
+const SettingRow* Chosen(std::int32_t choice) { return Settings::Find(choice); }
 
 // The one byte the profile holds for key, if any.
 std::optional<int> StoredByte(const PluginHarness& h, const wchar_t* key) {
@@ -260,15 +255,16 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
   h.platform.traces.clear();
   h.platform.choice = choice;
   const bool loads = settings.menu() == MenuHandle::None;  // until a menu is made, every event 0x400 loads
-  const bool consoleWasOpen = h.app.console()->IsOpen();
-  const int allocsBefore = h.Calls(SeamCall::AllocConsole);
+  const int windowsBefore = h.Calls(SeamCall::CreateDebugWindow);
+  const bool madeBefore = h.platform.LiveDebugWindows() > 0;
   const std::size_t shownBefore = h.platform.tracks.size();
 
   h.Events(host::kEventStoreValue);
   const Flags loaded = FlagsOf(settings);
   const std::size_t loadRows = h.platform.editor.log().size();
-  const std::optional<int> storedBefore =
-      choice >= 1 && choice <= 5 ? StoredByte(h, settings.Find(choice)->key) : std::nullopt;
+  const SettingRow* chosen = Chosen(choice);
+  const bool savedRow = chosen != nullptr && chosen->saved;
+  const std::optional<int> storedBefore = savedRow ? StoredByte(h, chosen->key) : std::nullopt;
   h.app.OnCommand(FakePlatform::kHostWindow);
   const Flags after = FlagsOf(settings);
 
@@ -280,7 +276,8 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
       toClipboardRead |=
           row.message == host::kReadProfile && row.detail.find(" ToClipboard ") != std::string::npos;
     }
-    EXPECT_EQ(loaded[0], toClipboardRead ? 1 : 0) << "a failed read leaves the flag at its default";
+    EXPECT_EQ(loaded[IndexOf(Setting::ToClipboard)], toClipboardRead ? 1 : 0)
+        << "a failed read leaves the flag at its default";
   }
   if (shown && !faults.Failed(SeamCall::CheckMenuItem)) {
     for (const FakeMenus::Item& item : h.platform.tracks.back().shown) {
@@ -289,16 +286,16 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
     }
   }
   // Only the chosen setting may change.
-  for (std::int32_t id = 1; id <= 6; ++id) {
-    if (id != choice) {
-      EXPECT_EQ(after[id - 1], loaded[id - 1]) << "setting " << id << " changed";
+  for (const SettingRow& row : kSettingRows) {
+    if (&row != chosen) {
+      EXPECT_EQ(after[IndexOf(row.id)], loaded[IndexOf(row.id)]) << row.key << " changed";
     }
   }
-  const int index = choice - 1;
-  const int switched = index >= 0 && index < 6 && loaded[index] == 0 ? 1 : 0;
+  const std::size_t index = chosen != nullptr ? IndexOf(chosen->id) : 0;
+  const int switched = chosen != nullptr && loaded[index] == 0 ? 1 : 0;
 
-  if (choice >= 1 && choice <= 5) {
-    const wchar_t* key = settings.Find(choice)->key;
+  if (savedRow) {
+    const wchar_t* key = chosen->key;
     const bool saved = h.Sent(host::kWriteProfile) == 1;  // the host stores every write it gets
     // The switch stands when the value read back after the write reached the host and was the new one.
     const bool readBack = h.platform.editor.log().size() > loadRows &&
@@ -316,32 +313,27 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
     }
     EXPECT_EQ(StoredByte(h, key), saved ? std::optional<int>(switched) : storedBefore);
   } else {
-    EXPECT_EQ(h.Sent(host::kWriteProfile), 0) << "nothing but a setting of the five is saved";
+    EXPECT_EQ(h.Sent(host::kWriteProfile), 0) << "nothing but a saved setting is saved";
   }
 
+  // DebugDisplay's check mark says whether the window shows, whatever failed.
+  EXPECT_EQ(h.app.debugWindow().IsShown(), after[5] != 0);
   if (choice == 6) {
-    // The console opens when DebugDisplay is switched on and the system grants a console whose
-    // standard handles and streams can be had. One granted but not usable is given back at once and
-    // the setting, so the check mark, goes off with it; one refused leaves the setting on.
-    const bool tried = shown && switched == 1 && !consoleWasOpen;
-    const bool refused = faults.Failed(SeamCall::AllocConsole);
-    const bool unusable = FailedPast(faults, SeamCall::GetStdHandle, kReadsBeforeTheConsole) ||
-                          faults.Failed(SeamCall::ReopenStandardStream);
-    const bool opened = tried && !refused && !unusable;
-    EXPECT_EQ(h.app.console()->IsOpen(), consoleWasOpen || opened);
-    EXPECT_EQ(h.platform.allocated, consoleWasOpen || opened) << "a console that is not open is not kept";
-    if (!h.platform.allocated) {
-      EXPECT_EQ(h.platform.OpenConsoleHandles(), 0) << "a console given back takes its handles with it";
+    // Switched on, it shows the window, made the first time; one that cannot be made leaves the setting
+    // off. Switched off, it hides the window.
+    const bool cannotBeMade = !madeBefore && faults.Failed(SeamCall::CreateDebugWindow);
+    EXPECT_EQ(after[5], shown ? (switched == 1 && !cannotBeMade ? 1 : 0) : loaded[5]);
+    if (shown && switched == 1 && cannotBeMade) {
+      EXPECT_EQ(h.platform.traces.back(), L"debug window not shown\n");
     }
-    EXPECT_EQ(after[5], shown ? (tried && unusable && !refused ? 0 : switched) : loaded[5]);
   } else {
-    EXPECT_EQ(h.Calls(SeamCall::AllocConsole), allocsBefore) << "no console asked for";
+    EXPECT_EQ(h.Calls(SeamCall::CreateDebugWindow), windowsBefore) << "no window made";
   }
 
   if (!faults.faulted()) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(h.platform.LiveMenus(), 1);
-    if (choice >= 1 && choice <= 6) {
+    if (chosen != nullptr) {
       EXPECT_EQ(after[index], switched);
     }
   }
@@ -357,80 +349,71 @@ void SettingsScenario(SweepRun& run, std::int32_t choice) {
   SettingsStep(h, kNoFault, choice);
 }
 
+// Every item of the menu, and the menu dismissed (0).
 TEST_F(FaultSweep, EverySettingsMenuChoice) {
-  const struct {
-    const char* name;
-    std::int32_t choice;
-    std::vector<KnownFinding> known;
-  } rows[] = {
-      {"To Clipboard", 1, {}},    {"Ctrl or Alt", 2, {}},      {"Save History", 3, {}},
-      {"Ignore SelfFile", 4, {}}, {"Ignore LargeFile", 5, {}}, {"DebugDisplay, the console opened", 6, {}},
-      {"dismissed", 0, {}},
-  };
-  for (const auto& row : rows) {
-    const std::int32_t choice = row.choice;
-    Sweep(
-        std::string("settings menu: ") + row.name, [choice](SweepRun& run) { SettingsScenario(run, choice); },
-        row.known);
+  for (std::int32_t choice = 0; choice <= static_cast<std::int32_t>(kSettingCount); ++choice) {
+    const std::string name = choice == 0 ? "dismissed" : Chosen(choice)->label;
+    Sweep("settings menu: " + name, [choice](SweepRun& run) { SettingsScenario(run, choice); });
   }
 }
 
-// The plug-in loaded into an editor whose standard output and error lead to a pipe of its own, the
-// console opened from the menu and shown a trace, the plug-in unloaded: the console must go back to
-// the system with its streams, every handle it made and its lock, the editor's pipe never closed (the
-// fake fails the test when it is) and back in its slots, so that the plug-in loaded again into the
-// same process can open a console of its own.
-void ConsoleStep(FakePlatform& platform, const SweepRun& faults) {
-  // A slot left naming a closed handle, by a run whose slots could not be set, counts as empty.
-  std::array<ConsoleHandle, 3> before = platform.standardHandles;
-  for (ConsoleHandle& handle : before)
-    if (!platform.HandleOpen(handle)) handle = ConsoleHandle::None;
+// The plug-in loaded, the debug window shown from the menu and shown a trace, closed by the user (the
+// trace written meanwhile goes to the debugger alone), shown again from the menu, and the plug-in
+// unloaded with the window open: the window must go with the plug-in, and the next load must be able
+// to show one of its own.
+void DebugWindowStep(FakePlatform& platform, const SweepRun& faults) {
+  const std::size_t windowsBefore = static_cast<std::size_t>(platform.Count(SeamCall::CreateDebugWindow));
   {
     PluginMain app(platform);
-    app.InitInstance();
     app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
     platform.choice = 6;
     app.OnCommand(FakePlatform::kHostWindow);
-    const bool open = app.console()->IsOpen();
-    EXPECT_EQ(platform.allocated, open) << "a console that is not open is not kept";
-    if (open) {
-      platform.written.clear();
+    const bool shows = app.debugWindow().IsShown();
+    EXPECT_EQ(app.settings().flag(Setting::DebugDisplay) != 0, shows)
+        << "the check mark says whether the window shows";
+    const FakeDebugWindow::Window* window =
+        platform.Count(SeamCall::CreateDebugWindow) > static_cast<int>(windowsBefore)
+            ? platform.LatestDebugWindow()
+            : nullptr;
+    if (shows) {
+      ASSERT_NE(window, nullptr);
+      const std::wstring before = window->text;
       app.OnEvents(FakePlatform::kHostWindow, host::kEventDocumentChanged, 0);
-      if (!faults.Failed(SeamCall::WriteConsoleW)) {
-        ASSERT_FALSE(platform.written.empty());
-        EXPECT_EQ(platform.written.back().text, L"document change(0)\n") << "the console shows the traces";
+      if (!faults.Failed(SeamCall::AppendDebugText)) {
+        EXPECT_EQ(Utf8(window->text), Utf8(before + L"document change(0)\r\n"))
+            << "the window shows the traces";
       }
+      platform.CloseEveryDebugWindow();
+      const std::wstring closed = window->text;
+      app.OnEvents(FakePlatform::kHostWindow, host::kEventDocumentChanged, 0);
+      EXPECT_EQ(Utf8(window->text), Utf8(closed)) << "a closed window takes no trace";
+      EXPECT_EQ(platform.traces.back(), L"document change(0)\n") << "the debugger still gets it";
     }
+    app.OnCommand(FakePlatform::kHostWindow);
+    EXPECT_EQ(app.settings().flag(Setting::DebugDisplay) != 0, app.debugWindow().IsShown());
     if (!faults.faulted()) {
-      EXPECT_TRUE(open);
-      EXPECT_EQ(platform.title, "Wordpluck DebugWindow");
+      ASSERT_NE(window, nullptr);
+      EXPECT_TRUE(window->shown) << "shown again after the user closed it";
+      EXPECT_EQ(window->timesShown, 2);
+      EXPECT_EQ(Utf8(window->title), "Wordpluck DebugWindow");
     }
   }
-  EXPECT_FALSE(platform.allocated) << "the console is given back at unload";
-  for (const FakeConsole::Reopened& stream : platform.reopened) EXPECT_TRUE(stream.closed) << stream.device;
-  EXPECT_EQ(platform.OpenConsoleHandles(), 0) << "a handle of the console left open";
-  if (!AnyFailed(faults, {SeamCall::GetStdHandle, SeamCall::SetStdHandle})) {
-    EXPECT_EQ(platform.standardHandles, before) << "the editor has its standard handles back";
-  }
-  for (const auto& [handle, lock] : platform.locks) {
-    EXPECT_TRUE(lock.deleted) << "lock kept after unload";
-    EXPECT_EQ(lock.entered, lock.left) << "lock left held";
-  }
+  EXPECT_EQ(platform.LiveDebugWindows(), 0) << "the window goes at unload";
   EXPECT_EQ(platform.LiveMenus(), 0) << "the menu goes at unload";
   ExpectNothingHeld(platform);
 }
 
-void ConsoleScenario(SweepRun& run) {
+void DebugWindowScenario(SweepRun& run) {
   FakePlatform platform;
-  platform.Slot(StandardStream::Output) = platform.Slot(StandardStream::Error) = platform.AddProcessHandle();
   run.Arm(platform);
-  ConsoleStep(platform, run);
+  DebugWindowStep(platform, run);
   run.ClearFaults(platform);
-  ConsoleStep(platform, kNoFault);
+  DebugWindowStep(platform, kNoFault);
 }
 
-TEST_F(FaultSweep, ConsoleOpenedThenGivenBackAtUnload) {
-  Sweep("console opened, then the plug-in unloaded", ConsoleScenario);
+TEST_F(FaultSweep, DebugWindowShownClosedShownAgainThenUnloadedOpen) {
+  Sweep("debug window shown, written to, closed, shown again, then the plug-in unloaded",
+        DebugWindowScenario);
 }
 
 // The F3 command over a frame whose find toolbar holds a text or none, with a last word or none:

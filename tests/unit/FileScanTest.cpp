@@ -165,7 +165,6 @@ TEST(CollectFiles, EachFileHasItsListedSizeAllOnesBeyond32Bits) {
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(Utf8(listed[0].path), "C:\\d\\\\f");
     EXPECT_EQ(listed[0].size, row.size);
-    EXPECT_TRUE(files.fs.standardOutput.empty());
   }
 }
 

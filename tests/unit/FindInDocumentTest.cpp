@@ -66,8 +66,8 @@ TEST(FindInDocumentCases, OptionsAndTheCommandAfterFollowTheSettingsAndTheOtherM
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindHarness h;
-    h.app.settings().CtrlorAlt = row.ctrlOrAlt ? 1 : 0;
-    h.app.settings().SaveHistory = row.saveHistory ? 1 : 0;
+    h.app.settings().flag(Setting::CtrlorAlt) = row.ctrlOrAlt ? 1 : 0;
+    h.app.settings().flag(Setting::SaveHistory) = row.saveHistory ? 1 : 0;
     h.platform.SetKeyState(row.key, row.state);
     h.platform.editor.findAnswer = row.found ? 1 : 0;
     h.Find();
@@ -76,7 +76,7 @@ TEST(FindInDocumentCases, OptionsAndTheCommandAfterFollowTheSettingsAndTheOtherM
 }
 
 TEST_F(FindInDocumentTest, SameWordAgainIsFoundAndPutBackButNotCopiedAgain) {
-  app.settings().ToClipboard = 1;
+  app.settings().flag(Setting::ToClipboard) = 1;
   Find();
   Find();
   EXPECT_TRUE(SequenceMatches(Sequence({FindText("words"), kRestore, FindText("words"), kRestore}),
@@ -104,7 +104,7 @@ TEST(FindInDocumentCases, OnlyAFoundNewWordIsCopiedAndRemembered) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindHarness h;
-    h.app.settings().ToClipboard = 1;
+    h.app.settings().flag(Setting::ToClipboard) = 1;
     h.platform.clipboardText = L"before";
     std::wcscpy(h.app.searchState().LastWord, row.lastWord);
     h.platform.editor.findAnswer = row.found ? 1 : 0;

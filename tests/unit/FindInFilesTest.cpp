@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "common/CtypeLocale.h"
 #include "common/DefaultIgnoreList.h"
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
@@ -36,7 +35,7 @@ const std::vector<ExpectedRow> kAfterAccepted = {
 // The document C:\src\proj\main.cpp, and an ignore file in the current directory holding "*.obj".
 struct FindInFilesHarness : PluginHarness {
   FindInFilesHarness() {
-    files.AddFile(L"C:\\work\\ignoreext.txt", L"*.obj");
+    files.AddFile(L"C:\\work\\ignoreext.txt", "*.obj");
     files.AddFileOfSize(L"C:\\src\\proj\\main.cpp", 100);
     platform.editor.path = L"C:\\src\\proj\\main.cpp";
   }
@@ -50,16 +49,10 @@ struct FindInFilesHarness : PluginHarness {
 
   std::string Sent2113() const { return DetailOf(2113); }
 
-  // The traces and the lines on standard output, in the order they were written.
+  // The traces, in the order they were written.
   std::vector<std::string> Output() const {
     std::vector<std::string> out;
-    std::size_t trace = 0;
-    std::size_t printed = 0;
-    for (const auto& call : platform.calls) {
-      if (call == SeamCall::OutputDebugStringW) out.push_back(Utf8(platform.traces.at(trace++)));
-      if (call == SeamCall::PrintStandardOutput)
-        out.push_back("stdout: " + platform.standardOutput.at(printed++));
-    }
+    for (const std::wstring& trace : platform.traces) out.push_back(Utf8(trace));
     return out;
   }
 };
@@ -75,7 +68,7 @@ TEST(FindInFilesCases, MasksFollowTheDocumentsExtension) {
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.extension));
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
     h.platform.editor.path = L"C:\\src\\proj\\main" + row.extension;
     h.Find();
 
@@ -89,26 +82,28 @@ TEST(FindInFilesCases, MasksFollowTheDocumentsExtension) {
 TEST(FindInFilesCases, IgnoreListIsTheIgnoreLineThenTheDocumentsNameWhenIgnoreSelfIsOn) {
   const struct {
     const char* name;
-    const wchar_t* ignoreFile;  // null: no ignore file
+    const char* ignoreFile;  // null: no ignore file
     std::wstring path;
     bool ignoreSelf;
     std::string ignore;
   } rows[] = {
-      {"on", L"*.obj", L"C:\\src\\proj\\main.cpp", true, "*.obj;main.cpp"},
-      {"off", L"*.obj", L"C:\\src\\proj\\main.cpp", false, "*.obj"},
-      {"line feed kept, on", L"*.obj;*.a\r\n*.b", L"C:\\src\\proj\\main.cpp", true, "*.obj;*.a\n;main.cpp"},
-      {"line feed kept, off", L"*.obj;*.a\r\n*.b", L"C:\\src\\proj\\main.cpp", false, "*.obj;*.a\n"},
-      {"no extension", L"*.obj", L"C:\\src\\proj\\Makefile", true, "*.obj;Makefile"},
-      {"only an extension", L"*.obj", L"C:\\src\\proj\\.bashrc", true, "*.obj;.bashrc"},
-      {"forward slashes", L"*.obj", L"C:/src/proj/a.b.txt", true, "*.obj;a.b.txt"},
+      {"on", "*.obj", L"C:\\src\\proj\\main.cpp", true, "*.obj;main.cpp"},
+      {"off", "*.obj", L"C:\\src\\proj\\main.cpp", false, "*.obj"},
+      {"LF after the first line, on", "*.a;*.b\n", L"C:\\src\\proj\\main.cpp", true, "*.a;*.b;main.cpp"},
+      {"CR LF and a second line, on", "*.obj;*.a\r\n*.b", L"C:\\src\\proj\\main.cpp", true,
+       "*.obj;*.a;main.cpp"},
+      {"CR LF and a second line, off", "*.obj;*.a\r\n*.b", L"C:\\src\\proj\\main.cpp", false, "*.obj;*.a"},
+      {"no extension", "*.obj", L"C:\\src\\proj\\Makefile", true, "*.obj;Makefile"},
+      {"only an extension", "*.obj", L"C:\\src\\proj\\.bashrc", true, "*.obj;.bashrc"},
+      {"forward slashes", "*.obj", L"C:/src/proj/a.b.txt", true, "*.obj;a.b.txt"},
       {"no ignore file: the default list", nullptr, L"C:\\src\\proj\\main.cpp", true,
        kDefaultIgnoreList + ";main.cpp"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
-    h.app.settings().IgnoreSelf = row.ignoreSelf ? 1 : 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
+    h.app.settings().flag(Setting::IgnoreSelf) = row.ignoreSelf ? 1 : 0;
     if (row.ignoreFile == nullptr) {
       h.files.currentDirectory = L"C:\\src";  // a folder without one
     } else {
@@ -171,6 +166,33 @@ TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGo
                                   "*.obj;main.cpp;in.bin;" + std::string(255, 'm') + ".bin;z.bin"));
 }
 
+// An ignore list that can be neither read nor made says so in the trace, and the default list applies.
+TEST(FindInFilesCases, IgnoreListThatCannotBeHadIsTracedAndTheDefaultListApplies) {
+  const struct {
+    const char* name;
+    void (*setUp)(FakeFileSystem&);
+  } rows[] = {
+      {"held without sharing",
+       [](FakeFileSystem& fs) { fs.Find(L"C:\\work\\ignoreext.txt")->heldWithoutSharing = true; }},
+      {"missing, and the folder is not writable",
+       [](FakeFileSystem& fs) {
+         fs.RemoveFile(L"C:\\work\\ignoreext.txt");
+         fs.Find(L"C:\\work")->readOnly = true;
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FindInFilesHarness h;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
+    row.setUp(h.files);
+    h.Find();
+
+    EXPECT_EQ(h.Output(), (std::vector<std::string>{"file open error!!\n", "cpp type\n"}));
+    EXPECT_EQ(h.Sent2113(),
+              Request("words", "C:\\src\\proj\\\\" + kCppMasks, kDefaultIgnoreList + ";main.cpp"));
+  }
+}
+
 // The two settings decide apart: "Ignore LargeFile" alone decides the walk, "Ignore SelfFile" alone the
 // document's name. A large file lies beside the document.
 TEST(FindInFilesCases, IgnoreSelfAndIgnoreLargeEachAddTheirOwnPart) {
@@ -191,8 +213,8 @@ TEST(FindInFilesCases, IgnoreSelfAndIgnoreLargeEachAddTheirOwnPart) {
     SCOPED_TRACE(::testing::Message()
                  << "IgnoreSelf " << row.ignoreSelf << ", IgnoreLarge " << row.ignoreLarge);
     FindInFilesHarness h;
-    h.app.settings().IgnoreSelf = row.ignoreSelf ? 1 : 0;
-    h.app.settings().IgnoreLarge = row.ignoreLarge ? 1 : 0;
+    h.app.settings().flag(Setting::IgnoreSelf) = row.ignoreSelf ? 1 : 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = row.ignoreLarge ? 1 : 0;
     h.files.AddFileOfSize(L"C:\\src\\proj\\big.dat", 2 * kMiB);
     h.Find();
 
@@ -239,7 +261,7 @@ TEST(FindInFilesCases, DocumentPathThatIsEmptyOrDoesNotFitTheSplitGivesUpWithATr
 
 TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
   FindInFilesHarness h;
-  h.app.settings().IgnoreLarge = 0;
+  h.app.settings().flag(Setting::IgnoreLarge) = 0;
   // 254 characters up to the name, then more than the buffer holds: the host writes no terminator.
   h.platform.editor.path = L"C:\\" + std::wstring(250, L'd') + L"\\main.cpp" + std::wstring(100, L'x');
   h.Find();
@@ -248,39 +270,63 @@ TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
   EXPECT_EQ(sent.substr(sent.rfind("||") + 2), "*.obj;main.cpp" + std::string(17, 'x'));
 }
 
-// The word, the masks and the ignore list go as narrow text with 2113 when the code page holds every
-// character of all three, else all three as wide text with 2114: one request, of the same values. In
-// the C locale of the test, on either runtime, U+03A9 and U+4E2D have no narrow form.
+// The word, the masks and the ignore list go as narrow text with 2113 when the system's ANSI code page
+// holds every character of all three, each by its own form and not by a look-alike, else all three as
+// wide text with 2114: one request, of the same values. The log shows narrow texts in their bytes and
+// wide ones in UTF-8.
 TEST(FindInFilesCases, TextsTheCodePageCannotHoldGoAsWideTextInTheSameRequest) {
   const std::string cppMasks = "C:\\src\\proj\\\\" + kCppMasks;
+  const std::wstring document = L"C:\\src\\proj\\main.cpp";
   const struct {
     const char* name;
+    std::uint32_t codePage;
     std::wstring word;
-    std::wstring path;        // the document's
-    std::wstring ignoreFile;  // its first line
-    std::wstring largeFile;   // one more file over 1 MiB in the document's folder; none when empty
+    std::wstring path;       // the document's
+    std::string ignoreFile;  // its bytes
+    std::wstring largeFile;  // one more file over 1 MiB in the document's folder; none when empty
     std::uint32_t message;
     std::string request;
   } rows[] = {
-      {"all ASCII: narrow, as it always was", L"words", L"C:\\src\\proj\\main.cpp", L"*.obj", L"", 2113,
+      {"all ASCII: narrow, as it always was", 1252, L"words", document, "*.obj", L"", 2113,
        Request("words", cppMasks, "*.obj;main.cpp")},
-      {"word with U+03A9", L"\u03a9mega", L"C:\\src\\proj\\main.cpp", L"*.obj", L"", 2114,
+      {"Western: an accented word goes in its byte", 1252, L"caf\u00e9", document, "*.obj", L"", 2113,
+       Request("caf\xe9", cppMasks, "*.obj;main.cpp")},
+      {"Western: U+0100 has only a look-alike", 1252, L"\u0100bc", document, "*.obj", L"", 2114,
+       Request("\xc4\x80"
+               "bc",
+               cppMasks, "*.obj;main.cpp")},
+      {"Western: word with U+03A9", 1252, L"\u03a9mega", document, "*.obj", L"", 2114,
        Request("\xce\xa9mega", cppMasks, "*.obj;main.cpp")},
-      {"word of U+4E2D", L"\u4e2d", L"C:\\src\\proj\\main.cpp", L"*.obj", L"", 2114,
+      {"Western: word of U+4E2D", 1252, L"\u4e2d", document, "*.obj", L"", 2114,
        Request("\xe4\xb8\xad", cppMasks, "*.obj;main.cpp")},
-      {"folder name with U+4E2D: the masks and the document's name", L"words", L"C:\\src\\\u4e2d\\main.cpp",
-       L"*.obj", L"", 2114, Request("words", "C:\\src\\\xe4\xb8\xad\\\\" + kCppMasks, "*.obj;main.cpp")},
-      {"ignore-file pattern with U+03A9", L"words", L"C:\\src\\proj\\main.cpp", L"*.\u03a9;*.obj", L"", 2114,
-       Request("words", cppMasks, "*.\xce\xa9;*.obj;main.cpp")},
-      {"large file named with U+4E2D", L"words", L"C:\\src\\proj\\main.cpp", L"*.obj",
+      {"Western: folder name with U+4E2D, the masks and the document's name", 1252, L"words",
+       L"C:\\src\\\u4e2d\\main.cpp", "*.obj", L"", 2114,
+       Request("words", "C:\\src\\\xe4\xb8\xad\\\\" + kCppMasks, "*.obj;main.cpp")},
+      {"Western: ignore-file pattern in a byte the code page reads as U+20AC", 1252, L"words", document,
+       "*.\x80;*.obj", L"", 2113, Request("words", cppMasks, "*.\x80;*.obj;main.cpp")},
+      {"Western: large file named with U+4E2D", 1252, L"words", document, "*.obj",
        L"C:\\src\\proj\\\u4e2d.bin", 2114, Request("words", cppMasks, "*.obj;main.cpp;\xe4\xb8\xad.bin")},
+      {"Japanese: word of U+4E2D in its two bytes", 932, L"\u4e2d", document, "*.obj", L"", 2113,
+       Request("\x92\x86", cppMasks, "*.obj;main.cpp")},
+      {"Japanese: word with U+03A9", 932, L"\u03a9mega", document, "*.obj", L"", 2113,
+       Request("\x83\xb6mega", cppMasks, "*.obj;main.cpp")},
+      {"Japanese: folder and pattern in double bytes", 932, L"words", L"C:\\src\\\u8868\\main.cpp",
+       "*.\x93\xfa;*.obj", L"", 2113,
+       Request("words", "C:\\src\\\x95\x5c\\\\" + kCppMasks, "*.\x93\xfa;*.obj;main.cpp")},
+      {"Japanese: an accented word has no form", 932, L"caf\u00e9", document, "*.obj", L"", 2114,
+       Request("caf\xc3\xa9", cppMasks, "*.obj;main.cpp")},
+      {"UTF-8: word of U+4E2D", 65001, L"\u4e2d", document, "*.obj", L"", 2113,
+       Request("\xe4\xb8\xad", cppMasks, "*.obj;main.cpp")},
+      {"UTF-8: a character past U+FFFF", 65001, L"\xd83d\xde00", document, "*.obj", L"", 2113,
+       Request("\xf0\x9f\x98\x80", cppMasks, "*.obj;main.cpp")},
+      {"UTF-8: half of a surrogate pair has no form", 65001, L"a\xd83d", document, "*.obj", L"", 2114,
+       Request(Utf8(L"a\xd83d"), cppMasks, "*.obj;main.cpp")},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    CtypeLocale locale;
-    ASSERT_TRUE(locale.Select("C"));
     FindInFilesHarness h;
-    h.app.settings().ToClipboard = 1;
+    h.platform.ansiCodePage = row.codePage;
+    h.app.settings().flag(Setting::ToClipboard) = 1;
     h.files.Find(L"C:\\work\\ignoreext.txt")->text = row.ignoreFile;
     h.files.AddFileOfSize(row.path, 100);
     if (!row.largeFile.empty()) h.files.AddFileOfSize(row.largeFile, 2 * kMiB);
@@ -293,26 +339,6 @@ TEST(FindInFilesCases, TextsTheCodePageCannotHoldGoAsWideTextInTheSameRequest) {
   }
 }
 
-// Narrow is not ASCII only: a code page that holds the word's accented letter sends it in its bytes.
-TEST(FindInFilesCases, AccentedWordTheCodePageHoldsGoesNarrowInTheCodePagesBytes) {
-  CtypeLocale locale;
-#ifdef _WIN32
-  if (!locale.Select(".1252")) GTEST_SKIP() << "no code page 1252";
-  const std::string word = "caf\xe9";
-#else
-  if (!locale.Select("C.UTF-8")) GTEST_SKIP() << "no UTF-8 locale";
-  const std::string word = "caf\xc3\xa9";
-#endif
-  FindInFilesHarness h;
-  h.app.settings().IgnoreLarge = 0;
-  h.Find(L"caf\u00e9");
-
-  EXPECT_TRUE(SequenceMatches(
-      Join({{2106, 280, ""}, {2113, 0, Request(word, "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
-           kAfterAccepted),
-      h.platform.editor.log()));
-}
-
 TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone) {
   const struct {
     std::wstring word;
@@ -320,11 +346,9 @@ TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone)
   } rows[] = {{L"words", 2113}, {L"\u03a9mega", 2114}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.message);
-    CtypeLocale locale;
-    ASSERT_TRUE(locale.Select("C"));
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
-    h.app.settings().ToClipboard = 1;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
+    h.app.settings().flag(Setting::ToClipboard) = 1;
     h.platform.clipboardText = L"before";
     h.platform.editor.findInFilesAnswer = 0;
     h.Find(row.word.c_str());
@@ -352,8 +376,8 @@ TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhatev
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FindInFilesHarness h;
-    h.app.settings().IgnoreLarge = 0;
-    h.app.settings().ToClipboard = row.toClipboard ? 1 : 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
+    h.app.settings().flag(Setting::ToClipboard) = row.toClipboard ? 1 : 0;
     h.platform.clipboardText = L"before";
     std::wcscpy(h.app.searchState().LastWord, row.lastWord);
     h.Find();

@@ -21,21 +21,17 @@ struct HostBuffer {
 
 class PlugInProcTest : public ::testing::Test, public PluginHarness {};
 
-TEST(PluginMainConstruction, StartsWithTheDefaultsAndTheUsersCtypeLocale) {
+TEST(PluginMainConstruction, StartsWithTheDefaults) {
   FakePlatform platform;
   PluginMain app(platform);
 
-  EXPECT_TRUE(platform.localeSelected);
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
-  EXPECT_EQ(app.settings().ToClipboard, 0);
-  EXPECT_EQ(app.settings().SaveHistory, 1);
-  EXPECT_EQ(app.settings().IgnoreSelf, 1);
-  EXPECT_EQ(app.settings().IgnoreLarge, 1);
-  EXPECT_EQ(app.settings().DebugDisplay, 0);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
+  EXPECT_EQ(app.settings().flag(Setting::ToClipboard), 0);
+  EXPECT_EQ(app.settings().flag(Setting::SaveHistory), 1);
+  EXPECT_EQ(app.settings().flag(Setting::IgnoreSelf), 1);
+  EXPECT_EQ(app.settings().flag(Setting::IgnoreLarge), 1);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
   EXPECT_EQ(std::wstring(app.searchState().LastWord), L"");
-  EXPECT_EQ(app.moduleInstance(), ModuleHandle::None);
-
-  EXPECT_TRUE(app.InitInstance());
   EXPECT_EQ(app.moduleInstance(), FakePlatform::kModule);
 }
 
@@ -81,7 +77,41 @@ TEST_F(PlugInProcTest, TextRequestsAnswerTheLengthAndCopyWhatFitsTheHostsBuffer)
   }
 }
 
-TEST_F(PlugInProcTest, TextOver79BytesIsCutTo79) {
+// The host reads the texts in the system's ANSI code page: a character it lacks is "?", never a
+// look-alike, and a buffer too small for the whole text gets only whole characters, never the first
+// byte of a double-byte one.
+TEST(PlugInProcTexts, TextsAreInTheAnsiCodePageCutAtWholeCharacters) {
+  const struct {
+    const char* name;
+    std::uint32_t codePage;
+    std::wstring text;
+    std::uintptr_t size;
+    std::int32_t answer;
+    std::string written;  // terminator included
+  } rows[] = {
+      {"Japanese, whole", 932, L"\u65e5\u672c\u8a9e", 7, 7, std::string("\x93\xfa\x96\x7b\x8c\xea\0", 7)},
+      {"Japanese, one byte short: two characters", 932, L"\u65e5\u672c\u8a9e", 6, 7,
+       std::string("\x93\xfa\x96\x7b\0", 5)},
+      {"Japanese, room for the first byte only", 932, L"\u65e5", 2, 3, std::string("\0", 1)},
+      {"Japanese text in Western", 1252, L"\u65e5\u672c", 10, 3, std::string("??\0", 3)},
+      {"Western, a look-alike is no form", 1252, L"\u0100", 10, 2, std::string("?\0", 2)},
+      {"Western accented", 1252, L"caf\u00e9", 10, 5, std::string("caf\xe9\0", 5)},
+      {"UTF-8, cut before the last character", 65001, L"a\u00e9\u65e5", 5, 7, std::string("a\xc3\xa9\0", 4)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PluginHarness h;
+    h.platform.ansiCodePage = row.codePage;
+    h.platform.strings[4] = row.text;
+    HostBuffer buffer;
+    EXPECT_EQ(h.app.PlugInProc(kHost, 2306, 0, 0), row.answer);
+    EXPECT_EQ(h.app.PlugInProc(kHost, 2306, row.size, buffer.address()), row.answer);
+    const std::string expected = row.written + std::string(sizeof buffer.bytes - row.written.size(), '#');
+    EXPECT_EQ(std::string(buffer.bytes, sizeof buffer.bytes), expected);
+  }
+}
+
+TEST_F(PlugInProcTest, TextOver79CharactersIsCutTo79) {
   platform.strings[4] = std::wstring(100, L'n');
   HostBuffer buffer;
   EXPECT_EQ(app.PlugInProc(kHost, 2306, 0, 0), 80);

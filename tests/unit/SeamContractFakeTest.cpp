@@ -44,11 +44,15 @@ class FakeUnderTest final : public PlatformUnderTest {
   ModuleHandle ModuleWithoutStrings() override { return FakePlatform::kModule; }
 
   bool OnWindows() override { return false; }
+  bool UseAnsiCodePage(std::uint32_t codePage) override {
+    fake_.ansiCodePage = codePage;
+    return true;
+  }
 
   std::wstring Folder() override { return kFolder; }
   void MakeFolder(const std::wstring& relative) override { fake_.AddFolder(Path(relative)); }
   void MakeFile(const std::wstring& relative, const std::string& bytes) override {
-    fake_.AddFile(Path(relative), std::wstring(bytes.begin(), bytes.end()));
+    fake_.AddFile(Path(relative), bytes);
   }
   void MakeLargeFile(const std::wstring& relative, std::uint64_t size) override {
     fake_.AddFileOfSize(Path(relative), size);
@@ -88,27 +92,23 @@ class FakeUnderTest final : public PlatformUnderTest {
   }
   void MoveCursor(ScreenPoint at) override { fake_.cursor = at; }
 
-  void LetGoOfConsole() override {}
-  std::wstring ConsoleCharacters(int x, int y, int count) override {
-    return fake_.characters.substr(Cell(x, y), static_cast<std::size_t>(count));
+  std::wstring DebugWindowTitle(WindowHandle window) override {
+    const FakeDebugWindow::Window* made = fake_.DebugWindowOf(window);
+    return made != nullptr ? made->title : L"(no window)";
   }
-  std::vector<std::uint16_t> ConsoleAttributes(int x, int y, int count) override {
-    const auto from = fake_.cells.begin() + static_cast<std::ptrdiff_t>(Cell(x, y));
-    return {from, from + count};
+  std::wstring DebugWindowText(WindowHandle window) override {
+    const FakeDebugWindow::Window* made = fake_.DebugWindowOf(window);
+    return made != nullptr ? made->text : L"(no window)";
   }
-  std::string ConsoleTitle() override { return fake_.title; }
-  Cursor ConsoleCursor() override { return {fake_.cursorSize, fake_.cursorVisible}; }
-  ConsoleHandle OwnHandle() override { return fake_.AddProcessHandle(/*mustStayOpen=*/false); }
-  bool HandleOpen(ConsoleHandle handle) override { return fake_.HandleOpen(handle); }
-  void TakeBackConsole() override {}
+  bool DebugWindowExists(WindowHandle window) override {
+    const FakeDebugWindow::Window* made = fake_.DebugWindowOf(window);
+    return made != nullptr && !made->destroyed;
+  }
+  void CloseDebugWindow(WindowHandle window, Close) override { fake_.CloseByUser(window); }
 
  private:
   static constexpr const wchar_t* kFolder = L"C:\\contract";
   static std::wstring Path(const std::wstring& relative) { return std::wstring(kFolder) + L"\\" + relative; }
-  std::size_t Cell(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(fake_.bufferSize.width) +
-           static_cast<std::size_t>(x);
-  }
 
   FakePlatform fake_;
 };

@@ -1,13 +1,16 @@
 // The settings: loaded from the host's profile at the first event 0x400, shown in the popup menu with
-// their check marks, switched by the user's choice and saved at once; the sixth opens the console.
+// their check marks, switched by the user's choice and saved at once; the sixth shows and hides the
+// debug window, and its check mark follows the window.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/HostLog.h"
@@ -18,14 +21,31 @@
 namespace wordpluck::testing {
 namespace {
 
-// The flags in table order: ToClipboard, CtrlorAlt, SaveHistory, IgnoreSelf, IgnoreLarge, DebugDisplay.
-using Flags = std::array<int, 6>;
-constexpr Flags kDefaults = {0, 1, 1, 1, 1, 0};
+// The flags in table order.
+using Flags = std::array<int, kSettingCount>;
 
 Flags FlagsOf(const PluginMain& app) {
-  const Settings& s = app.settings();
-  return {s.ToClipboard, s.CtrlorAlt, s.SaveHistory, s.IgnoreSelf, s.IgnoreLarge, s.DebugDisplay};
+  Flags flags = {};
+  for (const SettingRow& row : kSettingRows) flags[IndexOf(row.id)] = app.settings().flag(row.id);
+  return flags;
 }
+
+// The defaults, with the values given for some settings.
+Flags With(std::initializer_list<std::pair<Setting, int>> values) {
+  Flags flags = {};
+  for (const SettingRow& row : kSettingRows) flags[IndexOf(row.id)] = row.initial;
+  for (const auto& [id, value] : values) flags[IndexOf(id)] = value;
+  return flags;
+}
+
+Flags All(int value) {
+  Flags flags = {};
+  flags.fill(value);
+  return flags;
+}
+
+const Flags kDefaults = With({});
+const std::int32_t kDebugDisplayItem = CommandOf(Setting::DebugDisplay);
 
 struct StoredValue {
   const wchar_t* key;
@@ -52,12 +72,8 @@ struct SettingsHarness : PluginHarness {
 
   Flags Current() const { return FlagsOf(app); }
   void Set(const Flags& flags) {
-    app.settings().ToClipboard = static_cast<std::uint8_t>(flags[0]);
-    app.settings().CtrlorAlt = static_cast<std::uint8_t>(flags[1]);
-    app.settings().SaveHistory = static_cast<std::uint8_t>(flags[2]);
-    app.settings().IgnoreSelf = static_cast<std::uint8_t>(flags[3]);
-    app.settings().IgnoreLarge = static_cast<std::uint8_t>(flags[4]);
-    app.settings().DebugDisplay = static_cast<std::uint8_t>(flags[5]);
+    for (const SettingRow& row : kSettingRows)
+      app.settings().flag(row.id) = static_cast<std::uint8_t>(flags[IndexOf(row.id)]);
   }
 
   void Load() { Events(host::kEventStoreValue, 5); }
@@ -96,11 +112,13 @@ TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
       {"nothing stored: the defaults", {}, kDefaults},
       {"one byte 0 for CtrlorAlt beside ToClipboard",
        {{L"ToClipboard", {1}}, {L"CtrlorAlt", {0}}},
-       {1, 0, 1, 1, 1, 0}},
-      {"a 32-bit 1", {{L"ToClipboard", {1, 0, 0, 0}}}, {1, 1, 1, 1, 1, 0}},
-      {"a 32-bit 256: the lowest byte is 0", {{L"SaveHistory", {0, 1, 0, 0}}}, {0, 1, 0, 1, 1, 0}},
-      {"a stored 2 is kept as it is", {{L"IgnoreSelf", {2}}}, {0, 1, 1, 2, 1, 0}},
-      {"DebugDisplay is loaded too", {{L"DebugDisplay", {1}}}, {0, 1, 1, 1, 1, 1}},
+       With({{Setting::ToClipboard, 1}, {Setting::CtrlorAlt, 0}})},
+      {"a 32-bit 1", {{L"ToClipboard", {1, 0, 0, 0}}}, With({{Setting::ToClipboard, 1}})},
+      {"a 32-bit 256: the lowest byte is 0",
+       {{L"SaveHistory", {0, 1, 0, 0}}},
+       With({{Setting::SaveHistory, 0}})},
+      {"a stored 2 is kept as it is", {{L"IgnoreSelf", {2}}}, With({{Setting::IgnoreSelf, 2}})},
+      {"DebugDisplay is loaded too", {{L"DebugDisplay", {1}}}, With({{Setting::DebugDisplay, 1}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,19 +131,19 @@ TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
     fresh.Events(host::kEventStoreValue);
 
     EXPECT_EQ(FlagsOf(fresh.app), c.expected);
-    EXPECT_EQ(fresh.Calls(SeamCall::AllocConsole), 0) << "a stored DebugDisplay opens no console";
+    EXPECT_EQ(fresh.Calls(SeamCall::CreateDebugWindow), 0) << "a stored DebugDisplay makes no window";
   }
 }
 
 TEST_F(SettingsTest, FailedReadLeavesItsFlagAsItWas) {
-  for (const wchar_t* key :
-       {L"ToClipboard", L"CtrlorAlt", L"SaveHistory", L"IgnoreSelf", L"IgnoreLarge", L"DebugDisplay"})
-    Store({key, {2}});
-  platform.Fail(SeamCall::SendMessageA, 1);  // the second read, CtrlorAlt's
+  for (const SettingRow& row : kSettingRows) Store({row.key, {2}});
+  platform.Fail(SeamCall::SendMessageA, 1);  // the second read
 
   Load();
 
-  EXPECT_EQ(Current(), (Flags{2, 1, 2, 2, 2, 2}));
+  Flags expected = All(2);
+  expected[IndexOf(kSettingRows[1].id)] = kSettingRows[1].initial;
+  EXPECT_EQ(Current(), expected);
 }
 
 TEST_F(SettingsTest, SecondEventNeitherAddsItemsNorReloads) {
@@ -137,13 +155,13 @@ TEST_F(SettingsTest, SecondEventNeitherAddsItemsNorReloads) {
   Events(host::kEventStoreValue, 9);
 
   EXPECT_EQ(platform.editor.Count(host::kReadProfile), 0);
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
   EXPECT_EQ(Menu().items.size(), items);
   EXPECT_EQ(Calls(SeamCall::CreatePopupMenu), 1);
   EXPECT_EQ(platform.LiveMenus(), 1);
 }
 
-TEST_F(SettingsTest, MenuHoldsTheFiveSettingsThenTheConsoleItem) {
+TEST_F(SettingsTest, MenuHoldsTheFiveSettingsThenTheDebugWindowItem) {
   Load();
 
   struct Row {
@@ -186,6 +204,12 @@ TEST_F(SettingsTest, ShownMenuChecksTheSettingsThatAreOnAndTracesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.flags));
     Set(c.flags);
+    // DebugDisplay's check mark says whether the window shows.
+    if (c.flags[5] != 0) {
+      ASSERT_TRUE(app.debugWindow().Show());
+    } else {
+      app.debugWindow().Hide();
+    }
     platform.tracks.clear();
 
     Choose(0);
@@ -201,8 +225,8 @@ TEST_F(SettingsTest, ShownMenuChecksTheSettingsThatAreOnAndTracesThem) {
     for (const FakeMenus::Item& item : shown.shown)
       if (item.checked) checked.push_back(item.id);
     std::vector<std::uint32_t> on;
-    for (std::uint32_t id = 1; id <= 6; ++id)
-      if (c.flags[id - 1] != 0) on.push_back(id);
+    for (const SettingRow& row : kSettingRows)
+      if (c.flags[IndexOf(row.id)] != 0) on.push_back(static_cast<std::uint32_t>(CommandOf(row.id)));
     EXPECT_EQ(checked, on);
   }
 }
@@ -244,14 +268,14 @@ TEST_F(SettingsTest, AnswerOfNoSettingChangesAndSavesNothing) {
   Load();
   const Flags before = {1, 0, 2, 1, 0, 0};
   Set(before);
-  // 0: the menu was dismissed; the others are ids no setting has, -1 the table's end included.
-  for (std::int32_t answer : {0, 7, -1, 1000}) {
+  // 0: the menu was dismissed; the others are ids no setting has.
+  for (std::int32_t answer : {0, static_cast<std::int32_t>(kSettingCount) + 1, -1, 1000}) {
     SCOPED_TRACE(answer);
     Choose(answer);
     EXPECT_EQ(Current(), before);
     EXPECT_EQ(platform.editor.Count(host::kWriteProfile), 0);
   }
-  EXPECT_EQ(Calls(SeamCall::AllocConsole), 0);
+  EXPECT_EQ(Calls(SeamCall::CreateDebugWindow), 0);
 }
 
 // A switch the profile did not take, as the value read back shows, is taken back and traced: the
@@ -262,18 +286,18 @@ TEST(SettingsWriteFailures, SwitchTheProfileDidNotTakeIsTakenBackAndTraced) {
     const char* name;
     std::optional<std::uint8_t> stored;  // the setting's byte in the profile before, if any
     bool writeFails;                     // the write's host message fails; otherwise the host keeps nothing
-    std::int32_t choice;
-    const wchar_t* key;
+    Setting setting;
     int kept;
     std::string storedAfter;
   } rows[] = {
-      {"the write fails", 1, true, 2, L"CtrlorAlt", 1, "4:01"},
-      {"the host answers but keeps nothing", std::nullopt, false, 1, L"ToClipboard", 0, "absent"},
+      {"the write fails", 1, true, Setting::CtrlorAlt, 1, "4:01"},
+      {"the host answers but keeps nothing", std::nullopt, false, Setting::ToClipboard, 0, "absent"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
+    const wchar_t* const key = kSettingRows[IndexOf(row.setting)].key;
     SettingsHarness h;
-    if (row.stored) h.Store({row.key, {*row.stored}});
+    if (row.stored) h.Store({key, {*row.stored}});
     h.Load();
     if (row.writeFails) {
       h.platform.Fail(SeamCall::SendMessageA);  // the write
@@ -281,20 +305,19 @@ TEST(SettingsWriteFailures, SwitchTheProfileDidNotTakeIsTakenBackAndTraced) {
       h.platform.editor.profileStoresWrites = false;  // answers every write, keeps none
     }
 
-    h.Choose(row.choice);
+    h.Choose(CommandOf(row.setting));
 
-    EXPECT_EQ(h.Current()[static_cast<std::size_t>(row.choice - 1)], row.kept);
-    EXPECT_EQ(h.Stored(row.key), row.storedAfter);
-    EXPECT_EQ(h.platform.traces.back(), L"profile write failed: " + std::wstring(row.key) + L"\n");
+    EXPECT_EQ(h.Current()[IndexOf(row.setting)], row.kept);
+    EXPECT_EQ(h.Stored(key), row.storedAfter);
+    EXPECT_EQ(h.platform.traces.back(), L"profile write failed: " + std::wstring(key) + L"\n");
     if (!row.writeFails) {
-      const std::string key(row.key, row.key + std::wcslen(row.key));
-      EXPECT_TRUE(SequenceMatches(SaveSetting(key, row.kept, 1 - row.kept), h.platform.editor.log()));
+      EXPECT_TRUE(SequenceMatches(SaveSetting(Utf8(key), row.kept, 1 - row.kept), h.platform.editor.log()));
     }
   }
 }
 
 TEST_F(SettingsTest, CommandBeforeAnyEventShowsNoMenu) {
-  Set({1, 1, 1, 1, 1, 1});
+  Set(All(1));
   platform.choice = 2;
 
   app.settings().ShowMenu(FakePlatform::kHostWindow);
@@ -302,7 +325,7 @@ TEST_F(SettingsTest, CommandBeforeAnyEventShowsNoMenu) {
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_TRUE(platform.traces.empty());
   EXPECT_EQ(Calls(SeamCall::GetCursorPos), 0);
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
@@ -315,7 +338,7 @@ TEST_F(SettingsTest, FailedCursorReadShowsNoMenuAndChangesNothing) {
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_TRUE(platform.traces.empty());
   EXPECT_EQ(Calls(SeamCall::CheckMenuItem), 0);
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
@@ -326,124 +349,141 @@ TEST_F(SettingsTest, MenuThatCouldNotBeMadeIsTriedAgainAtTheNextEvent) {
   Load();
 
   EXPECT_EQ(app.settings().menu(), MenuHandle::None);
-  EXPECT_EQ(app.settings().CtrlorAlt, 0) << "the settings are loaded all the same";
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 0) << "the settings are loaded all the same";
   EXPECT_EQ(Calls(SeamCall::InsertMenuItemA), 0);
   Choose(2);
   EXPECT_TRUE(platform.tracks.empty());
-  EXPECT_EQ(app.settings().CtrlorAlt, 0);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 0);
 
   Store({L"CtrlorAlt", {1}});
   Load();
 
   EXPECT_NE(app.settings().menu(), MenuHandle::None);
-  EXPECT_EQ(Menu().items.size(), 7u);
-  EXPECT_EQ(platform.editor.Count(host::kReadProfile), 6) << "loaded again";
-  EXPECT_EQ(app.settings().CtrlorAlt, 1);
+  EXPECT_EQ(Menu().items.size(), kSettingCount + 1) << "the settings and the separator";
+  EXPECT_EQ(platform.editor.Count(host::kReadProfile), static_cast<int>(kSettingCount)) << "loaded again";
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
   Choose(2);
   EXPECT_EQ(platform.tracks.size(), 1u);
-  EXPECT_EQ(app.settings().CtrlorAlt, 0);
+  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 0);
 }
 
-TEST_F(SettingsTest, DebugDisplayItemOpensTheConsoleAndIsNeverSaved) {
+// The text the debug window holds: the traces written while it showed, each line break as CR LF.
+std::wstring WindowText(const FakePlatform& platform) {
+  const FakeDebugWindow::Window* window = platform.OnlyDebugWindow();
+  return window != nullptr ? window->text : L"(no window)";
+}
+
+TEST_F(SettingsTest, DebugDisplayShowsAndHidesTheWindowAndIsNeverSaved) {
   Load();
 
-  Choose(6);
+  Choose(kDebugDisplayItem);
 
-  EXPECT_EQ(app.settings().DebugDisplay, 1);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
   EXPECT_TRUE(platform.editor.log().empty()) << "nothing saved";
-  EXPECT_TRUE(app.console()->IsOpen());
-  EXPECT_EQ(platform.title, "Wordpluck DebugWindow");
+  const FakeDebugWindow::Window* window = platform.OnlyDebugWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->title, L"Wordpluck DebugWindow");
+  EXPECT_TRUE(window->shown);
 
-  // Every trace from now on shows in the console too.
-  platform.written.clear();
+  // Every trace from now on shows in the window too.
   Choose(0);
-  ASSERT_EQ(platform.written.size(), 6u);
-  EXPECT_EQ(platform.written[5].text, L"6:DebugDisplay:CHECKED\n");
-  EXPECT_EQ(platform.written[0].text, platform.traces[0]);
+  const std::wstring checks =
+      L"1:ToClipboard:UNCHECKED\r\n2:CtrlorAlt:CHECKED\r\n3:SaveHistory:CHECKED\r\n4:IgnoreSelf:CHECKED\r\n"
+      L"5:IgnoreLarge:CHECKED\r\n6:DebugDisplay:CHECKED\r\n";
+  EXPECT_EQ(Utf8(WindowText(platform)), Utf8(checks));
 
-  // Switched off, the console stays; switched on again, the open console is kept as it is.
+  // Switched off, the window hides and takes no trace; switched on again, the same window shows
+  // with the lines it kept.
   Choose(6);
-  EXPECT_EQ(app.settings().DebugDisplay, 0);
-  EXPECT_TRUE(app.console()->IsOpen());
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
+  EXPECT_FALSE(window->shown);
+  EXPECT_FALSE(window->destroyed);
+  Choose(0);
   Choose(6);
-  EXPECT_EQ(app.settings().DebugDisplay, 1);
-  EXPECT_EQ(platform.consolesMade, 1);
-  EXPECT_EQ(platform.reopened.size(), 3u);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
+  EXPECT_TRUE(window->shown);
+  EXPECT_EQ(Utf8(WindowText(platform)), Utf8(checks) +
+                                            "1:ToClipboard:UNCHECKED\r\n2:CtrlorAlt:CHECKED\r\n"
+                                            "3:SaveHistory:CHECKED\r\n4:IgnoreSelf:CHECKED\r\n"
+                                            "5:IgnoreLarge:CHECKED\r\n6:DebugDisplay:CHECKED\r\n")
+      << "the menu that hid it shows; the two menus shown while it was hidden do not";
+  EXPECT_EQ(Calls(SeamCall::CreateDebugWindow), 1);
   EXPECT_TRUE(platform.editor.log().empty());
   EXPECT_EQ(Stored(L"DebugDisplay"), "absent");
 }
 
-TEST_F(SettingsTest, DebugDisplayLoadedOnIsSwitchedOffWithoutAConsole) {
+// However the user closes the window, it only hides: the menu shows DebugDisplay unchecked, the
+// traces written meanwhile reach the debugger alone, and choosing DebugDisplay shows it again.
+TEST_F(SettingsTest, WindowClosedByTheUserTakesTheCheckMarkOff) {
+  Load();
+  Choose(6);
+  const FakeDebugWindow::Window* window = platform.OnlyDebugWindow();
+  ASSERT_NE(window, nullptr);
+  platform.CloseEveryDebugWindow();
+  const std::wstring before = window->text;
+
+  Choose(0);
+
+  EXPECT_EQ(platform.traces.back(), L"6:DebugDisplay:UNCHECKED\n");
+  EXPECT_FALSE(platform.tracks.back().shown.back().checked);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
+  EXPECT_EQ(Utf8(window->text), Utf8(before)) << "a closed window takes no trace";
+
+  Choose(6);
+
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
+  EXPECT_TRUE(window->shown);
+  EXPECT_EQ(Calls(SeamCall::CreateDebugWindow), 1) << "the window closed is the one shown again";
+}
+
+// A DebugDisplay the profile holds on shows no window, so its item is unchecked, and choosing it
+// shows the window.
+TEST_F(SettingsTest, DebugDisplayLoadedOnShowsUncheckedUntilChosen) {
   Store({L"DebugDisplay", {1}});
   Load();
 
-  Choose(6);
+  Choose(kDebugDisplayItem);
 
-  EXPECT_EQ(app.settings().DebugDisplay, 0);
-  EXPECT_FALSE(app.console()->IsOpen());
-  EXPECT_EQ(Calls(SeamCall::AllocConsole), 0);
+  EXPECT_FALSE(platform.tracks.back().shown.back().checked);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
+  ASSERT_NE(platform.OnlyDebugWindow(), nullptr);
+  EXPECT_TRUE(platform.OnlyDebugWindow()->shown);
 }
 
-TEST_F(SettingsTest, DebugDisplayStaysSwitchedWhenTheConsoleIsRefused) {
+TEST_F(SettingsTest, WindowThatCannotBeMadeLeavesTheSettingOffAndIsTriedAgain) {
   Load();
-  platform.heldElsewhere = true;
+  platform.Fail(SeamCall::CreateDebugWindow);
 
   Choose(6);
 
-  EXPECT_EQ(app.settings().DebugDisplay, 1);
-  EXPECT_FALSE(app.console()->IsOpen());
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
+  EXPECT_EQ(platform.traces.back(), L"debug window not shown\n");
+  EXPECT_EQ(platform.LiveDebugWindows(), 0);
+
+  Choose(kDebugDisplayItem);
+
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
+  EXPECT_EQ(platform.LiveDebugWindows(), 1);
 }
 
-// Whichever step fails once the system has granted the console, the console is given back with every
-// stream reopened on it, the failure is traced, and DebugDisplay (so the menu's check mark) is off.
-TEST(SettingsConsoleFailures, ConsoleThatCannotBeUsedIsGivenBackAndTheSettingSaysSo) {
-  const struct {
-    SeamCall failing;
-    int skip;
-    const wchar_t* step;
-  } rows[] = {
-      // The first three reads are of what the slots held before the console was asked for.
-      {SeamCall::GetStdHandle, 3, L"GetStdHandle(STD_OUTPUT_HANDLE)"},
-      {SeamCall::GetStdHandle, 4, L"GetStdHandle(STD_INPUT_HANDLE)"},
-      {SeamCall::GetStdHandle, 5, L"GetStdHandle(STD_ERROR_HANDLE)"},
-      {SeamCall::ReopenStandardStream, 0, L"freopen(stdout)"},
-      {SeamCall::ReopenStandardStream, 1, L"freopen(stdin)"},
-      {SeamCall::ReopenStandardStream, 2, L"freopen(stderr)"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(Utf8(row.step));
-    PluginHarness h;
-    h.Events(host::kEventStoreValue, 5);
-    h.platform.Fail(row.failing, row.skip);
-    h.platform.choice = 6;
-    h.app.settings().ShowMenu(FakePlatform::kHostWindow);
-
-    EXPECT_EQ(h.platform.fired().size(), 1u);
-    EXPECT_EQ(h.app.settings().DebugDisplay, 0);
-    EXPECT_FALSE(h.app.console()->IsOpen());
-    EXPECT_FALSE(h.platform.allocated) << "the console was given back";
-    EXPECT_EQ(h.platform.consolesMade, 1);
-    for (const auto& stream : h.platform.reopened) EXPECT_TRUE(stream.closed) << stream.device;
-    EXPECT_EQ(h.platform.OpenConsoleHandles(), 0);
-    EXPECT_EQ(h.platform.traces.back(), std::wstring(L"console not opened: ") + row.step + L" failed\n");
-
-    h.platform.choice = 0;
-    h.platform.traces.clear();
-    h.app.settings().ShowMenu(FakePlatform::kHostWindow);
-    EXPECT_EQ(h.platform.traces.back(), L"6:DebugDisplay:UNCHECKED\n");
+// The window goes at unload, shown or hidden, after the menu; one never made is not destroyed.
+TEST(SettingsUnloadTest, UnloadDestroysTheMenuThenTheWindow) {
+  for (const int shows : {0, 1, 2}) {  // never shown; shown; shown, then hidden again
+    SCOPED_TRACE(shows);
+    FakePlatform platform;
+    {
+      PluginMain app(platform);
+      app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
+      platform.choice = 6;
+      for (int i = 0; i < shows; ++i) app.OnCommand(FakePlatform::kHostWindow);
+      platform.calls.clear();
+    }
+    std::vector<SeamCall> expected = {SeamCall::DestroyMenu};
+    if (shows > 0) expected.push_back(SeamCall::DestroyDebugWindow);
+    EXPECT_EQ(platform.calls, expected);
+    EXPECT_EQ(platform.LiveMenus(), 0);
+    EXPECT_EQ(platform.LiveDebugWindows(), 0);
   }
-}
-
-TEST(SettingsUnloadTest, UnloadDestroysTheMenuBeforeTheConsole) {
-  FakePlatform platform;
-  {
-    PluginMain app(platform);
-    app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-    platform.calls.clear();
-  }
-  ASSERT_FALSE(platform.calls.empty());
-  EXPECT_EQ(platform.calls.front(), SeamCall::DestroyMenu);
-  EXPECT_EQ(platform.LiveMenus(), 0);
 }
 
 }  // namespace

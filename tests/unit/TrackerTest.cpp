@@ -119,7 +119,7 @@ TEST(TrackerCases, WithCtrlOrAltOffAltIsTheModifierThatMustStayAsItWas) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
-    h.app.settings().CtrlorAlt = 0;
+    h.app.settings().flag(Setting::CtrlorAlt) = 0;
     h.platform.editor.At(host::kGetSelectionState, 1, [&] { h.Tap(row.tapped); });
     h.DoubleClickReleasingAt(2);
 
@@ -131,7 +131,7 @@ TEST(TrackerCases, WithCtrlOrAltOffAltIsTheModifierThatMustStayAsItWas) {
 }
 
 TEST_F(TrackerTest, SelectionMadeWithoutTheMouseMakesTheNextDoubleClickANewWord) {
-  app.settings().ToClipboard = 1;
+  app.settings().flag(Setting::ToClipboard) = 1;
   DoubleClick();
   ASSERT_EQ(LastWord(), L"words");
   ASSERT_EQ(Calls(SeamCall::SetClipboardData), 1);
@@ -226,7 +226,7 @@ TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
-    h.app.settings().CtrlorAlt = row.ctrlOrAlt ? 1 : 0;
+    h.app.settings().flag(Setting::CtrlorAlt) = row.ctrlOrAlt ? 1 : 0;
     for (int key : row.held) h.platform.Press(key);
     h.DoubleClick();
 
@@ -242,13 +242,13 @@ TEST(TrackerCases, FindInFilesModifierHeldTakesTheFindInFilesBranch) {
 
 // --- the held button waits for input ------------------------------------------------------------
 
-// The fake's clock moves only while the tracker waits: held for 100 ms of it, the button's release
+// The fake's clock moves only while the tracker waits: held for 200 ms of it, the button's release
 // then arrives as a message during a wait and the next pass pumps it.
 TEST_F(TrackerTest, HeldButtonWaitsForInputBetweenPassesAndDecidesOnTheReleaseThatEndsAWait) {
   platform.Press(kLeftButton);
   bool released = false;
   platform.whileWaiting = [this, &released] {
-    if (released || platform.waitedMs < 100) return;
+    if (released || platform.waitedMs < 200) return;
     released = true;
     platform.Post([this] { platform.Release(kLeftButton); });
   };
@@ -256,26 +256,61 @@ TEST_F(TrackerTest, HeldButtonWaitsForInputBetweenPassesAndDecidesOnTheReleaseTh
   platform.editor.At(2093, 1000, [this] { platform.Release(kLeftButton); });
   Events(0x10);
 
-  EXPECT_EQ(platform.waits, std::vector<std::uint32_t>(11, 10u)) << "ten ran out, the release ended one";
-  EXPECT_EQ(Sent(2093), 12) << "the entry query and one a pass after each wait";
+  EXPECT_EQ(platform.waits, std::vector<std::uint32_t>(5, 50u)) << "four ran out, the release ended one";
+  EXPECT_EQ(Sent(2093), 6) << "the entry query and one a pass after each wait";
   EXPECT_EQ(platform.dispatched, 1);
   EXPECT_EQ(Sent(2101), 1);
   EXPECT_EQ(LastWord(), L"words");
 }
 
-TEST_F(TrackerTest, QuitArrivingDuringAWaitIsPostedAgainAndEndsTheWaiting) {
-  platform.Press(kLeftButton);
-  platform.whileWaiting = [this] {
-    if (platform.waits.size() == 1) platform.PostQuit(5);
+// A quit met by the pump ends the tracker in that pass: nothing more is asked or searched, nothing
+// waits, and the quit is left for the host's loop, posted again once with its exit code.
+TEST(TrackerCases, QuitMetWhilePumpingEndsTheTrackerWithoutASearch) {
+  const struct {
+    const char* name;
+    std::function<void(PluginHarness&)> arrange;
+    int passes;  // state queries, the entry's included
+    std::size_t waits;
+    std::size_t leftInQueue;  // the quit, and what waits behind it
+  } rows[] = {
+      {"requested before the double-click", [](PluginHarness& h) { h.platform.PostQuitMessage(3); }, 1, 0, 1},
+      {"queued ahead of the release",
+       [](PluginHarness& h) {
+         h.platform.PostQuit(3);
+         h.platform.Post([&h] { h.platform.Release(kLeftButton); });
+       },
+       1, 0, 2},
+      {"arriving during the first wait",
+       [](PluginHarness& h) {
+         h.platform.whileWaiting = [&h] {
+           if (h.platform.waits.size() == 1) h.platform.PostQuit(3);
+         };
+       },
+       2, 1, 1},
   };
-  platform.editor.At(2093, 4, [this] { platform.Release(kLeftButton); });
-  Events(0x10);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PluginHarness h;
+    h.platform.Press(kLeftButton);
+    row.arrange(h);
+    const std::size_t posted = h.platform.quitsPosted.size();
+    // A tracker that went on would find the button up at the fourth query and search.
+    h.platform.editor.At(host::kGetSelectionState, 4, [&h] { h.platform.Release(kLeftButton); });
+    h.Events(host::kEventSelectionChanged);
 
-  EXPECT_EQ(platform.waits.size(), 1u) << "a pending quit is no reason to wait";
-  EXPECT_EQ(platform.quitsPosted, (std::vector<int>{5, 5, 5})) << "taken and posted again at each pass";
-  EXPECT_EQ(platform.QueueLength(), 1u) << "left for the host's loop";
-  EXPECT_EQ(platform.dispatched, 0);
-  EXPECT_EQ(Sent(2101), 1);
+    EXPECT_TRUE(SequenceMatches(TrackerPasses(row.passes), h.platform.editor.log()));
+    std::vector<std::wstring> trace;
+    for (int pass = 1; pass <= row.passes; ++pass) {
+      if (pass > 1) trace.push_back(L"\n");
+      trace.insert(trace.end(), {L"sel(0x01)", L"[5:0]"});
+    }
+    EXPECT_EQ(h.platform.traces, Join(trace, {L"Quit(3) left for the editor\n", L"\n"}));
+    EXPECT_EQ(h.platform.waits.size(), row.waits);
+    ASSERT_EQ(h.platform.quitsPosted.size(), posted + 1);
+    EXPECT_EQ(h.platform.quitsPosted.back(), 3);
+    EXPECT_EQ(h.platform.QueueLength(), row.leftInQueue);
+    EXPECT_EQ(h.platform.dispatched, 0);
+  }
 }
 
 // --- events nested in the tracker's pump ---------------------------------------------------------
@@ -317,7 +352,7 @@ TEST_F(TrackerTest, NestedRefusedSelectionLeavesTheOuterWidthAlone) {
 }
 
 TEST_F(TrackerTest, DocumentChangeNestedInTheDragMakesTheSameWordNew) {
-  app.settings().ToClipboard = 1;
+  app.settings().flag(Setting::ToClipboard) = 1;
   std::wcscpy(app.searchState().LastWord, L"words");
   platform.Post([this] { Events(host::kEventDocumentChanged); });
   DoubleClickReleasingAt(2);
@@ -328,17 +363,6 @@ TEST_F(TrackerTest, DocumentChangeNestedInTheDragMakesTheSameWordNew) {
   EXPECT_NE(traces.find(L"(:words)", cleared), std::wstring::npos);
   EXPECT_EQ(platform.clipboardText, L"words");
   EXPECT_EQ(LastWord(), L"words");
-}
-
-TEST_F(TrackerTest, QuitRequestRetrievedWhilePumpingIsPostedAgain) {
-  platform.PostQuit(3);
-  DoubleClickReleasingAt(2);
-
-  EXPECT_EQ(Sent(host::kFindText), 1);
-  EXPECT_EQ(Sent(host::kExtendSelection), 1);
-  EXPECT_EQ(platform.quitsPosted, (std::vector<int>{3, 3}));  // retrieved and posted again at each pass
-  EXPECT_EQ(platform.QueueLength(), 1u);
-  EXPECT_EQ(platform.dispatched, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "common/HostLog.h"
+#include "fake/FakeCodePages.h"
+#include "fake/SeamRecorder.h"
 #include "support/Tstrlibc.h"
 
 namespace wordpluck::testing {
@@ -27,7 +29,9 @@ TEST(TrimControlChars, RemovesControlCharactersAtBothEndsInPlace) {
       {L"x\t", L"x"},
       {L"\u00e9t\u00e9\n", L"\u00e9t\u00e9"},
   };
-  const Tstrlibc strlib;
+  SeamRecorder seam;
+  FakeCodePages codePages{seam};
+  const Tstrlibc strlib{codePages};
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.text));
     // Room after the text shows whether the terminator moved with it.
@@ -39,7 +43,9 @@ TEST(TrimControlChars, RemovesControlCharactersAtBothEndsInPlace) {
 }
 
 TEST(TrimControlChars, NoTextAnswersMinus1) {
-  const Tstrlibc strlib;
+  SeamRecorder seam;
+  FakeCodePages codePages{seam};
+  const Tstrlibc strlib{codePages};
   EXPECT_EQ(strlib.TrimControlChars(nullptr), -1);
 }
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdarg>
 #include <string>
 
-#include "common/CtypeLocale.h"
 #include "common/HostLog.h"
 #include "support/WideFormat.h"
 
@@ -162,8 +162,8 @@ TEST(WideFormat, RejectedFormatFailsAtOnce) {
 #ifdef _WIN32
   GTEST_SKIP() << "the Windows runtime converts every byte of a narrow string";
 #else
-  CtypeLocale locale;
-  ASSERT_TRUE(locale.Select("C"));
+  // Nothing in the tests or the plug-in sets the C runtime's locale: the program's stays "C".
+  ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
   const char notText[] = "\xE9\xFF";
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i) {

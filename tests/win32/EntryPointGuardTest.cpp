@@ -1,28 +1,21 @@
-// The guard every entry point runs in: the library's module state is current for the call and the
-// previous one comes back on every way out, and no exception gets past it into the host.
+// The boundary every entry point runs in: the call's result comes back, and no exception gets past it
+// into the host.
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
 
-#include "platform/win32/Framework.h"
+#include "dll/EntryGuard.h"
 
-namespace wordpluck::win32 {
+namespace wordpluck::dll {
 namespace {
 
-TEST(EntryPointGuard, AnswersTheCallsResultWithTheLibrarysStateCurrent) {
-  ASSERT_EQ(CurrentModuleState(), nullptr);
+TEST(EntryPointGuard, AnswersTheCallsResult) {
   int reports = 0;
   const int answer = CallEntryPoint(
-      0,
-      [] {
-        EXPECT_EQ(CurrentModuleState(), &LibraryModuleState());
-        return 42;
-      },
-      [&reports] { ++reports; });
+      0, [] { return 42; }, [&reports] { ++reports; });
   EXPECT_EQ(answer, 42);
   EXPECT_EQ(reports, 0);
-  EXPECT_EQ(CurrentModuleState(), nullptr);
 }
 
 TEST(EntryPointGuard, AnExceptionIsReportedAndTheNeutralResultAnswered) {
@@ -44,13 +37,9 @@ TEST(EntryPointGuard, AnExceptionIsReportedAndTheNeutralResultAnswered) {
           c.thrower();
           return 1L;
         },
-        [&reports] {
-          EXPECT_EQ(CurrentModuleState(), &LibraryModuleState()) << "reported inside the guard";
-          ++reports;
-        });
+        [&reports] { ++reports; });
     EXPECT_EQ(answer, -1L);
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(CurrentModuleState(), nullptr) << "the previous module state comes back";
   }
 }
 
@@ -58,8 +47,7 @@ TEST(EntryPointGuard, AReportThatThrowsStillAnswersNeutral) {
   const int answer = CallEntryPoint(
       0, []() -> int { throw std::runtime_error("first"); }, [] { throw std::runtime_error("second"); });
   EXPECT_EQ(answer, 0);
-  EXPECT_EQ(CurrentModuleState(), nullptr);
 }
 
 }  // namespace
-}  // namespace wordpluck::win32
+}  // namespace wordpluck::dll

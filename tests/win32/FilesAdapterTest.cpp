@@ -1,6 +1,6 @@
 // The file services of the find in files over the Win32 adapter, on real folders under the system's
 // temporary folder: the listed sizes of large sparse files and of files other handles hold open, the
-// ignore file read in the C runtime's text mode, a real walk, and the path splitter held against the
+// ignore file read as bytes in the ANSI code page, a real walk, and the path splitter held against the
 // C runtime's.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +18,7 @@
 #include "common/DefaultIgnoreList.h"
 #include "common/HostLog.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Platform.h"
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"
 #include "support/PathSplit.h"
@@ -202,7 +202,7 @@ TEST(FilesAdapter, FileAnotherHandleHoldsHasItsListedSize) {
   }
 }
 
-TEST(FilesAdapter, IgnoreFileIsReadInTextModeAndOnlyFailsWhenItCannotBeOpened) {
+TEST(FilesAdapter, IgnoreFileIsReadAsBytesAndOnlyFailsWhenItCannotBeOpened) {
   const struct {
     const char* name;
     std::function<void(TempFolder&)> setUp;
@@ -210,31 +210,32 @@ TEST(FilesAdapter, IgnoreFileIsReadInTextModeAndOnlyFailsWhenItCannotBeOpened) {
     DWORD holdShare;
     std::wstring buffer;
     int result;
-    std::string printed;
     std::string bytesAfter;
   } rows[] = {
       {"missing: created with the default list and no line break", [](TempFolder&) {}, 0, 0,
-       kDefaultIgnoreListWide, 0, "", Utf8(kDefaultIgnoreListWide)},
-      {"CR LF and more lines: one LF",
-       [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.log;*.tmp\r\n*.a\r\n"); }, 0, 0, L"*.log;*.tmp\n",
-       0, "", "*.log;*.tmp\r\n*.a\r\n"},
-      {"no line break", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.log"); }, 0, 0, L"*.log", 0, "",
+       kDefaultIgnoreListWide, 0, Utf8(kDefaultIgnoreListWide)},
+      {"CR LF and more lines: the first without its line break",
+       [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.log;*.tmp\r\n*.a\r\n"); }, 0, 0, L"*.log;*.tmp", 0,
+       "*.log;*.tmp\r\n*.a\r\n"},
+      {"LF", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.a;*.b\n"); }, 0, 0, L"*.a;*.b", 0,
+       "*.a;*.b\n"},
+      {"no line break", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.log"); }, 0, 0, L"*.log", 0,
        "*.log"},
-      {"empty", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt"); }, 0, 0, kDefaultIgnoreListWide, 0, "", ""},
+      {"empty", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt"); }, 0, 0, kDefaultIgnoreListWide, 0, ""},
       {"read-only",
        [](TempFolder& f) {
          f.MakeFile(L"ignoreext.txt", "*.mine\r\n");
          SetFileAttributesW((f / L"ignoreext.txt").c_str(), FILE_ATTRIBUTE_READONLY);
        },
-       0, 0, L"*.mine\n", 0, "", "*.mine\r\n"},
+       0, 0, L"*.mine", 0, "*.mine\r\n"},
       // A handle that does not share writing lets only a reader in: the proof that it is opened for reading.
       {"held open by another handle sharing reading only",
        [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.mine"); }, GENERIC_READ, FILE_SHARE_READ,
-       L"*.mine", 0, "", "*.mine"},
+       L"*.mine", 0, "*.mine"},
       {"held open without sharing", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.mine"); },
-       GENERIC_READ, 0, kDefaultIgnoreListWide, -1, "file open error!!\n", "*.mine"},
+       GENERIC_READ, 0, kDefaultIgnoreListWide, -1, "*.mine"},
       {"a folder of that name", [](TempFolder& f) { f.MakeFolder(L"ignoreext.txt"); }, 0, 0,
-       kDefaultIgnoreListWide, -1, "file open error!!\n", "(cannot open)"},
+       kDefaultIgnoreListWide, -1, "(cannot open)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -248,20 +249,21 @@ TEST(FilesAdapter, IgnoreFileIsReadInTextModeAndOnlyFailsWhenItCannotBeOpened) {
       std::unique_ptr<Holder> holder;
       if (row.holdAccess != 0)
         holder = std::make_unique<Holder>(folder / L"ignoreext.txt", row.holdAccess, row.holdShare);
-      win32::Win32Files files;
+      win32::Win32Platform platform;
+      const Tstrlibc strlib(platform);
       CapturedStandardOutput out(folder);
-      result = ReadIgnoreList(files, &buffer[0]);
+      result = ReadIgnoreList(platform, strlib, &buffer[0]);
       printed = out.Text();
     }
     EXPECT_EQ(result, row.result);
     EXPECT_EQ(Utf8(buffer.c_str()), Utf8(row.buffer));
-    EXPECT_EQ(printed, row.printed);
+    EXPECT_EQ(printed, "") << "nothing goes to standard output: a failure is the caller's to trace";
     EXPECT_EQ(folder.Bytes(L"ignoreext.txt"), row.bytesAfter);
   }
 }
 
 // A stream on a new file only: whatever already stands under the name is left as it was, and a file
-// made is written in text mode.
+// made is written in binary mode, its bytes as given.
 TEST(FilesAdapter, CreateNewStreamMakesOnlyANewFile) {
   const struct {
     const char* name;
@@ -269,7 +271,7 @@ TEST(FilesAdapter, CreateNewStreamMakesOnlyANewFile) {
     bool made;
     std::string bytesAfter;
   } rows[] = {
-      {"missing: made, in text mode", [](TempFolder&) {}, true, "*.a\r\n*.b"},
+      {"missing: made, in binary mode", [](TempFolder&) {}, true, "*.\x93\xfa\n*.b"},
       {"a file", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.mine\r\n"); }, false, "*.mine\r\n"},
       {"an empty file", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt"); }, false, ""},
       {"a read-only file",
@@ -285,10 +287,10 @@ TEST(FilesAdapter, CreateNewStreamMakesOnlyANewFile) {
     TempFolder folder;
     row.setUp(folder);
     win32::Win32Files files;
-    const StreamHandle stream = files.CreateNewStream(folder / L"ignoreext.txt", L"w+");
+    const StreamHandle stream = files.CreateNewStream(folder / L"ignoreext.txt", L"wb+");
     EXPECT_EQ(stream != StreamHandle::None, row.made);
     if (stream != StreamHandle::None) {
-      EXPECT_TRUE(files.WriteText(stream, L"*.a\n*.b"));
+      EXPECT_TRUE(files.WriteText(stream, "*.\x93\xfa\n*.b"));
       files.CloseStream(stream);
     }
     EXPECT_EQ(folder.Bytes(L"ignoreext.txt"), row.bytesAfter);
@@ -302,29 +304,36 @@ TEST(FilesAdapter, ReadLineInTextModeTurnsCrLfIntoLf) {
   const StreamHandle stream = files.OpenStream(folder / L"lines.txt", L"r");
   ASSERT_NE(stream, StreamHandle::None);
   std::vector<std::string> lines;
-  wchar_t line[64];
-  while (files.ReadLine(stream, line, 64)) lines.push_back(Utf8(line));
+  char line[64];
+  while (files.ReadLine(stream, line, 64)) lines.emplace_back(line);
   files.CloseStream(stream);
   EXPECT_EQ(lines, (std::vector<std::string>{"first\n", "second\n", "lone\rcr\n", "last"}));
 }
 
-TEST(FilesAdapter, ReadLineDecodesTheLocalesDoubleByteCodePage) {
-  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
-  if (std::setlocale(LC_CTYPE, "Japanese_Japan.932") == nullptr &&
-      std::setlocale(LC_CTYPE, ".932") == nullptr)
-    GTEST_SKIP() << "no double-byte code page";
+// The same bytes read in the system's ANSI code page, whichever it is: Wine takes it from the Unix
+// locale it was started in, and the tests run under a Japanese and a Western one.
+TEST(FilesAdapter, IgnoreFileIsReadInTheSystemsAnsiCodePage) {
   TempFolder folder;
   folder.MakeFile(L"ignoreext.txt", "\x93\xfa\x96\x7b.txt;*.a\r\n");
   std::wstring buffer(1025, L'\0');
   int result = 0;
   {
     CurrentDirectoryIn inFolder(folder.path());
-    win32::Win32Files files;
-    result = ReadIgnoreList(files, &buffer[0]);
+    win32::Win32Platform platform;
+    const Tstrlibc strlib(platform);
+    result = ReadIgnoreList(platform, strlib, &buffer[0]);
   }
-  std::setlocale(LC_CTYPE, saved.c_str());
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(Utf8(buffer.c_str()), Utf8(L"\u65e5\u672c.txt;*.a\n"));
+  switch (GetACP()) {
+    case 932:
+      EXPECT_EQ(Utf8(buffer.c_str()), Utf8(L"\u65e5\u672c.txt;*.a"));
+      break;
+    case 1252:
+      EXPECT_EQ(Utf8(buffer.c_str()), Utf8(L"\u201c\u00fa\u2013{.txt;*.a"));
+      break;
+    default:
+      GTEST_SKIP() << "no expectation for code page " << GetACP();
+  }
 }
 
 TEST(FilesAdapter, WalkOfARealTreeListsThreeLevelsBelowItsTopWithTheDoubledBackslash) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "contract/SeamContract.h"
-#include "e2e/ConsoleSession.h"
 #include "e2e/PopupMenuDriver.h"
 #include "platform/win32/Win32Platform.h"
 #include "winkit/TempFolder.h"
@@ -38,13 +37,10 @@ class Win32UnderTest final : public PlatformUnderTest {
 
   ~Win32UnderTest() override {
     for (HANDLE held : held_) CloseHandle(held);
-    for (HANDLE own : own_)
-      if (HandleOpen(static_cast<ConsoleHandle>(reinterpret_cast<std::uintptr_t>(own)))) CloseHandle(own);
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
       if (IsWindow(*it)) ::DestroyWindow(*it);
     driver_.reset();
     if (menuOwner_ != nullptr) ::DestroyWindow(menuOwner_);
-    console_.reset();
     SetKeyboardState(savedKeys_);
     // A test that failed half-way may have left the clipboard open for this thread.
     CloseClipboard();
@@ -127,6 +123,7 @@ class Win32UnderTest final : public PlatformUnderTest {
   bool OnWindows() override {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
   }
+  bool UseAnsiCodePage(std::uint32_t codePage) override { return GetACP() == codePage; }
 
   std::wstring Folder() override { return folder_.path(); }
   void MakeFolder(const std::wstring& relative) override { EXPECT_TRUE(folder_.MakeFolder(relative)); }
@@ -210,48 +207,32 @@ class Win32UnderTest final : public PlatformUnderTest {
   }
   void MoveCursor(ScreenPoint at) override { EXPECT_TRUE(SetCursorPos(at.x, at.y)); }
 
-  void LetGoOfConsole() override {
-    if (!console_) console_ = std::make_unique<e2e::ConsoleSession>();
-  }
-  std::wstring ConsoleCharacters(int x, int y, int count) override {
-    const HANDLE screen = e2e::ConsoleSession::OpenScreen();
-    const std::wstring text = e2e::ConsoleSession::Characters(
-        screen, static_cast<SHORT>(x), static_cast<SHORT>(y), static_cast<DWORD>(count));
-    CloseHandle(screen);
-    return text;
-  }
-  std::vector<std::uint16_t> ConsoleAttributes(int x, int y, int count) override {
-    const HANDLE screen = e2e::ConsoleSession::OpenScreen();
-    const std::vector<WORD> attributes = e2e::ConsoleSession::Attributes(
-        screen, static_cast<SHORT>(x), static_cast<SHORT>(y), static_cast<DWORD>(count));
-    CloseHandle(screen);
-    return {attributes.begin(), attributes.end()};
-  }
-  std::string ConsoleTitle() override {
-    char title[256] = {};
-    GetConsoleTitleA(title, sizeof title);
+  std::wstring DebugWindowTitle(WindowHandle window) override {
+    wchar_t title[256] = {};
+    GetWindowTextW(ToHwnd(window), title, 256);
     return title;
   }
-  Cursor ConsoleCursor() override {
-    const HANDLE screen = e2e::ConsoleSession::OpenScreen();
-    CONSOLE_CURSOR_INFO info = {};
-    GetConsoleCursorInfo(screen, &info);
-    CloseHandle(screen);
-    return {info.dwSize, info.bVisible != FALSE};
+  // What the window's edit control holds, as a user copying it out gets it.
+  std::wstring DebugWindowText(WindowHandle window) override {
+    const HWND text = GetDlgItem(ToHwnd(window), win32::Win32DebugWindow::kTextId);
+    std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(text)) + 1, L'\0');
+    buffer.resize(
+        static_cast<std::size_t>(GetWindowTextW(text, &buffer[0], static_cast<int>(buffer.size()))));
+    return buffer;
   }
-  ConsoleHandle OwnHandle() override {
-    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    EXPECT_NE(event, nullptr) << "CreateEvent failed: " << GetLastError();
-    own_.push_back(event);
-    return static_cast<ConsoleHandle>(reinterpret_cast<std::uintptr_t>(event));
-  }
-  bool HandleOpen(ConsoleHandle handle) override {
-    DWORD flags = 0;
-    return GetHandleInformation(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(handle)), &flags) !=
-           FALSE;
-  }
-  void TakeBackConsole() override {
-    if (console_) console_->Restore();
+  bool DebugWindowExists(WindowHandle window) override { return IsWindow(ToHwnd(window)) != FALSE; }
+  // Posted and dispatched, as the user's close reaches the window through the thread's queue.
+  void CloseDebugWindow(WindowHandle window, Close how) override {
+    if (how == Close::Message) {
+      EXPECT_TRUE(PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0));
+    } else {
+      EXPECT_TRUE(PostMessageW(ToHwnd(window), WM_SYSCOMMAND, SC_CLOSE, 0));
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, ToHwnd(window), 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
   }
 
  private:
@@ -340,11 +321,9 @@ class Win32UnderTest final : public PlatformUnderTest {
   win32::Win32Platform platform_;
   TempFolder folder_;
   std::vector<HANDLE> held_;
-  std::vector<HANDLE> own_;  // what OwnHandle gave, closed at the end when nothing closed it before
   std::vector<HWND> windows_;
   HWND menuOwner_ = nullptr;
   std::unique_ptr<e2e::PopupMenuDriver> driver_;
-  std::unique_ptr<e2e::ConsoleSession> console_;
   HWND window_ = nullptr;
   BYTE savedKeys_[256] = {};
   TraceCapture trace_;  // what the platform's OutputDebugStringW sends
@@ -353,6 +332,42 @@ class Win32UnderTest final : public PlatformUnderTest {
 const PlatformFactory kWin32[] = {{"Win32", [] { return std::make_unique<Win32UnderTest>(); }}};
 
 WORDPLUCK_INSTANTIATE_SEAM_CONTRACT(SeamContract, kWin32);
+
+std::wstring charactersReceived;
+
+LRESULT CALLBACK RecordCharacters(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CHAR) charactersReceived += static_cast<wchar_t>(wParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Characters posted to a Unicode window come out of the adapter's pump as they went in, whatever the
+// ANSI code page holds; a narrow pump would carry them through it ("O" and "?" for these two).
+TEST(Win32MessagePump, CharactersReachAUnicodeWindowIntact) {
+  static const ATOM windowClass = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &RecordCharacters;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"WordpluckWidePump";
+    return RegisterClassW(&wc);
+  }();
+  const HWND window = CreateWindowW(MAKEINTATOM(windowClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(IsWindowUnicode(window));
+  charactersReceived.clear();
+  const std::wstring sent = L"\u03A9\u4E2Da";
+  for (const wchar_t c : sent) ASSERT_TRUE(PostMessageW(window, WM_CHAR, c, 0));
+
+  win32::Win32Platform platform;
+  ThreadMessage taken;
+  while (platform.PeekMessageW(taken)) {
+    EXPECT_EQ(taken.window, static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window)));
+    EXPECT_EQ(taken.message, static_cast<std::uint32_t>(WM_CHAR));
+    platform.TranslateAndDispatchMessageW(taken);
+  }
+  EXPECT_EQ(charactersReceived, sent);
+  DestroyWindow(window);
+}
 
 }  // namespace
 }  // namespace wordpluck::testing

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "platform/win32/Framework.h"
+#include "platform/Owned.h"
 #include "platform/win32/HandleCast.h"
 
 namespace wordpluck::win32 {
@@ -40,7 +40,13 @@ bool Win32Files::FindNextFileW(FindHandle search, DirectoryEntry& entry) {
 
 void Win32Files::FindClose(FindHandle search) { ::FindClose(ToNative<HANDLE>(search)); }
 
-bool Win32Files::FileExists(const std::wstring& name) { return win32::FileExists(name.c_str()); }
+// True when a file or folder matches name; the search is closed on every way out.
+bool Win32Files::FileExists(const std::wstring& name) {
+  WIN32_FIND_DATAW data;
+  const Owned<HANDLE, BOOL(WINAPI*)(HANDLE)> search(::FindFirstFileW(name.c_str(), &data),
+                                                    INVALID_HANDLE_VALUE, &::FindClose);
+  return search.valid();
+}
 
 StreamHandle Win32Files::OpenStream(const std::wstring& name, const wchar_t* mode) {
   return FromNative<StreamHandle>(::_wfopen(name.c_str(), mode));
@@ -48,7 +54,7 @@ StreamHandle Win32Files::OpenStream(const std::wstring& name, const wchar_t* mod
 
 StreamHandle Win32Files::CreateNewStream(const std::wstring& name, const wchar_t* mode) {
   int descriptor = -1;
-  if (::_wsopen_s(&descriptor, name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_TEXT, _SH_DENYNO,
+  if (::_wsopen_s(&descriptor, name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY, _SH_DENYNO,
                   _S_IREAD | _S_IWRITE) != 0)
     return StreamHandle::None;
   FILE* stream = ::_wfdopen(descriptor, mode);
@@ -59,22 +65,16 @@ StreamHandle Win32Files::CreateNewStream(const std::wstring& name, const wchar_t
   return FromNative<StreamHandle>(stream);
 }
 
-bool Win32Files::ReadLine(StreamHandle stream, wchar_t* buffer, int count) {
-  return std::fgetws(buffer, count, ToNative<FILE*>(stream)) != nullptr;
+bool Win32Files::ReadLine(StreamHandle stream, char* buffer, int count) {
+  return std::fgets(buffer, count, ToNative<FILE*>(stream)) != nullptr;
 }
 
-bool Win32Files::WriteText(StreamHandle stream, const wchar_t* text) {
-  return std::fputws(text, ToNative<FILE*>(stream)) >= 0;
+bool Win32Files::WriteText(StreamHandle stream, const char* text) {
+  return std::fputs(text, ToNative<FILE*>(stream)) >= 0;
 }
 
 bool Win32Files::CloseStream(StreamHandle stream) { return std::fclose(ToNative<FILE*>(stream)) == 0; }
 
 bool Win32Files::RemoveFile(const std::wstring& name) { return ::_wremove(name.c_str()) == 0; }
-
-void Win32Files::PrintStandardOutput(const char* text) {
-  // fputs is the runtime's own: printf would be the toolchain's statically linked replacement.
-  std::fputs(text, stdout);
-  std::fflush(stdout);
-}
 
 }  // namespace wordpluck::win32

@@ -13,11 +13,10 @@ class Win32Files : public virtual FileService {
   bool FileExists(const std::wstring& name) override;
   StreamHandle OpenStream(const std::wstring& name, const wchar_t* mode) override;
   StreamHandle CreateNewStream(const std::wstring& name, const wchar_t* mode) override;
-  bool ReadLine(StreamHandle stream, wchar_t* buffer, int count) override;
-  bool WriteText(StreamHandle stream, const wchar_t* text) override;
+  bool ReadLine(StreamHandle stream, char* buffer, int count) override;
+  bool WriteText(StreamHandle stream, const char* text) override;
   bool CloseStream(StreamHandle stream) override;
   bool RemoveFile(const std::wstring& name) override;
-  void PrintStandardOutput(const char* text) override;
 };
 
 }  // namespace wordpluck::win32

@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <clocale>
-
-#include "platform/win32/Framework.h"
 #include "platform/win32/HandleCast.h"
 
 namespace wordpluck::win32 {
@@ -14,29 +11,37 @@ std::intptr_t Win32Platform::SendMessageA(WindowHandle window, std::uint32_t mes
   return ::SendMessageA(ToNative<HWND>(window), message, wParam, lParam);
 }
 
-bool Win32Platform::PeekMessageA() {
+static_assert(kQuitMessage == WM_QUIT);
+
+bool Win32Platform::PeekMessageW(ThreadMessage& taken) {
   MSG msg;
-  return ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+  if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) == FALSE) return false;
+  taken.window = FromNative<WindowHandle>(msg.hwnd);
+  taken.message = msg.message;
+  taken.wParam = msg.wParam;
+  taken.lParam = msg.lParam;
+  taken.time = msg.time;
+  taken.x = msg.pt.x;
+  taken.y = msg.pt.y;
+  return true;
+}
+
+void Win32Platform::TranslateAndDispatchMessageW(const ThreadMessage& taken) {
+  MSG msg = {};
+  msg.hwnd = ToNative<HWND>(taken.window);
+  msg.message = taken.message;
+  msg.wParam = taken.wParam;
+  msg.lParam = taken.lParam;
+  msg.time = taken.time;
+  msg.pt.x = taken.x;
+  msg.pt.y = taken.y;
+  ::TranslateMessage(&msg);
+  ::DispatchMessageW(&msg);
 }
 
 bool Win32Platform::WaitForInput(std::uint32_t milliseconds) {
   return ::MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
          WAIT_OBJECT_0;
-}
-
-bool Win32Platform::GetAndDispatchMessage(int& exitCode) {
-  MSG msg;
-  // GetMessageA answers 0 for WM_QUIT and -1 on failure; neither is dispatched.
-  const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-  if (got == 0) {
-    exitCode = static_cast<int>(msg.wParam);
-    return false;
-  }
-  if (got > 0) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
-  }
-  return true;
 }
 
 void Win32Platform::PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
@@ -69,13 +74,7 @@ void Win32Platform::CloseClipboard() { ::CloseClipboard(); }
 
 void Win32Platform::OutputDebugStringW(const wchar_t* text) { ::OutputDebugStringW(text); }
 
-ModuleHandle Win32Platform::ModuleInstance() {
-  return FromNative<ModuleHandle>(LibraryModuleState().instance);
-}
-
-int Win32Platform::LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) {
-  return ::LoadStringA(ToNative<HINSTANCE>(module), id, buffer, size);
-}
+ModuleHandle Win32Platform::ModuleInstance() { return module_; }
 
 int Win32Platform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) {
   return ::LoadStringW(ToNative<HINSTANCE>(module), id, buffer, size);
@@ -86,6 +85,19 @@ int Win32Platform::MessageBoxW(WindowHandle owner, const wchar_t* text, const wc
   return ::MessageBoxW(ToNative<HWND>(owner), text, caption, type);
 }
 
-void Win32Platform::SelectUserCtypeLocale() { std::setlocale(LC_CTYPE, ""); }
+std::uint32_t Win32Platform::AnsiCodePage() { return ::GetACP(); }
+
+int Win32Platform::WideToAnsi(std::uint32_t flags, const wchar_t* text, int length, char* buffer, int size,
+                              bool* usedDefault) {
+  BOOL used = FALSE;
+  const int written = ::WideCharToMultiByte(CP_ACP, flags, text, length, buffer, size, nullptr,
+                                            usedDefault ? &used : nullptr);
+  if (usedDefault != nullptr) *usedDefault = used != FALSE;
+  return written;
+}
+
+int Win32Platform::AnsiToWide(std::uint32_t flags, const char* text, int length, wchar_t* buffer, int size) {
+  return ::MultiByteToWideChar(CP_ACP, flags, text, length, buffer, size);
+}
 
 }  // namespace wordpluck::win32

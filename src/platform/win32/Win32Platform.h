@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "platform/win32/Win32Console.h"
+#include "platform/win32/Win32DebugWindow.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Menus.h"
 #include "platform/win32/Win32Windows.h"
@@ -13,13 +13,16 @@ class Win32Platform final : public Platform,
                             public Win32Files,
                             public Win32Windows,
                             public Win32Menus,
-                            public Win32Console {
+                            public Win32DebugWindow {
  public:
+  // module is the library's instance handle, which ModuleInstance answers.
+  explicit Win32Platform(ModuleHandle module = ModuleHandle::None) : module_(module) {}
+
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
-  bool PeekMessageA() override;
+  bool PeekMessageW(ThreadMessage& taken) override;
+  void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
-  bool GetAndDispatchMessage(int& exitCode) override;
   void PostQuitMessage(int exitCode) override;
 
   std::uint16_t GetKeyState(int virtualKey) override;
@@ -36,11 +39,17 @@ class Win32Platform final : public Platform,
   void OutputDebugStringW(const wchar_t* text) override;
 
   ModuleHandle ModuleInstance() override;
-  int LoadStringA(ModuleHandle module, std::uint32_t id, char* buffer, int size) override;
   int LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) override;
   int MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
                   std::uint32_t type) override;
-  void SelectUserCtypeLocale() override;
+
+  std::uint32_t AnsiCodePage() override;
+  int WideToAnsi(std::uint32_t flags, const wchar_t* text, int length, char* buffer, int size,
+                 bool* usedDefault) override;
+  int AnsiToWide(std::uint32_t flags, const char* text, int length, wchar_t* buffer, int size) override;
+
+ private:
+  ModuleHandle module_;
 };
 
 }  // namespace wordpluck::win32

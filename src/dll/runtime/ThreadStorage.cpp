@@ -1,20 +1,15 @@
-// The compiler reaches every thread_local object of the library (the C++ runtime's per-thread
-// exception state is the one there is) through __emutls_get_address, with a control block per object.
-// The toolchain's own version takes a thread-local storage slot and a semaphore at its first call and
-// never gives them back, so that each load of the library would cost the process one of its slots for
-// good (about a thousand loads would use them all). This version is linked in its place: it needs no
-// lock, and it gives its slot back at unload.
-//
-// Each thread has an array, kept in the one slot, whose n-th entry is that thread's copy of the object
-// whose control block holds the index n. Indexes are handed out at an object's first use, by any
-// thread; a copy is made at its thread's first use.
-#include "platform/win32/ThreadStorage.h"
-
+// The thread-local storage of the library's statically linked runtime, in place of the toolchain's
+// __emutls_get_address (Runtime.h says why). Each thread has an array, kept in one thread-local storage
+// slot, whose n-th entry is that thread's copy of the object whose control block holds the index n.
+// Indexes are handed out at an object's first use, by any thread; a copy is made at its thread's first
+// use.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "dll/runtime/Runtime.h"
 
 namespace {
 
@@ -122,7 +117,7 @@ void __emutls_register_common(ControlBlock* object, std::uintptr_t size, std::ui
 
 }  // extern "C"
 
-namespace wordpluck::win32 {
+namespace wordpluck::runtime {
 
 void ReleaseThreadStorage() {
   const DWORD slot = __atomic_load_n(&g_slot, __ATOMIC_ACQUIRE);
@@ -142,4 +137,4 @@ void ReleaseStorageSlot() {
   if (slot != kNoSlot) ::TlsFree(slot);
 }
 
-}  // namespace wordpluck::win32
+}  // namespace wordpluck::runtime
