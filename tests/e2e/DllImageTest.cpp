@@ -165,15 +165,13 @@ TEST(DllImage, ImportsOnlySystemDlls) {
 }
 
 // The DLL never makes, takes or gives back a console, and never touches the process's standard
-// handles or streams: the names of those functions appear nowhere in it, so it can import none of
-// them, nor look one up by name.
+// handles or streams: the names of those functions appear nowhere in what the loader keeps of it, so
+// it can import none of them, nor look one up by name. (A debug build's discardable debug sections
+// name the C runtime's declarations, which nothing runs.)
 TEST(DllImage, NamesNoConsoleOrStandardHandleFunction) {
-  std::FILE* file = _wfopen(PluginLibrary::Path(), L"rb");
-  ASSERT_NE(file, nullptr);
-  std::string bytes;
-  char chunk[65536];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
-  std::fclose(file);
+  const PeImage image = PeImage::ReadFile(PluginLibrary::Path());
+  ASSERT_EQ(image.error(), "");
+  const std::string bytes = image.KeptSectionBytes();
   ASSERT_GT(bytes.size(), 4096u);
   for (const char* name : {"AllocConsole", "AttachConsole", "FreeConsole", "GetConsoleWindow", "GetStdHandle",
                            "SetStdHandle", "SetConsoleCtrlHandler", "freopen"}) {

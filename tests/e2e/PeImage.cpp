@@ -152,6 +152,17 @@ bool PeImage::String(std::uint32_t rva, std::string& out) const {
   }
 }
 
+std::string PeImage::KeptSectionBytes() const {
+  std::string kept;
+  for (const auto& s : sections_) {
+    if ((s.Characteristics & IMAGE_SCN_MEM_DISCARDABLE) != 0) continue;
+    const std::size_t end =
+        std::min<std::size_t>(bytes_.size(), std::size_t{s.PointerToRawData} + s.SizeOfRawData);
+    if (s.PointerToRawData < end) kept.append(bytes_.begin() + s.PointerToRawData, bytes_.begin() + end);
+  }
+  return kept;
+}
+
 PeExports PeImage::Exports() const {
   PeExports result;
   if (!error_.empty()) {

@@ -45,6 +45,9 @@ class PeImage {
 
   PeExports Exports() const;
   PeImports Imports() const;
+  // The file's bytes of every section the loader keeps: the code, data, imports and resources that
+  // can run or be looked up, without the debug information a build may carry in discardable sections.
+  std::string KeptSectionBytes() const;
 
  private:
   // The file offset of size bytes at rva, or SIZE_MAX when they are not all in the file.
