@@ -114,6 +114,7 @@ for edition in "${editions[@]}"; do
   echo "dll arch=$folder bytes=$(stat -c %s "$file") sha256=$(sha256sum "$file" | cut -d' ' -f1)"
 done >"$figures"
 echo "archive name=$(basename "$archive") bytes=$(stat -c %s "$archive") sha256=$(sha256sum "$archive" | cut -d' ' -f1)" >>"$figures"
+# The DLLs are built in the win32 thread model (cmake/mingw-*-dll.cmake): name that compiler.
 record_measurements package "Release archive (tools/package.sh)" "$figures" \
-  "Built with $(x86_64-w64-mingw32-g++-posix --version 2>/dev/null | head -n 1 || echo 'the mingw-w64 cross compilers')."
+  "Built with $(x86_64-w64-mingw32-g++-win32 --version 2>/dev/null | head -n 1 || echo 'the mingw-w64 cross compilers')."
 rm -f "$figures"
