@@ -3,7 +3,8 @@
 # (search, which reads the settings, and settings), over the host catalogue and support, over the
 # seam (platform). A folder may include itself and what the table lets it; anything else is named
 # and fails the check.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "check-includes.sh: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 cd "$(dirname "$0")/.."
 
 declare -A allowed=(

@@ -10,8 +10,12 @@
 #
 # What a run finds is kept in build/fuzz/run/TARGET/corpus and seeds the next run with the committed
 # corpus; remove build/fuzz/run to start again from the committed seeds alone.
-set -euo pipefail
+#
+# The lines of every target go into docs/measurements.md, section "fuzz", with the seconds each ran.
+set -Eeuo pipefail
 cd "$(dirname "$0")/.."
+trap 'echo "fuzz.sh: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
+source tools/measurements.sh
 
 usage() {
   echo "usage: tools/fuzz.sh [-j N] [seconds]" >&2
@@ -36,10 +40,12 @@ run=build/fuzz/run
 
 tools/install-deps.sh fuzz
 cmake --preset fuzz >/dev/null
-build_jobs=$(nproc)
-[ "$build_jobs" -gt 6 ] && build_jobs=6
+build_jobs=${JOBS:-$(nproc)}
+[ "$build_jobs" -gt 4 ] && build_jobs=4
+mkdir -p "$run"
 cmake --build --preset fuzz -j "$build_jobs" >"$run.build.log" 2>&1 || {
   cat "$run.build.log" >&2
+  echo "fuzz.sh: building the fuzz targets failed" >&2
   exit 1
 }
 
@@ -51,7 +57,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fuzz_one() {
   local target=$1
   local dir=$run/$target
-  rm -rf "$dir/artifacts"
+  rm -rf "$dir/artifacts" "$dir/summary"
   mkdir -p "$dir/corpus" "$dir/artifacts"
   # The committed seeds and regression cases join what earlier runs found; a known fault that is
   # not mended yet (".skip") stays out, or it would end the run at once.
@@ -80,7 +86,7 @@ fuzz_one() {
   for artifact in "$dir"/artifacts/*; do
     [ -f "$artifact" ] && cp "$artifact" "tests/fuzz/corpus/$target/"
   done
-  echo "fuzz $target execs=${execs:-0} crashes=$crashes cov=${cov:-0}"
+  echo "fuzz $target execs=${execs:-0} crashes=$crashes cov=${cov:-0}" | tee "$dir/summary"
   if [ "$crashes" -ne 0 ]; then
     {
       echo "== $target: report ($dir/log)"
@@ -108,4 +114,12 @@ while [ "$running" -gt 0 ]; do
   running=$((running - 1))
 done
 
+lines=$(mktemp)
+for target in "${targets[@]}"; do
+  cat "$run/$target/summary" 2>/dev/null || echo "fuzz $target: no figures (the run did not end)"
+done >"$lines"
+record_measurements fuzz "Fuzzing (tools/fuzz.sh)" "$lines" \
+  "Each target ran $seconds s, $jobs at a time, from the committed corpus and what earlier runs on that machine found; cov counts the plug-in's own code edges reached."
+rm -f "$lines"
+[ "$failed" -eq 0 ] || echo "fuzz.sh: a target found a fault (its report is above)" >&2
 exit $failed

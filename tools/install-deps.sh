@@ -8,7 +8,8 @@
 #   tools/install-deps.sh screenshots  only the X window dumps, netpbm and Wine's fonts, for the pictures
 #   tools/install-deps.sh fuzz         cmake, GoogleTest and clang 14 with libFuzzer and the sanitizers'
 #                                      runtime (and llvm-symbolizer for readable stacks), for tools/fuzz.sh
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "install-deps.sh: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 
 what=${1:-test}
 

@@ -8,9 +8,10 @@
 # stacking order (a popup menu that saves what is under it reads as black in the screen's own dump);
 # netpbm does the laying, cuts the picture to the rectangle the program names and writes it as
 # docs/images/settings-menu.png and docs/images/debug-window.png. Not part of the tests.
-set -euo pipefail
+set -Eeuo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+trap 'echo "screenshots.sh: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 
 tools/install-deps.sh test
 tools/install-deps.sh screenshots
@@ -28,8 +29,12 @@ mkdir -p "$work" "$out"
 
 xvfb_pid=""
 program_pid=""
+# The program's run ends its Wine processes before the X server they draw on goes.
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  if [ -n "$program_pid" ]; then
+    kill "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   return 0
 }
@@ -39,7 +44,9 @@ Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/nu
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# The display the pictures are taken of, for wine-run.sh to use instead of an X server of its own.
+export WINE_RUN_DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY=$WINE_RUN_DISPLAY
 
 tools/wine-run.sh --prefix "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f \
   >/dev/null

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/EditorModel.h"
+#include "common/FindCommandCases.h"
 #include "common/HostLog.h"
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
@@ -177,7 +179,25 @@ class CommandE2ETest : public ::testing::Test {
   testing::TraceCapture trace_;
 };
 
-TEST_F(CommandE2ETest, TheComboBoxsEdgesAndTheLastWordChooseTheFindCommand) {
+TEST_F(CommandE2ETest, TheComboBoxsTextAndTheLastWordChooseTheFindCommand) {
+  for (const testing::FindCommandCase& row : testing::FindCommandCases()) {
+    SCOPED_TRACE(testing::Utf8(std::wstring(row.comboText ? row.comboText : L"(none)") +
+                               (row.lastWord ? L" / a last word" : L" / no last word")));
+    ForgetLastWord();
+    if (row.lastWord) FindHello();
+    std::optional<FindBar> findBar;
+    if (row.comboText != nullptr) findBar.emplace(frame_.hwnd(), 140, 100, row.comboText);
+    CommandWithF3();
+
+    ASSERT_FALSE(trace_.lines().empty());
+    EXPECT_EQ(trace_.lines().back(), row.lengths);
+    EXPECT_TRUE(SequenceMatches({{host::kRunCommand, row.command, ""}}, editor_.log()));
+  }
+}
+
+// The combo box is the find toolbar's when the left edges of its bar and band are less than 60 apart
+// on the screen, either way.
+TEST_F(CommandE2ETest, TheComboBoxsEdgesDecideWhetherItIsTheFindToolbars) {
   const struct {
     const char* name;
     int bandLeft;  // the combo box's grandparent

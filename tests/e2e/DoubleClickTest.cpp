@@ -10,6 +10,7 @@
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
+#include "common/TrackerCases.h"
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
@@ -106,12 +107,35 @@ class DoubleClickTest : public ::testing::Test {
   testing::TraceCapture trace_;
 };
 
-TEST_F(DoubleClickTest, FindsTheWordAndPutsTheSelectionBackOnIt) {
-  DoubleClick();
+// The real DLL in the mock editor, with the thread's key states, for the cases the unit tests run over
+// the fake host.
+class DllTrackerDriver : public testing::TrackerDriver {
+ public:
+  DllTrackerDriver(MockEditor& editor, PluginLibrary& plugin, testing::TraceCapture& trace)
+      : editor_(editor), plugin_(plugin), trace_(trace) {}
+  testing::EditorModel& editor() override { return editor_.model; }
+  void Press(int virtualKey) override { keys::Press(virtualKey); }
+  void Release(int virtualKey) override { keys::Release(virtualKey); }
+  void DoubleClickReleasingAt(int nth) override {
+    keys::Press(VK_LBUTTON);
+    editor_.model.At(host::kGetSelectionType, nth, [] { keys::Release(VK_LBUTTON); });
+    plugin_.OnEvents(editor_.hwnd(), kSelectionChanged, 0);
+  }
+  std::vector<std::wstring> Traces() override { return trace_.lines(); }
 
-  EXPECT_EQ(trace_.lines(), kFoundTrace);
-  EXPECT_TRUE(SequenceMatches(kFoundAndRestored, editor_.log()));
-  ExpectSelectionOnTheWord();
+ private:
+  MockEditor& editor_;
+  PluginLibrary& plugin_;
+  testing::TraceCapture& trace_;
+};
+
+TEST_F(DoubleClickTest, EveryTrackerCaseThroughTheDll) {
+  for (const testing::TrackerCase& c : testing::TrackerCases()) {
+    SCOPED_TRACE(c.name);
+    Begin();
+    DllTrackerDriver driver(editor_, plugin_, trace_);
+    testing::RunTrackerCase(c, driver);
+  }
 }
 
 // The editor answers 2052 with the document's lines and 2094 with the size the word needs, its
@@ -189,98 +213,6 @@ TEST_F(DoubleClickTest, HeldModifierChoosesTheSearch) {
     EXPECT_EQ(trace_.lines(), Join(kTwoPassTrace, c.afterPasses));
     EXPECT_TRUE(SequenceMatches(Join(Join(kTwoPasses, kReadWord), c.afterRead), editor_.log()));
     ExpectSelectionOnTheWord();
-  }
-}
-
-TEST_F(DoubleClickTest, ChangeDuringTheDragCancelsTheSearch) {
-  struct Case {
-    const char* name;
-    void (*atSecondQuery)(testing::EditorModel& model);
-    Trace afterPasses;
-    std::vector<ExpectedRow> afterPassRows;
-  };
-  const Trace kCancelled = {
-      L"sel(0x01)", L"[5:0]", L"\n", L"sel(0x01)", L"[5:0]", L"State Changed!!!!!!!!!!!!\n", L"\n"};
-  const Case cases[] = {
-      // A tap leaves the key up but its toggle flipped: the state read at the release differs.
-      {"Ctrl tapped",
-       [](testing::EditorModel&) {
-         keys::Press(VK_CONTROL);
-         keys::Release(VK_CONTROL);
-       },
-       kCancelled,
-       {}},
-      {"Ctrl pressed and held", [](testing::EditorModel&) { keys::Press(VK_CONTROL); }, kCancelled, {}},
-      {"selection widened",
-       [](testing::EditorModel& model) { model.selection.end.x = 10; },
-       {L"sel(0x01)", L"[5:0]", L"\n", L"sel(0x01)", L"[6:0]", L"State Changed!!!!!!!!!!!!\n", L"\n"},
-       {}},
-      // Only the find-in-files modifier is followed through the drag: an Alt tap is not a change.
-      {"Alt tapped",
-       [](testing::EditorModel&) {
-         keys::Press(VK_MENU);
-         keys::Release(VK_MENU);
-       },
-       Join(kTwoPassTrace, {FindTrace(L""), L"\n"}), Join(Join(kReadWord, kFind), kRestore)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Begin();
-    testing::EditorModel& model = editor_.model;
-    model.At(host::kGetSelectionType, 2, [&model, &c] { c.atSecondQuery(model); });
-
-    DoubleClick();
-
-    EXPECT_EQ(trace_.lines(), c.afterPasses);
-    EXPECT_TRUE(SequenceMatches(Join(kTwoPasses, c.afterPassRows), editor_.log()));
-  }
-}
-
-TEST_F(DoubleClickTest, StopsWithoutSearchingOnASelectionNotToFollow) {
-  struct Case {
-    const char* name;
-    std::intptr_t lineCount;  // 2052's answer
-    std::uint32_t state;
-    host::SelectionPoints selection;
-    Trace trace;
-    std::vector<ExpectedRow> rows;
-  };
-  const std::vector<ExpectedRow> kFirstQuery = Join(kEntry, {{host::kGetSelectionType, 0, ""}});
-  const std::vector<ExpectedRow> kOnePass = Join(kEntry, kPass);
-  const Case cases[] = {
-      {"a document without lines", 0, 1, kWord, {L"\n"}, {{host::kGetLineCount, 0, ""}}},
-      {"keyboard made the change",
-       2,
-       0x11,
-       kWord,
-       {L"sel(0x11)", L"KeyBoard Changed!\n", L"\n"},
-       kFirstQuery},
-      {"host no longer tracking", 2, 0, kWord, {L"sel(0x00)", L"\n"}, kFirstQuery},
-      {"selection over two lines",
-       2,
-       1,
-       {{4, 2}, {9, 3}},
-       {L"sel(0x01)", L"[5:1]", L" < 5:1 >", L"\n"},
-       kOnePass},
-      {"one character", 2, 1, {{4, 2}, {5, 2}}, {L"sel(0x01)", L"[1:0]", L" < 1:0 >", L"\n"}, kOnePass},
-      {"longer than a word",
-       2,
-       1,
-       {{0, 2}, {1025, 2}},
-       {L"sel(0x01)", L"[1025:0]", L" < 1025:0 >", L"\n"},
-       kOnePass},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Begin();
-    editor_.model.lineCountAnswer = c.lineCount;
-    editor_.model.selectionStates = {c.state};
-    editor_.model.selection = c.selection;
-
-    DoubleClick();
-
-    EXPECT_EQ(trace_.lines(), c.trace);
-    EXPECT_TRUE(SequenceMatches(c.rows, editor_.log()));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DefaultIgnoreList.h"
 #include "common/EditorModel.h"
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
@@ -43,10 +44,6 @@ const std::vector<std::wstring> kLines = {L"", L"int counter = 0;"};
 constexpr host::SelectionPoints kWord = {{4, 1}, {11, 1}};
 const char kWordText[] = "counter";
 
-const char kDefaultIgnoreList[] =
-    "*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;"
-    "*.bmp;*.ico;*.lzh;*.zip";
-static_assert(sizeof kDefaultIgnoreList - 1 == 118, "the default list is 118 characters");
 const char kCppMasks[] = "*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
 const wchar_t kIgnoreFile[] = L"ignoreext.txt";
 
@@ -258,7 +255,7 @@ TEST_F(FindInFilesE2ETest, AsksForTheWordOverTheDocumentsFolderAndPutsTheSelecti
 
     CtrlDoubleClick();
 
-    const std::string request = Request(c.masks, kDefaultIgnoreList, Utf8(c.document));
+    const std::string request = Request(c.masks, testing::kDefaultIgnoreList, Utf8(c.document));
     EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), c.afterRequest), editor_.log()));
     EXPECT_EQ(trace_.lines(), Join(Join(kDoubleClickTrace, {c.typeTrace}), Join(WalkTrace(), {L"\n"})));
     // "ToClipboard" is off by default.
@@ -275,14 +272,14 @@ TEST_F(FindInFilesE2ETest, IgnoreListBeginsWithTheFirstLineOfIgnoreext) {
     bool heldOpen;  // by another program, for reading, sharing reading only
   };
   const Case cases[] = {
-      {"missing: created holding the default list", std::nullopt, kDefaultIgnoreList, kDefaultIgnoreList,
-       false},
+      {"missing: created holding the default list", std::nullopt, testing::kDefaultIgnoreList,
+       testing::kDefaultIgnoreList, false},
       // The line break that ends the first line is no part of its last pattern.
       {"the user's, two lines", "*.log;*.tmp\r\nsecond line\r\n", "*.log;*.tmp",
        "*.log;*.tmp\r\nsecond line\r\n", false},
       {"the user's, one line ending in LF", "*.a;*.b\n", "*.a;*.b", "*.a;*.b\n", false},
       {"the user's, one line with no line break", "*.log", "*.log", "*.log", false},
-      {"empty: the default list, the file left empty", "", kDefaultIgnoreList, "", false},
+      {"empty: the default list, the file left empty", "", testing::kDefaultIgnoreList, "", false},
       // Opened for reading alone, the list is still read while another program denies writing.
       {"the user's, held open by another program", "*.log;*.tmp\r\n", "*.log;*.tmp", "*.log;*.tmp\r\n", true},
   };
@@ -377,7 +374,7 @@ TEST_F(FindInFilesE2ETest, RequestIsTheRecordTheHostReadsNarrowOrWide) {
     EXPECT_EQ(raw.texts[1], "");
     EXPECT_EQ(raw.texts[2], Folder() + "\\" + kCppMasks);
     EXPECT_EQ(raw.texts[3], "");
-    EXPECT_EQ(raw.texts[4], std::string(kDefaultIgnoreList) + ";document.cpp" + kLargeFilesIgnored);
+    EXPECT_EQ(raw.texts[4], std::string(testing::kDefaultIgnoreList) + ";document.cpp" + kLargeFilesIgnored);
     // The mock editor behind the reader still answered and logged it, and the selection came back.
     EXPECT_EQ(editor_.model.Count(c.message), 1);
     const auto& log = editor_.log();
@@ -473,7 +470,8 @@ TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgramIsLeftOut) {
     CtrlDoubleClick();
     CloseHandle(file);
 
-    const std::string request = Request(kCppMasks, kDefaultIgnoreList, "document.cpp") + ";writing.log";
+    const std::string request =
+        Request(kCppMasks, testing::kDefaultIgnoreList, "document.cpp") + ";writing.log";
     EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), kAcceptedRows), editor_.log()));
     const Trace walk = Join(WalkTrace(), {DocumentFolder() + L"one\\two\\three\\writing.log:1048577bytes\n"});
     EXPECT_EQ(trace_.lines(), Join(Join(kDoubleClickTrace, {L"cpp type\n"}), Join(walk, {L"\n"})));

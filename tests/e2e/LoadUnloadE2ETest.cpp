@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/HostLog.h"
 #include "e2e/ImportPatch.h"
 #include "e2e/KeyState.h"
 #include "e2e/LoadedPlugin.h"
@@ -203,6 +204,61 @@ TEST(LoadUnloadE2ETest, UnloadGivesBackWhatTheLoadTook) {
 
   EXPECT_EQ(after.handles.value, before.handles.value) << "handles, " << after.handles.how;
   EXPECT_EQ(after.freeTlsSlots.value, before.freeTlsSlots.value) << "free slots, " << after.freeTlsSlots.how;
+}
+
+struct WorkerLoad {
+  const std::wstring* dll;  // null: the thread does nothing
+  HMODULE module;
+};
+
+// Loads the library and calls one of its entry points, and ends: the thread's last word on it.
+DWORD WINAPI LoadAndCallOnAWorker(void* parameter) {
+  WorkerLoad& load = *static_cast<WorkerLoad*>(parameter);
+  if (load.dll == nullptr) return 0;
+  load.module = LoadLibraryW(load.dll->c_str());
+  if (load.module == nullptr) return 1;
+  const auto onEvents = reinterpret_cast<PluginLibrary::OnEventsFn>(
+      reinterpret_cast<void (*)()>(GetProcAddress(load.module, "OnEvents")));
+  if (onEvents != nullptr) onEvents(nullptr, host::kEventOtherDocumentActive, 0);
+  return 0;
+}
+
+// A library loaded on a worker thread throws there (its first exception sets up that thread's copy
+// of the runtime's exception state) and is called there; when the thread ends, the thread's copies of
+// the library's thread-local objects go with it, though the library stays loaded until the main
+// thread unloads it. Over 100 such loads the heap does not grow.
+TEST(LoadUnloadE2ETest, WorkerThreadThatLoadedAndCalledTheLibraryGivesItsStorageBackWhenItEnds) {
+  testing::TempFolder folder;
+  const std::wstring dll = CopyOfTheDll(folder, kCopy);
+  // Starts a worker that loads dll (or, with none, does nothing), waits for its end, and unloads what
+  // it loaded; answers how many heap bytes 100 such rounds left behind.
+  const auto heapGrowth = [](const std::wstring* dll) -> long long {
+    const auto round = [dll] {
+      WorkerLoad load{dll, nullptr};
+      const HANDLE worker = CreateThread(nullptr, 0, &LoadAndCallOnAWorker, &load, 0, nullptr);
+      if (worker == nullptr) return false;
+      WaitForSingleObject(worker, INFINITE);
+      CloseHandle(worker);
+      if (load.module != nullptr) FreeLibrary(load.module);
+      return dll == nullptr || load.module != nullptr;
+    };
+    if (!round()) return -1;  // the first round: what the system keeps after a first load or thread
+    const soak::ProcessCounts before = soak::MeasureProcess();
+    for (int i = 0; i < 100; ++i)
+      if (!round()) return -1;
+    return static_cast<long long>(soak::MeasureProcess().heapBytes.value) -
+           static_cast<long long>(before.heapBytes.value);
+  };
+  // Wine keeps some heap for the first threads that end, whatever they ran, and reuses it for later
+  // ones: bare threads go first, so that what follows is the library's alone.
+  const long long bareThreads = heapGrowth(nullptr);
+  const long long withTheLibrary = heapGrowth(&dll);
+  ASSERT_GE(bareThreads, 0) << "a thread could not be started";
+  ASSERT_GE(withTheLibrary, 0) << "the worker could not load " << testing::Utf8(dll);
+  // A thread's copies take some 50 bytes: 100 of them left behind are 5 KiB.
+  EXPECT_LE(withTheLibrary, 2048) << "heap bytes grew by " << withTheLibrary
+                                  << " over 100 loads on a worker thread (by " << bareThreads
+                                  << " over 100 bare threads before them)";
 }
 
 }  // namespace

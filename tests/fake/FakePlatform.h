@@ -34,6 +34,8 @@ class FakePlatform : public Platform,
                      public FakeCodePages {
  public:
   static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);
+  // A window of another program, which owns the clipboard until someone empties it.
+  static constexpr WindowHandle kOtherProgramWindow = static_cast<WindowHandle>(0x3C4D);
   static constexpr ModuleHandle kModule = static_cast<ModuleHandle>(0x10000000);
 
   FakePlatform();
@@ -83,10 +85,11 @@ class FakePlatform : public Platform,
   std::optional<std::wstring> clipboardText;
   int LiveBlocks() const;      // global blocks neither freed nor handed to the clipboard
   bool clipboardOpen = false;  // not counted: a second OpenClipboard succeeds, one close closes
-  // The window the clipboard was last opened for, and the one that owns it since it was last emptied.
-  // As Windows documents, a clipboard emptied while opened for no window refuses SetClipboardData.
+  // The window the clipboard was last opened for, and the one that owns it since it was last emptied:
+  // at first another program's. As Windows documents, a clipboard emptied while opened for no window
+  // refuses SetClipboardData; one that was not emptied takes the data beside its owner's.
   WindowHandle clipboardOpenedFor = WindowHandle::None;
-  WindowHandle clipboardOwner = WindowHandle::None;
+  WindowHandle clipboardOwner = kOtherProgramWindow;
 
   std::vector<std::wstring> traces;  // every OutputDebugStringW, in order
   std::wstring TraceText() const;    // all of them joined

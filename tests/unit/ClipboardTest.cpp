@@ -1,6 +1,6 @@
 // CopyToClipboard: the found word goes to the clipboard as Unicode text, opened with the host's window
 // as its owner, and whatever step fails, no global block is left behind and the clipboard is closed
-// (the fake checks both when it goes).
+// (the fake checks both when it goes). The clipboard starts as another program's, holding its text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,12 +53,14 @@ TEST(ClipboardFailures, EachFailureFreesTheBlockAndLeavesTheClipboardClosed) {
     const wchar_t* clipboard;  // null: emptied
     int frees;
     int closes;
+    int sets;  // SetClipboardData calls
   } rows[] = {
-      {SeamCall::GlobalAlloc, 1, L"before", 0, 0},  // no block to free
-      {SeamCall::GlobalLock, 1, L"before", 1, 0},
-      {SeamCall::OpenClipboard, 6, L"before", 1, 0},  // every try
-      {SeamCall::EmptyClipboard, 1, L"before", 1, 1},
-      {SeamCall::SetClipboardData, 1, nullptr, 1, 1},  // the clipboard was emptied before the set failed
+      {SeamCall::GlobalAlloc, 1, L"before", 0, 0, 0},  // no block to free
+      {SeamCall::GlobalLock, 1, L"before", 1, 0, 0},
+      {SeamCall::OpenClipboard, 6, L"before", 1, 0, 0},  // every try
+      // The other program still owns the clipboard: the word must not go in beside its text.
+      {SeamCall::EmptyClipboard, 1, L"before", 1, 1, 0},
+      {SeamCall::SetClipboardData, 1, nullptr, 1, 1, 1},  // the clipboard was emptied before the set failed
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Name(row.failing));
@@ -76,6 +78,11 @@ TEST(ClipboardFailures, EachFailureFreesTheBlockAndLeavesTheClipboardClosed) {
     }
     EXPECT_EQ(h.Calls(SeamCall::GlobalFree), row.frees);
     EXPECT_EQ(h.Calls(SeamCall::CloseClipboard), row.closes);
+    EXPECT_EQ(h.Calls(SeamCall::SetClipboardData), row.sets);
+    if (row.clipboard != nullptr) {
+      EXPECT_EQ(h.platform.clipboardOwner, FakePlatform::kOtherProgramWindow)
+          << "the clipboard changed hands";
+    }
     EXPECT_EQ(h.platform.LiveBlocks(), 0);
     EXPECT_FALSE(h.platform.clipboardOpen);
   }

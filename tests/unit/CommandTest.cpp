@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FindCommandCases.h"
 #include "common/HostLog.h"
 #include "common/PluginHarness.h"
 #include "platform/VirtualKeys.h"
@@ -263,30 +264,17 @@ TEST(CommandCases, AComboBoxWithoutGrandparentOrRectanglesIsPassedOverAndTheWalk
 }
 
 TEST(CommandCases, TheFindCommandFollowsTheComboTextAndTheLastWord) {
-  const struct {
-    const wchar_t* comboText;  // null: no combo box is accepted
-    const wchar_t* lastWord;
-    std::uint32_t command;
-    const wchar_t* lengths;
-  } rows[] = {
-      {nullptr, L"", host::kCommandFind, L"N:0,0\n"},
-      {nullptr, L"words", host::kCommandFindWord, L"N:5,0\n"},
-      {L"", L"", host::kCommandFind, L"N:0,0\n"},
-      {L"", L"words", host::kCommandFindWord, L"N:5,0\n"},
-      {L"needle", L"", host::kCommandFindToolbarText, L"N:0,6\n"},
-      {L"needle", L"words", host::kCommandFindToolbarWord, L"N:5,6\n"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(Utf8(std::wstring(row.comboText ? row.comboText : L"(none)") + L" / " + row.lastWord));
+  for (const FindCommandCase& row : FindCommandCases()) {
+    const wchar_t* lastWord = row.lastWord ? L"words" : L"";
+    SCOPED_TRACE(Utf8(std::wstring(row.comboText ? row.comboText : L"(none)") + L" / " + lastWord));
     CommandHarness h;
-    std::wcscpy(h.app.searchState().LastWord, row.lastWord);
+    std::wcscpy(h.app.searchState().LastWord, lastWord);
     if (row.comboText != nullptr) h.AddFindBar(row.comboText);
     h.CommandWithF3();
 
     EXPECT_EQ(h.platform.traces.back(), row.lengths);
     EXPECT_TRUE(SequenceMatches({{host::kRunCommand, row.command, ""}}, h.platform.editor.log()));
-    EXPECT_EQ(std::wstring(h.app.searchState().LastWord), row.lastWord)
-        << "the command only reads the last word";
+    EXPECT_EQ(std::wstring(h.app.searchState().LastWord), lastWord) << "the command only reads the last word";
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DefaultIgnoreList.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
 #include "common/PluginHarness.h"
@@ -24,9 +25,6 @@ namespace wordpluck::testing {
 namespace {
 
 constexpr std::uint64_t kMiB = 1048576;
-const std::string kDefaultList =
-    "*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;*.bmp;"
-    "*.ico;*.lzh;*.zip";
 const std::string kCppMasks = "C:\\src\\proj\\\\*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
 constexpr host::Point kWordStart = {4, 2};  // "words" on line 3, columns 5 to 9
 constexpr std::uintptr_t kWordWidth = 5;
@@ -162,6 +160,7 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
   const FakeFileSystem::Node* before = files.Find(L"C:\\work\\ignoreext.txt");
   const std::optional<std::string> listBefore =
       before != nullptr ? std::optional<std::string>(before->text) : std::nullopt;
+  const int opensBefore = h.Calls(SeamCall::OpenStream) + h.Calls(SeamCall::CreateNewStream);
   DoubleClickTheWord(h);
 
   const bool accepted = h.Sent(host::kFindInFiles) == 1;  // the host accepts every request it gets
@@ -174,8 +173,8 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
   }
   ExpectClipboard(h, faults, accepted);
 
-  EXPECT_EQ(Traced(h.platform, L"CreateFile failed\n"), 0)
-      << "sizes come from the listing: no file is opened";
+  EXPECT_LE(h.Calls(SeamCall::OpenStream) + h.Calls(SeamCall::CreateNewStream) - opensBefore, 1)
+      << "sizes come from the listing: no file but the ignore list is opened";
   // A list there is read (a failed existence test makes the creation refuse it); a missing one is made,
   // written and closed.
   const bool listFailed =
@@ -191,11 +190,11 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
     ASSERT_NE(file, nullptr) << "the list is gone";
     EXPECT_EQ(file->text, *listBefore) << "the list is changed";
   } else if (file != nullptr && !faults.Failed(SeamCall::RemoveFile)) {
-    EXPECT_EQ(file->text, kDefaultList) << "a new list whose write failed is left behind";
+    EXPECT_EQ(file->text, kDefaultIgnoreList) << "a new list whose write failed is left behind";
   }
 
   if (!faults.faulted()) {
-    const std::string list = userList ? std::string(kUserList) : kDefaultList;
+    const std::string list = userList ? std::string(kUserList) : kDefaultIgnoreList;
     EXPECT_TRUE(SequenceMatches(
         Sequence({FirstPass(), ReadWord(),
                   FindInFiles(FindInFilesRequest("words", kCppMasks, list + ";main.cpp;big.dat;huge.bin")),

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DefaultIgnoreList.h"
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "common/PluginHarness.h"
@@ -18,9 +19,6 @@ namespace wordpluck::testing {
 namespace {
 
 const std::string kCppMasks = "*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
-const std::string kDefault =
-    "*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;*.bmp;"
-    "*.ico;*.lzh;*.zip";
 constexpr std::uint64_t kMiB = 1048576;
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 
@@ -99,7 +97,8 @@ TEST(FindInFilesCases, IgnoreListIsTheIgnoreLineThenTheDocumentsNameWhenIgnoreSe
       {"no extension", "*.obj", L"C:\\src\\proj\\Makefile", true, "*.obj;Makefile"},
       {"only an extension", "*.obj", L"C:\\src\\proj\\.bashrc", true, "*.obj;.bashrc"},
       {"forward slashes", "*.obj", L"C:/src/proj/a.b.txt", true, "*.obj;a.b.txt"},
-      {"no ignore file: the default list", nullptr, L"C:\\src\\proj\\main.cpp", true, kDefault + ";main.cpp"},
+      {"no ignore file: the default list", nullptr, L"C:\\src\\proj\\main.cpp", true,
+       kDefaultIgnoreList + ";main.cpp"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -191,19 +190,40 @@ TEST(FindInFilesCases, IgnoreListThatCannotBeHadIsTracedAndTheDefaultListApplies
     h.Find();
 
     EXPECT_EQ(h.Output(), (std::vector<std::string>{"file open error!!\n", "cpp type\n"}));
-    EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, kDefault + ";main.cpp"));
+    EXPECT_EQ(h.Sent2113(),
+              Request("words", "C:\\src\\proj\\\\" + kCppMasks, kDefaultIgnoreList + ";main.cpp"));
   }
 }
 
-TEST(FindInFilesCases, IgnoreLargeOffNeitherWalksNorMeasures) {
-  FindInFilesHarness h;
-  h.app.settings().flag(Setting::IgnoreLarge) = 0;
-  h.files.AddFileOfSize(L"C:\\src\\proj\\huge.iso", 3 * kGiB);
-  h.Find();
+// The two settings decide apart: "Ignore LargeFile" alone decides the walk, "Ignore SelfFile" alone the
+// document's name. A large file lies beside the document.
+TEST(FindInFilesCases, IgnoreSelfAndIgnoreLargeEachAddTheirOwnPart) {
+  const std::vector<std::string> kWalked = {"cpp type\n", "C:\\src\\proj\\big.dat:2097152bytes\n",
+                                            "C:\\src\\proj\\main.cpp:100bytes\n"};
+  const struct {
+    bool ignoreSelf;
+    bool ignoreLarge;
+    std::string ignore;
+    std::vector<std::string> output;
+  } rows[] = {
+      {true, true, "*.obj;main.cpp;big.dat", kWalked},
+      {false, true, "*.obj;big.dat", kWalked},
+      {true, false, "*.obj;main.cpp", {"cpp type\n"}},
+      {false, false, "*.obj", {"cpp type\n"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "IgnoreSelf " << row.ignoreSelf << ", IgnoreLarge " << row.ignoreLarge);
+    FindInFilesHarness h;
+    h.app.settings().flag(Setting::IgnoreSelf) = row.ignoreSelf ? 1 : 0;
+    h.app.settings().flag(Setting::IgnoreLarge) = row.ignoreLarge ? 1 : 0;
+    h.files.AddFileOfSize(L"C:\\src\\proj\\big.dat", 2 * kMiB);
+    h.Find();
 
-  EXPECT_EQ(h.Calls(SeamCall::FindFirstFileExW), 0);
-  EXPECT_EQ(h.Output(), std::vector<std::string>{"cpp type\n"});
-  EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"));
+    EXPECT_EQ(h.Calls(SeamCall::FindFirstFileExW), row.ignoreLarge ? 1 : 0) << "the folder is walked";
+    EXPECT_EQ(h.Output(), row.output);
+    EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, row.ignore));
+  }
 }
 
 // Without a full path there is no folder to search: nothing is read, walked or sent. The editor

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DefaultIgnoreList.h"
 #include "common/HostLog.h"
 #include "fake/FakeCodePages.h"
 #include "fake/FakePlatform.h"
@@ -14,11 +15,6 @@
 
 namespace wordpluck::testing {
 namespace {
-
-const std::wstring kDefault =
-    L"*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;*.bmp;"
-    L"*.ico;*.lzh;*.zip";
-const std::string kDefaultBytes(kDefault.begin(), kDefault.end());  // ASCII: the same in every code page
 
 struct Files {
   Files() { fs.AddFolder(L"C:\\work"); }
@@ -29,8 +25,8 @@ struct Files {
 };
 
 TEST(IgnoreList, DefaultListIsThe118CharactersOfTwentyPatterns) {
-  EXPECT_EQ(std::wstring(DefaultIgnoreList), kDefault);
-  EXPECT_EQ(kDefault.size(), 118u);
+  EXPECT_EQ(std::wstring(DefaultIgnoreList), kDefaultIgnoreListWide);
+  EXPECT_EQ(kDefaultIgnoreListWide.size(), 118u);
 }
 
 // The buffer gets the first line without the line break that ends it; the file is never changed.
@@ -43,73 +39,44 @@ TEST(IgnoreList, BufferGetsTheFirstLineOrTheDefaultList) {
     int result;
     std::optional<std::string> fileAfter;  // the file's bytes afterwards; none: no such file
   } rows[] = {
-      {"missing: created with the default list and no line break",
-       [](FakeFileSystem&) {},
-       kDefault,
-       0,
-       kDefaultBytes},
-      {"LF ends the line",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "*.a;*.b\n"); },
-       L"*.a;*.b",
-       0,
-       "*.a;*.b\n"},
+      {"missing: created with the default list and no line break", [](FakeFileSystem&) {},
+       kDefaultIgnoreListWide, 0, kDefaultIgnoreList},
+      {"LF ends the line", [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "*.a;*.b\n"); }, L"*.a;*.b",
+       0, "*.a;*.b\n"},
       {"CR LF and more lines",
        [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "*.log;*.tmp\r\n*.a\r\nmore\r\n"); },
-       L"*.log;*.tmp",
-       0,
-       "*.log;*.tmp\r\n*.a\r\nmore\r\n"},
-      {"no line break",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "*.log;*.tmp"); },
-       L"*.log;*.tmp",
-       0,
-       "*.log;*.tmp"},
+       L"*.log;*.tmp", 0, "*.log;*.tmp\r\n*.a\r\nmore\r\n"},
+      {"no line break", [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "*.log;*.tmp"); },
+       L"*.log;*.tmp", 0, "*.log;*.tmp"},
       {"not trimmed but for the line break",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", " *.log ;\t\r\n"); },
-       L" *.log ;\t",
-       0,
+       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", " *.log ;\t\r\n"); }, L" *.log ;\t", 0,
        " *.log ;\t\r\n"},
       {"empty: the default list, the file stays empty",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", ""); },
-       kDefault,
-       0,
-       ""},
+       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", ""); }, kDefaultIgnoreListWide, 0, ""},
       {"empty first line: no patterns",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "\r\nsecond"); },
-       L"",
-       0,
-       "\r\nsecond"},
+       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "\r\nsecond"); }, L"", 0, "\r\nsecond"},
       {"1023 characters and the line break: all of them",
        [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", std::string(1023, 'x') + "\r\nnext"); },
-       std::wstring(1023, L'x'),
-       0,
-       std::string(1023, 'x') + "\r\nnext"},
+       std::wstring(1023, L'x'), 0, std::string(1023, 'x') + "\r\nnext"},
       {"a first line over 1023 characters: its first 1023",
        [&longLine](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", longLine + "\r\n"); },
-       std::wstring(1023, L'x'),
-       0,
-       longLine + "\r\n"},
-      {"name in other case",
-       [](FakeFileSystem& fs) { fs.AddFile(L"IgnoreExt.TXT", "*.a"); },
-       L"*.a",
-       0,
+       std::wstring(1023, L'x'), 0, longLine + "\r\n"},
+      {"name in other case", [](FakeFileSystem& fs) { fs.AddFile(L"IgnoreExt.TXT", "*.a"); }, L"*.a", 0,
        "*.a"},
       {"read-only: still read",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "*.mine").readOnly = true; },
-       L"*.mine",
-       0,
+       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "*.mine").readOnly = true; }, L"*.mine", 0,
        "*.mine"},
       {"held open for writing by another program: still read",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "*.mine").heldForWriting = true; },
-       L"*.mine",
-       0,
+       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "*.mine").heldForWriting = true; }, L"*.mine", 0,
        "*.mine"},
       {"cannot be opened: held without sharing",
-       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "*.mine").heldWithoutSharing = true; }, kDefault,
-       -1, "*.mine"},
+       [](FakeFileSystem& fs) { fs.AddFile(L"ignoreext.txt", "*.mine").heldWithoutSharing = true; },
+       kDefaultIgnoreListWide, -1, "*.mine"},
       {"cannot be opened: a folder of that name", [](FakeFileSystem& fs) { fs.AddFolder(L"ignoreext.txt"); },
-       kDefault, -1, ""},
+       kDefaultIgnoreListWide, -1, ""},
       {"cannot be created: the current directory is not writable",
-       [](FakeFileSystem& fs) { fs.Find(L"C:\\work")->readOnly = true; }, kDefault, -1, std::nullopt},
+       [](FakeFileSystem& fs) { fs.Find(L"C:\\work")->readOnly = true; }, kDefaultIgnoreListWide, -1,
+       std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -210,7 +177,7 @@ TEST(IgnoreList, ListTheExistenceTestMissedIsNeverOverwritten) {
     wchar_t buffer[1025] = {};
 
     EXPECT_EQ(ReadIgnoreList(files.fs, files.strlib, buffer), -1);
-    EXPECT_EQ(std::wstring(buffer), kDefault);
+    EXPECT_EQ(std::wstring(buffer), kDefaultIgnoreListWide);
     ASSERT_NE(files.fs.Find(L"C:\\work\\ignoreext.txt"), nullptr);
     EXPECT_EQ(files.fs.Find(L"C:\\work\\ignoreext.txt")->text, row.fileAfter);
     EXPECT_EQ(files.seam.Count(SeamCall::RemoveFile), 0) << "only a file made now is ever removed";
@@ -238,7 +205,7 @@ TEST(IgnoreList, NewListNotWrittenWholeIsRemovedAndTheReadFails) {
     wchar_t buffer[1025] = {};
 
     EXPECT_EQ(ReadIgnoreList(files.fs, files.strlib, buffer), -1);
-    EXPECT_EQ(std::wstring(buffer), kDefault);
+    EXPECT_EQ(std::wstring(buffer), kDefaultIgnoreListWide);
     const FakeFileSystem::Node* file = files.fs.Find(L"C:\\work\\ignoreext.txt");
     ASSERT_EQ(file != nullptr, row.fileAfter.has_value());
     if (file != nullptr) {
@@ -256,7 +223,7 @@ TEST(IgnoreList, ReadsAndCreatesInTheCurrentDirectoryOfTheMoment) {
 
   files.fs.currentDirectory = L"C:\\other";
   EXPECT_EQ(ReadIgnoreList(files.fs, files.strlib, buffer), 0);
-  EXPECT_EQ(std::wstring(buffer), kDefault);
+  EXPECT_EQ(std::wstring(buffer), kDefaultIgnoreListWide);
   ASSERT_NE(files.fs.Find(L"C:\\other\\ignoreext.txt"), nullptr);
 
   files.fs.currentDirectory = L"C:\\work";

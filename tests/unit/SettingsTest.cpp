@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -51,8 +52,7 @@ struct StoredValue {
   std::vector<std::uint8_t> bytes;
 };
 
-class SettingsTest : public ::testing::Test, public PluginHarness {
- protected:
+struct SettingsHarness : PluginHarness {
   void Store(const StoredValue& value) {
     platform.editor.profile[{L"Wordpluck", value.key}] = {4, value.bytes};
   }
@@ -93,6 +93,8 @@ class SettingsTest : public ::testing::Test, public PluginHarness {
     return menu != nullptr ? *menu : kNone;
   }
 };
+
+class SettingsTest : public ::testing::Test, public SettingsHarness {};
 
 TEST_F(SettingsTest, FirstEventReadsEveryRowInTableOrder) {
   Load();
@@ -279,27 +281,39 @@ TEST_F(SettingsTest, AnswerOfNoSettingChangesAndSavesNothing) {
 // A switch the profile did not take, as the value read back shows, is taken back and traced: the
 // setting, and the check mark the menu shows next, stay what the profile holds, whatever the host
 // answered to the write.
-TEST_F(SettingsTest, SwitchWhoseWriteFailsIsTakenBackAndTraced) {
-  Store({L"CtrlorAlt", {1}});
-  Load();
-  platform.Fail(SeamCall::SendMessageA);  // the write
+TEST(SettingsWriteFailures, SwitchTheProfileDidNotTakeIsTakenBackAndTraced) {
+  const struct {
+    const char* name;
+    std::optional<std::uint8_t> stored;  // the setting's byte in the profile before, if any
+    bool writeFails;                     // the write's host message fails; otherwise the host keeps nothing
+    Setting setting;
+    int kept;
+    std::string storedAfter;
+  } rows[] = {
+      {"the write fails", 1, true, Setting::CtrlorAlt, 1, "4:01"},
+      {"the host answers but keeps nothing", std::nullopt, false, Setting::ToClipboard, 0, "absent"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const wchar_t* const key = kSettingRows[IndexOf(row.setting)].key;
+    SettingsHarness h;
+    if (row.stored) h.Store({key, {*row.stored}});
+    h.Load();
+    if (row.writeFails) {
+      h.platform.Fail(SeamCall::SendMessageA);  // the write
+    } else {
+      h.platform.editor.profileStoresWrites = false;  // answers every write, keeps none
+    }
 
-  Choose(2);
+    h.Choose(CommandOf(row.setting));
 
-  EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
-  EXPECT_EQ(Stored(L"CtrlorAlt"), "4:01");
-  EXPECT_EQ(platform.traces.back(), L"profile write failed: CtrlorAlt\n");
-}
-
-TEST_F(SettingsTest, SwitchTheHostAnsweredButDidNotStoreIsTakenBack) {
-  Load();
-  platform.editor.profileStoresWrites = false;  // answers every write, keeps none
-
-  Choose(1);
-
-  EXPECT_EQ(app.settings().flag(Setting::ToClipboard), 0);
-  EXPECT_EQ(platform.traces.back(), L"profile write failed: ToClipboard\n");
-  EXPECT_TRUE(SequenceMatches(SaveSetting("ToClipboard", 0, 1), platform.editor.log()));
+    EXPECT_EQ(h.Current()[IndexOf(row.setting)], row.kept);
+    EXPECT_EQ(h.Stored(key), row.storedAfter);
+    EXPECT_EQ(h.platform.traces.back(), L"profile write failed: " + std::wstring(key) + L"\n");
+    if (!row.writeFails) {
+      EXPECT_TRUE(SequenceMatches(SaveSetting(Utf8(key), row.kept, 1 - row.kept), h.platform.editor.log()));
+    }
+  }
 }
 
 // A popup menu closes on an outside click only when its thread is in front: the host's top-level

@@ -12,6 +12,7 @@
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
 #include "common/PluginHarness.h"
+#include "common/TrackerCases.h"
 
 namespace wordpluck::testing {
 namespace {
@@ -58,53 +59,6 @@ TEST(TrackerCases, DoubleClickReleasedOnTheSecondPassSearchesTheWordAndPutsTheSe
   }
 }
 
-TEST(TrackerCases, OnlyOneLineSelectionsOfTwoTo1024CharactersAreSearched) {
-  const std::wstring longWord(1024, L'a');
-  const std::wstring longerWord(1025, L'a');
-  const struct {
-    const char* name;
-    std::wstring line;
-    Point start;
-    Point end;
-    std::wstring trace;  // the search's trace, or the refusal's
-    std::vector<ExpectedRow> after;
-  } rows[] = {
-      {"one character", L"two words", {4, 2}, {5, 2}, L" < 1:0 >", {}},
-      {"two characters",
-       L"go on",
-       {0, 2},
-       {2, 2},
-       L"\n b S[X:1,Y:3] E[X:3,Y:3] (:go)",
-       Sequence({ReadWord(), FindText("go"), RestoreSelection({0, 2}, 2)})},
-      {"1024 characters",
-       longWord + L" b",
-       {0, 2},
-       {1024, 2},
-       L"\n b S[X:1,Y:3] E[X:1025,Y:3] (:" + longWord + L")",
-       Sequence({ReadWord(), FindText(Utf8(longWord)), RestoreSelection({0, 2}, 1024)})},
-      {"1025 characters", longerWord, {0, 2}, {1025, 2}, L" < 1025:0 >", {}},
-      {"over two lines", L"two words", {4, 2}, {2, 3}, L" < 2:1 >", {}},
-      {"end before start",
-       L"two words and words again",
-       {9, 2},
-       {4, 2},
-       L"\n b S[X:10,Y:3] E[X:5,Y:3] (:words)",
-       Sequence({ReadWord(), FindText("words"), RestoreSelection({9, 2}, 5)})},
-      // |0 - INT_MIN| does not fit in 32 bits: it must be refused, not overflow.
-      {"ends too far apart", L"two words", {INT_MIN, 2}, {0, 2}, L" < -2147483648:0 >", {}},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    PluginHarness h;
-    h.platform.editor.lines = {L"", L"", row.line, L""};
-    h.platform.editor.selection = {row.start, row.end};
-    h.DoubleClick();
-
-    EXPECT_NE(h.platform.TraceText().find(row.trace), std::wstring::npos) << Utf8(h.platform.TraceText());
-    EXPECT_TRUE(SequenceMatches(Join(FirstPass(), row.after), h.platform.editor.log()));
-  }
-}
-
 // The 64-bit host passes pointer-sized coordinates. Points whose low 32 bits would make a word are
 // still refused when a coordinate does not fit 32 bits: nothing is read or searched.
 TEST(TrackerCases, CoordinatesBeyond32BitsAreNotAWord) {
@@ -131,87 +85,42 @@ TEST(TrackerCases, CoordinatesBeyond32BitsAreNotAWord) {
   }
 }
 
-TEST(TrackerCases, SelectionStateEndsTheTrackingUnlessItsLowBitsAre1) {
-  const std::wstring searched = L"\n b S[X:5,Y:3] E[X:10,Y:3] (:words)\n";
-  const struct {
-    const char* name;
-    std::vector<std::uint32_t> states;  // the answers to 2093; the button comes up at the second
-    std::wstring traces;
-    bool searched;
-  } rows[] = {
-      {"tracking", {0x01}, L"sel(0x01)[5:0]\nsel(0x01)[5:0]" + searched, true},
-      {"no selection", {0x00}, L"sel(0x00)\n", false},
-      {"other low bits", {0x02}, L"sel(0x02)\n", false},
-      {"keyboard", {0x10}, L"sel(0x10)KeyBoard Changed!\n\n", false},
-      {"keyboard with low bits 1", {0x11}, L"sel(0x11)KeyBoard Changed!\n\n", false},
-      {"other high bits", {0x21}, L"sel(0x21)[5:0]\nsel(0x21)[5:0]" + searched, true},
-      {"keyboard on the second pass", {0x01, 0x10}, L"sel(0x01)[5:0]\nsel(0x10)KeyBoard Changed!\n\n", false},
-      {"selection gone on the second pass", {0x01, 0x00}, L"sel(0x01)[5:0]\nsel(0x00)\n", false},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    PluginHarness h;
-    h.platform.editor.selectionStates = row.states;
-    h.DoubleClickReleasingAt(2);
+// The fake host and the fake's key states, for the cases the end-to-end tests run over the real DLL.
+class FakeTrackerDriver : public TrackerDriver {
+ public:
+  EditorModel& editor() override { return h_.platform.editor; }
+  void Press(int virtualKey) override { h_.platform.Press(virtualKey); }
+  void Release(int virtualKey) override { h_.platform.Release(virtualKey); }
+  void DoubleClickReleasingAt(int nth) override { h_.DoubleClickReleasingAt(nth); }
+  std::vector<std::wstring> Traces() override { return h_.platform.traces; }
 
-    EXPECT_EQ(h.platform.TraceText(), row.traces);
-    EXPECT_EQ(h.Sent(host::kGetSelectedText), row.searched ? 1 : 0);
-    EXPECT_EQ(h.Sent(host::kFindText), row.searched ? 1 : 0);
+ private:
+  PluginHarness h_;
+};
+
+TEST(TrackerCases, EveryCaseOverTheFakeHost) {
+  for (const TrackerCase& c : TrackerCases()) {
+    SCOPED_TRACE(c.name);
+    FakeTrackerDriver driver;
+    RunTrackerCase(c, driver);
   }
 }
 
-TEST(TrackerCases, WidthChangedDuringTheDragIsNotSearched) {
+// With "Ctrl or Alt" off, Alt is the modifier followed through the drag, and Ctrl is not.
+TEST(TrackerCases, WithCtrlOrAltOffAltIsTheModifierThatMustStayAsItWas) {
   const struct {
     const char* name;
-    std::vector<int> endOnPass;  // the selection's end x at each pass; the entry read sees 9
+    int tapped;
     bool searched;
   } rows[] = {
-      {"unchanged", {9, 9}, true},
-      {"wider and back", {10, 9}, false},
-      {"wider on the last pass", {9, 10}, false},
+      {"Alt tapped once", kAltKey, false},
+      {"Ctrl tapped once", kControlKey, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     PluginHarness h;
-    for (std::size_t pass = 0; pass < row.endOnPass.size(); ++pass) {
-      const int endX = row.endOnPass[pass];
-      h.platform.editor.At(host::kGetSelectionStart, static_cast<int>(pass) + 2,
-                           [&h, endX] { h.platform.editor.selection.end.x = endX; });
-    }
-    h.DoubleClickReleasingAt(2);
-
-    const bool changed = h.platform.TraceText().find(L"State Changed!!!!!!!!!!!!\n") != std::wstring::npos;
-    EXPECT_EQ(changed, !row.searched);
-    EXPECT_EQ(h.Sent(host::kGetSelectedText), row.searched ? 1 : 0);
-    EXPECT_EQ(h.Sent(host::kFindText), row.searched ? 1 : 0);
-  }
-}
-
-TEST(TrackerCases, ModifierStateMustBeTheSameWhenTheButtonComesUp) {
-  const struct {
-    const char* name;
-    bool ctrlOrAlt;
-    std::function<void(PluginHarness&)> duringDrag;
-    bool searched;
-  } rows[] = {
-      {"no key", true, [](PluginHarness&) {}, true},
-      {"Ctrl tapped once", true, [](PluginHarness& h) { h.Tap(kControlKey); }, false},
-      {"Ctrl tapped twice", true,
-       [](PluginHarness& h) {
-         h.Tap(kControlKey);
-         h.Tap(kControlKey);
-       },
-       true},
-      {"Ctrl pressed and held", true, [](PluginHarness& h) { h.platform.Press(kControlKey); }, false},
-      {"Alt tapped once", true, [](PluginHarness& h) { h.Tap(kAltKey); }, true},
-      {"Alt tapped once, Alt compared", false, [](PluginHarness& h) { h.Tap(kAltKey); }, false},
-      {"Ctrl tapped once, Alt compared", false, [](PluginHarness& h) { h.Tap(kControlKey); }, true},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    PluginHarness h;
-    h.app.settings().flag(Setting::CtrlorAlt) = row.ctrlOrAlt ? 1 : 0;
-    h.platform.editor.At(host::kGetSelectionType, 1, [&] { row.duringDrag(h); });
+    h.app.settings().flag(Setting::CtrlorAlt) = 0;
+    h.platform.editor.At(host::kGetSelectionType, 1, [&] { h.Tap(row.tapped); });
     h.DoubleClickReleasingAt(2);
 
     const bool changed = h.platform.TraceText().find(L"State Changed!!!!!!!!!!!!\n") != std::wstring::npos;

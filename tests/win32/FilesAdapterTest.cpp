@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DefaultIgnoreList.h"
 #include "common/HostLog.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Platform.h"
@@ -28,9 +29,6 @@ namespace {
 
 constexpr std::uint64_t kMiB = 1048576;
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
-const std::wstring kDefault =
-    L"*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;*.bmp;"
-    L"*.ico;*.lzh;*.zip";
 
 // Sends the C runtime's standard output to a file of the folder while it lives; Text() ends that.
 class CapturedStandardOutput {
@@ -214,8 +212,8 @@ TEST(FilesAdapter, IgnoreFileIsReadAsBytesAndOnlyFailsWhenItCannotBeOpened) {
     int result;
     std::string bytesAfter;
   } rows[] = {
-      {"missing: created with the default list and no line break", [](TempFolder&) {}, 0, 0, kDefault, 0,
-       Utf8(kDefault)},
+      {"missing: created with the default list and no line break", [](TempFolder&) {}, 0, 0,
+       kDefaultIgnoreListWide, 0, Utf8(kDefaultIgnoreListWide)},
       {"CR LF and more lines: the first without its line break",
        [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.log;*.tmp\r\n*.a\r\n"); }, 0, 0, L"*.log;*.tmp", 0,
        "*.log;*.tmp\r\n*.a\r\n"},
@@ -223,7 +221,7 @@ TEST(FilesAdapter, IgnoreFileIsReadAsBytesAndOnlyFailsWhenItCannotBeOpened) {
        "*.a;*.b\n"},
       {"no line break", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.log"); }, 0, 0, L"*.log", 0,
        "*.log"},
-      {"empty", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt"); }, 0, 0, kDefault, 0, ""},
+      {"empty", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt"); }, 0, 0, kDefaultIgnoreListWide, 0, ""},
       {"read-only",
        [](TempFolder& f) {
          f.MakeFile(L"ignoreext.txt", "*.mine\r\n");
@@ -235,9 +233,9 @@ TEST(FilesAdapter, IgnoreFileIsReadAsBytesAndOnlyFailsWhenItCannotBeOpened) {
        [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.mine"); }, GENERIC_READ, FILE_SHARE_READ,
        L"*.mine", 0, "*.mine"},
       {"held open without sharing", [](TempFolder& f) { f.MakeFile(L"ignoreext.txt", "*.mine"); },
-       GENERIC_READ, 0, kDefault, -1, "*.mine"},
-      {"a folder of that name", [](TempFolder& f) { f.MakeFolder(L"ignoreext.txt"); }, 0, 0, kDefault, -1,
-       "(cannot open)"},
+       GENERIC_READ, 0, kDefaultIgnoreListWide, -1, "*.mine"},
+      {"a folder of that name", [](TempFolder& f) { f.MakeFolder(L"ignoreext.txt"); }, 0, 0,
+       kDefaultIgnoreListWide, -1, "(cannot open)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -1,5 +1,6 @@
-// The menu calls of the Win32 adapter against real popup menus: what the insertions make, read back
-// with GetMenuItemInfoA; the check marks; the menu's loop returning the chosen id; the cursor.
+// What the menu contract (tests/contract) cannot say of the Win32 adapter: the items the insertions
+// make, read back whole with GetMenuItemInfoA (plain text or separator, no state, no submenu, no
+// bitmap), and the menu's loop answering the chosen id without posting it to the owner.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -52,7 +53,7 @@ class MenusAdapter : public ::testing::Test {
   MenuHandle menu = MenuHandle::None;
 };
 
-TEST_F(MenusAdapter, InsertionsByPositionMakePlainTextItemsAndSeparators) {
+TEST_F(MenusAdapter, InsertionsMakePlainTextItemsAndSeparatorsWithNothingElse) {
   ASSERT_TRUE(adapter.InsertMenuItemA(menu, 0, 1, "first"));
   ASSERT_TRUE(adapter.InsertMenuItemA(menu, 1, 3, "third"));
   ASSERT_TRUE(adapter.InsertMenuItemA(menu, 1, 2, "second"));  // between the two
@@ -80,38 +81,6 @@ TEST_F(MenusAdapter, InsertionsByPositionMakePlainTextItemsAndSeparators) {
       EXPECT_EQ(item.text, expected[i].text);
     }
   }
-}
-
-TEST_F(MenusAdapter, InsertionIntoNoMenuFails) {
-  EXPECT_FALSE(adapter.InsertMenuItemA(MenuHandle::None, 0, 1, "lost"));
-  EXPECT_FALSE(adapter.InsertSeparator(MenuHandle::None, 0));
-}
-
-TEST_F(MenusAdapter, CheckMarksAnswerThePreviousState) {
-  ASSERT_TRUE(adapter.InsertMenuItemA(menu, 0, 1, "one"));
-  ASSERT_TRUE(adapter.InsertMenuItemA(menu, 1, 2, "two"));
-  const struct {
-    std::uint32_t id;
-    std::uint32_t check;
-    std::int32_t previous;
-  } steps[] = {
-      {1, MF_CHECKED, MF_UNCHECKED}, {1, MF_CHECKED, MF_CHECKED}, {1, MF_UNCHECKED, MF_CHECKED},
-      {2, MF_CHECKED, MF_UNCHECKED}, {7, MF_CHECKED, -1},  // no such item
-  };
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.id);
-    EXPECT_EQ(adapter.CheckMenuItem(menu, step.id, step.check), step.previous);
-  }
-  EXPECT_EQ(GetMenuState(ToMenu(menu), 1, MF_BYCOMMAND) & MF_CHECKED, 0u);
-  EXPECT_EQ(GetMenuState(ToMenu(menu), 2, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
-}
-
-TEST_F(MenusAdapter, CursorPositionIsReadInScreenCoordinates) {
-  ASSERT_TRUE(SetCursorPos(211, 157));
-  ScreenPoint at;
-  ASSERT_TRUE(adapter.GetCursorPos(at));
-  EXPECT_EQ(at.x, 211);
-  EXPECT_EQ(at.y, 157);
 }
 
 class TrackedMenu : public MenusAdapter {

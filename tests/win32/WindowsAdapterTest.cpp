@@ -1,5 +1,6 @@
-// The window-tree calls of the Win32 adapter against a real window tree: a frame with a common
-// controls rebar holding a combo box, a hidden window with a child of its own, an owned popup.
+// What the window contract (tests/contract) cannot say of the Win32 adapter: the system's common
+// controls (a rebar holding a combo box, as the editor's find toolbar is made) walked and named, a
+// window hidden after it was shown, and an exception thrown from a visit through the system's walk.
 #include <windows.h>
 // <commctrl.h> needs what <windows.h> declares.
 #include <commctrl.h>
@@ -22,7 +23,7 @@ bool RegisterCommonControls() {
   return InitCommonControlsEx(&controls) != FALSE;
 }
 
-constexpr int kFrameX = -300;  // a screen position left of the screen's edge is a valid one
+constexpr int kFrameX = -300;
 constexpr int kFrameY = 40;
 
 // frame (a visible popup at kFrameX, kFrameY)
@@ -41,11 +42,6 @@ class WindowTree : public ::testing::Test {
     frameClass.hInstance = Program();
     frameClass.lpszClassName = L"WordpluckAdapterFrame";
     RegisterClassW(&frameClass);
-    WNDCLASSA narrowClass{};
-    narrowClass.lpfnWndProc = &DefWindowProcA;
-    narrowClass.hInstance = Program();
-    narrowClass.lpszClassName = "WordpluckAdapterNarrow";
-    RegisterClassA(&narrowClass);
   }
 
   void SetUp() override {
@@ -90,19 +86,26 @@ class WindowTree : public ::testing::Test {
   HWND disabled = nullptr;
 };
 
-TEST_F(WindowTree, WalkVisitsEachWindowBeforeItsChildrenInCreationOrder) {
+TEST_F(WindowTree, CommonControlsAreWalkedIntoAndNamedAsTheSystemRegistersThem) {
   EXPECT_EQ(Walk(frame), (std::vector<HWND>{label, rebar, combo, hidden, inner, disabled}));
-  EXPECT_EQ(Walk(hidden), (std::vector<HWND>{inner}));
-  EXPECT_TRUE(Walk(label).empty());
-}
-
-TEST_F(WindowTree, VisitAnsweringFalseStopsTheWholeWalk) {
-  std::vector<WindowHandle> visited;
-  windows.EnumChildWindows(H(frame), [&visited](WindowHandle child) {
-    visited.push_back(child);
-    return visited.size() < 3;  // stops at the combo box, inside the rebar
-  });
-  EXPECT_EQ(visited, (std::vector<WindowHandle>{H(label), H(rebar), H(combo)}));
+  const struct {
+    const char* name;
+    HWND window;
+    int count;
+    const wchar_t* expected;
+  } rows[] = {
+      {"rebar's class", rebar, 64, L"ReBarWindow32"},
+      {"combo box's class", combo, 64, L"ComboBox"},
+      {"class cut", rebar, 4, L"ReB"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    wchar_t buffer[64];
+    std::fill(std::begin(buffer), std::end(buffer), L'#');
+    EXPECT_EQ(windows.GetClassNameW(H(row.window), buffer, row.count),
+              static_cast<int>(std::wstring(row.expected).size()));
+    EXPECT_EQ(std::wstring(buffer), row.expected);
+  }
 }
 
 TEST_F(WindowTree, AnExceptionFromVisitStopsTheWalkAndComesOutAfterIt) {
@@ -117,106 +120,11 @@ TEST_F(WindowTree, AnExceptionFromVisitStopsTheWalkAndComesOutAfterIt) {
   EXPECT_EQ(Walk(frame).size(), 6u) << "the adapter walks again after an exception";
 }
 
-TEST_F(WindowTree, ParentsAndOwners) {
-  HWND popup = CreateWindowExW(0, L"WordpluckAdapterFrame", L"owned", WS_POPUP, 0, 0, 10, 10, frame, nullptr,
-                               Program(), nullptr);
-  ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(windows.GetParent(H(combo)), H(rebar));
-  EXPECT_EQ(windows.GetParent(H(rebar)), H(frame));
-  EXPECT_EQ(windows.GetParent(H(frame)), WindowHandle::None) << "a top-level window without owner";
-  EXPECT_EQ(windows.GetOwner(H(popup)), H(frame));
-  EXPECT_EQ(windows.GetOwner(H(frame)), WindowHandle::None);
-  EXPECT_EQ(windows.GetOwner(H(combo)), WindowHandle::None) << "a child window has a parent, not an owner";
-  DestroyWindow(popup);
-}
-
-TEST_F(WindowTree, ClassNamesAndTextsAreCutToTheBuffer) {
-  const struct {
-    const char* name;
-    HWND window;
-    bool className;
-    int count;
-    const wchar_t* expected;
-  } rows[] = {
-      {"rebar's class", rebar, true, 64, L"ReBarWindow32"},
-      {"combo box's class", combo, true, 64, L"ComboBox"},
-      {"own class", frame, true, 64, L"WordpluckAdapterFrame"},
-      {"class cut", rebar, true, 4, L"ReB"},
-      {"text", label, false, 64, L"first"},
-      {"text cut", label, false, 3, L"fi"},
-      {"empty text", rebar, false, 64, L""},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    wchar_t buffer[64];
-    std::fill(std::begin(buffer), std::end(buffer), L'#');
-    const int copied = row.className ? windows.GetClassNameW(H(row.window), buffer, row.count)
-                                     : windows.GetWindowTextTimeout(H(row.window), buffer, row.count, 50);
-    EXPECT_EQ(std::wstring(buffer), row.expected);
-    EXPECT_EQ(copied, static_cast<int>(std::wstring(row.expected).size()));
-  }
-}
-
-TEST_F(WindowTree, VisibilityAsksEveryWindowAbove) {
-  EXPECT_TRUE(windows.IsWindowVisible(H(frame)));
-  EXPECT_TRUE(windows.IsWindowVisible(H(combo)));
-  EXPECT_FALSE(windows.IsWindowVisible(H(hidden)));
-  EXPECT_FALSE(windows.IsWindowVisible(H(inner))) << "its own style is visible, its parent's is not";
+TEST_F(WindowTree, HidingAShownWindowHidesItsChildren) {
+  ASSERT_TRUE(windows.IsWindowVisible(H(combo)));
   ShowWindow(frame, SW_HIDE);
+  EXPECT_FALSE(windows.IsWindowVisible(H(frame)));
   EXPECT_FALSE(windows.IsWindowVisible(H(combo)));
-}
-
-TEST_F(WindowTree, StateQueries) {
-  HWND narrow = CreateWindowExA(0, "WordpluckAdapterNarrow", "narrow", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
-                                frame, nullptr, Program(), nullptr);
-  ASSERT_NE(narrow, nullptr);
-  EXPECT_TRUE(windows.IsWindowUnicode(H(label)));
-  EXPECT_FALSE(windows.IsWindowUnicode(H(narrow))) << "a window of a class registered narrow";
-  EXPECT_TRUE(windows.IsWindowEnabled(H(label)));
-  EXPECT_FALSE(windows.IsWindowEnabled(H(disabled)));
-  EXPECT_FALSE(windows.IsIconic(H(frame)));
-  EXPECT_FALSE(windows.IsZoomed(H(frame)));
-  EXPECT_TRUE(windows.IsWindow(H(narrow)));
-  DestroyWindow(narrow);
-  EXPECT_FALSE(windows.IsWindow(H(narrow)));
-}
-
-TEST_F(WindowTree, MinimisedAndMaximisedTopLevelWindows) {
-  const struct {
-    const char* name;
-    DWORD style;
-    bool iconic;
-    bool zoomed;
-  } rows[] = {
-      {"restored", 0, false, false},
-      {"minimised", WS_MINIMIZE, true, false},
-      {"maximised", WS_MAXIMIZE, false, true},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    HWND window = CreateWindowExW(0, L"WordpluckAdapterFrame", L"sized", WS_OVERLAPPEDWINDOW | row.style, 0,
-                                  0, 200, 100, nullptr, nullptr, Program(), nullptr);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(windows.IsIconic(H(window)), row.iconic);
-    EXPECT_EQ(windows.IsZoomed(H(window)), row.zoomed);
-    DestroyWindow(window);
-  }
-}
-
-TEST_F(WindowTree, RectanglesAreInScreenCoordinates) {
-  ScreenRect rect;
-  ASSERT_TRUE(windows.GetWindowRect(H(frame), rect));
-  EXPECT_EQ(rect.left, kFrameX);
-  EXPECT_EQ(rect.top, kFrameY);
-  EXPECT_EQ(rect.right, kFrameX + 600);
-  EXPECT_EQ(rect.bottom, kFrameY + 200);
-  ASSERT_TRUE(windows.GetWindowRect(H(label), rect));
-  EXPECT_EQ(rect.left, kFrameX + 50) << "a child's left edge, negative on the screen";
-  EXPECT_EQ(rect.top, kFrameY + 5);
-
-  HWND gone = Child(L"Static", L"", WS_VISIBLE, frame, 0);
-  DestroyWindow(gone);
-  EXPECT_FALSE(windows.GetWindowRect(H(gone), rect));
 }
 
 // A thread with a window of its own that answers nothing while busy is unset, then pumps until done.
