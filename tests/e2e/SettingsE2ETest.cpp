@@ -28,6 +28,7 @@
 #include "e2e/PopupMenuDriver.h"
 #include "host/HostMessages.h"
 #include "soak/ProcessCounts.h"
+#include "winkit/EditLook.h"
 #include "winkit/HandleCount.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
@@ -223,18 +224,10 @@ TEST_F(SettingsE2ETest, DebugDisplayShowsTheWindowThatShowsTheTraces) {
   EXPECT_NE(style & ES_READONLY, 0);
   EXPECT_NE(style & ES_MULTILINE, 0);
   // The colours the window gives its read-only edit control, and the control's font.
-  const HDC dc = GetDC(text);
-  SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(text));
-  const COLORREF ink = GetTextColor(dc);
-  const COLORREF paper = GetBkColor(dc);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(text, WM_GETFONT, 0, 0)));
-  TEXTMETRICW metrics = {};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(text, dc);
-  EXPECT_EQ(ink, RGB(0, 0, 0));
-  EXPECT_EQ(paper, RGB(192, 192, 192));
-  EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "the bit set means a variable pitch";
+  const testing::EditLook look = testing::ReadEditLook(window, text);
+  EXPECT_EQ(look.ink, RGB(0, 0, 0));
+  EXPECT_EQ(look.paper, RGB(192, 192, 192));
+  EXPECT_TRUE(look.fixedPitch);
   EXPECT_EQ(GetConsoleWindow(), nullptr) << "a console was made";
   EXPECT_TRUE(StandardHandles() == before) << "the standard handles changed";
   EXPECT_EQ(Stored(L"DebugDisplay"), std::nullopt) << "DebugDisplay is never saved";

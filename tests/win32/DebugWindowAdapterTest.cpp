@@ -9,6 +9,7 @@
 
 #include "e2e/DebugWindowProbe.h"
 #include "platform/win32/Win32DebugWindow.h"
+#include "winkit/EditLook.h"
 
 namespace wordpluck::win32 {
 namespace {
@@ -69,23 +70,13 @@ TEST_F(DebugWindowAdapter, TopLevelWindowWithAReadOnlyEditFillingItsClientArea) 
 }
 
 TEST_F(DebugWindowAdapter, BlackOnLightGreyInAFixedPitchFont) {
-  const HDC dc = GetDC(text_);
-  const LRESULT brush =
-      SendMessageW(frame_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(text_));
-  const COLORREF ink = GetTextColor(dc);
-  const COLORREF paper = GetBkColor(dc);
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(text_, WM_GETFONT, 0, 0));
-  const HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRICW metrics = {};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(text_, dc);
+  const testing::EditLook look = testing::ReadEditLook(frame_, text_);
 
-  EXPECT_EQ(ink, RGB(0, 0, 0));
-  EXPECT_EQ(paper, RGB(192, 192, 192));
-  EXPECT_EQ(reinterpret_cast<HGDIOBJ>(brush), GetStockObject(LTGRAY_BRUSH)) << "a brush nobody frees";
-  ASSERT_NE(font, nullptr) << "the control keeps the system's font";
-  EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "the bit set means a variable pitch";
+  EXPECT_EQ(look.ink, RGB(0, 0, 0));
+  EXPECT_EQ(look.paper, RGB(192, 192, 192));
+  EXPECT_EQ(reinterpret_cast<HGDIOBJ>(look.brush), GetStockObject(LTGRAY_BRUSH)) << "a brush nobody frees";
+  ASSERT_NE(look.font, nullptr) << "the control keeps the system's font";
+  EXPECT_TRUE(look.fixedPitch);
 }
 
 // The user selects and copies, but typing, pasting and cutting change nothing.
