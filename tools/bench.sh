@@ -12,8 +12,8 @@
 # The script prints every such line at its end and writes them into docs/measurements.md, section
 # "bench". JOBS sets the build's parallel jobs (the machine's processor count by default).
 #
-# The benchmarks have a Wine prefix of their own (wineprefix-bench in each build tree), so that a run
-# beside the tests of the same tree neither waits for them nor disturbs them.
+# The benchmarks have a Wine prefix of their own (build/wineprefix-bench, for both architectures), so
+# that a run beside the tests neither waits for them nor disturbs them.
 set -Eeuo pipefail
 cd "$(dirname "$0")/.."
 trap 'echo "bench.sh: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
@@ -34,7 +34,7 @@ for preset in windows windows64; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" --target "${benches[@]}" -j "$jobs" >/dev/null
   for bench in "${benches[@]}"; do
-    tools/wine-run.sh --prefix "$tree/wineprefix-bench" "$tree/bin/$bench.exe" | tee -a "$output"
+    tools/wine-run.sh --prefix build/wineprefix-bench "$tree/bin/$bench.exe" | tee -a "$output"
   done
 done
 if [ "$built" = 0 ]; then

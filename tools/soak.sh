@@ -6,7 +6,7 @@
 # Fails when, after cycle 100, the handles or the GDI or USER objects grow at all, or private or heap
 # bytes grow by more than 64 KiB, on either architecture. Writes what each architecture's soak printed
 # into docs/measurements.md, section "soak", passed or not. The soak has a Wine prefix of its own
-# (wineprefix-soak in each build tree).
+# (build/wineprefix-soak, for both architectures).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tools/measurements.sh
@@ -21,7 +21,7 @@ for preset in windows windows64; do
   cmake --build --preset "$preset" -j "$jobs" --target soak >/dev/null ||
     { echo "soak.sh: building the soak ($preset) failed" >&2; exit 1; }
   # Through a pipe, so that the program's output is a pipe whether or not this runs in a terminal.
-  tools/wine-run.sh --prefix "build/$preset/wineprefix-soak" "build/$preset/bin/soak.exe" "$@" | tee -a "$output"
+  tools/wine-run.sh --prefix build/wineprefix-soak "build/$preset/bin/soak.exe" "$@" | tee -a "$output"
   if [ "${PIPESTATUS[0]}" -ne 0 ]; then
     echo "soak.sh: the $preset soak failed" >&2
     status=1

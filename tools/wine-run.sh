@@ -24,11 +24,11 @@ program=$1; shift
 case $prefix in /*) ;; *) prefix="$(pwd)/$prefix" ;; esac
 
 # WORDPLUCK_LOCALE (ja_JP.UTF-8, en_US.UTF-8, ...) starts Wine in that Unix locale, from which it takes
-# the system's ANSI code page (932, 1252). Each locale gets a prefix of its own, so that no wineserver
-# or prefix made under another locale is shared.
+# the system's ANSI code page (932, 1252). Every Wine process takes it from its own environment when it
+# starts, whatever locale the prefix was made under, so one prefix serves every locale: a prefix holds
+# over a gigabyte of Wine's own files.
 if [ -n "${WORDPLUCK_LOCALE:-}" ]; then
   export LANG=$WORDPLUCK_LOCALE LC_ALL=$WORDPLUCK_LOCALE
-  prefix="$prefix-$WORDPLUCK_LOCALE"
 fi
 
 export WINEPREFIX=$prefix
@@ -41,6 +41,14 @@ mkdir -p "$(dirname "$prefix")" || exit 1
 fail() {
   echo "wine-run.sh: $*" >&2
   exit 1
+}
+
+# The space left on the disk that holds a folder, as a clause for a failure's message: a full disk is
+# the usual reason why a prefix cannot be made or an X server cannot start.
+space_left() {
+  local kib
+  kib=$(df -Pk "$1" 2>/dev/null | awk 'NR == 2 { print $4 }')
+  [ -n "$kib" ] && echo " ($((kib / 1024)) MiB free on the disk of $1)"
 }
 
 # The prefix's lock, held until this script ends. No Wine process gets the descriptor (9>&-): the
@@ -62,7 +70,12 @@ if [ -f "$prefix/system.reg" ] && grep -q '^#arch=win32' "$prefix/system.reg"; t
   rm -rf "$prefix"
 fi
 if [ ! -f "$prefix/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1 9>&- || fail "wineboot could not make the prefix $prefix"
+  # A prefix that wineboot left half made would be taken for a whole one by the next run.
+  if ! wineboot -i >/dev/null 2>&1 9>&-; then
+    end_wine
+    rm -rf "$prefix"
+    fail "wineboot could not make the prefix $prefix$(space_left "$(dirname "$prefix")")"
+  fi
   wineserver -w 9>&-
 fi
 # Wine's automatic debugger (AeDebug) starts winedbg on a crash, which shows a crash dialog and
@@ -90,6 +103,7 @@ cleanup() {
     wait "$xvfb_pid" 2>/dev/null
   fi
   [ -n "${displayfile:-}" ] && rm -f "$displayfile"
+  [ -n "${xvfblog:-}" ] && rm -f "$xvfblog"
   return 0
 }
 trap cleanup EXIT
@@ -100,11 +114,15 @@ trap 'exit 143' TERM
 if [ -n "${WINE_RUN_DISPLAY:-}" ]; then
   export DISPLAY=$WINE_RUN_DISPLAY
 else
-  displayfile=$(mktemp)
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$displayfile" >/dev/null 2>&1 9>&- &
+  displayfile=$(mktemp) || fail "cannot make a temporary file$(space_left "${TMPDIR:-/tmp}")"
+  xvfblog=$(mktemp) || fail "cannot make a temporary file$(space_left "${TMPDIR:-/tmp}")"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$displayfile" >"$xvfblog" 2>&1 9>&- &
   xvfb_pid=$!
   for _ in $(seq 200); do [ -s "$displayfile" ] && break; sleep 0.05; done
-  [ -s "$displayfile" ] || fail "Xvfb did not start"
+  if [ ! -s "$displayfile" ]; then
+    tail -n 5 "$xvfblog" >&2
+    fail "Xvfb did not start$(space_left "${TMPDIR:-/tmp}")"
+  fi
   export DISPLAY=":$(head -n1 "$displayfile")"
 fi
 
