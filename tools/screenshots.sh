@@ -21,8 +21,9 @@ cmake --build --preset windows --target readme_shots -j "$(nproc)"
 
 out=$root/docs/images
 work=$root/build/windows/shots
-# A Wine prefix of its own, made afresh each time so the pictures depend on nothing left from before.
-# Wine draws the windows' title bars itself there, for want of a window manager.
+# A Wine prefix of its own, made afresh each time so the pictures depend on nothing left from before,
+# and removed at the end (it holds over a gigabyte). Wine draws the windows' title bars itself there,
+# for want of a window manager.
 prefix=$root/build/windows/shots-prefix
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$out"
@@ -36,6 +37,7 @@ cleanup() {
     wait "$program_pid" 2>/dev/null
   fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$prefix"
   return 0
 }
 trap cleanup EXIT

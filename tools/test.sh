@@ -17,6 +17,25 @@ jobs=${JOBS:-$(nproc)}
 
 tools/install-deps.sh test
 
+# A disk that fills during the run fails in places that do not say why (a Wine prefix half made, an X
+# server that cannot start), so too little room is named before the first build. On a fresh clone the
+# build trees and the scratch copy of the scripts' check take about 1 GiB and the Wine prefix 1.3 GiB.
+step="the check for free disk space"
+free_mib() { df -Pk "$1" | awk 'NR == 2 { print int($4 / 1024) }'; }
+need_mib=1536
+[ -f build/wineprefix/system.reg ] || need_mib=$((need_mib + 1536))
+mkdir -p build
+scratch_dir=${TMPDIR:-/tmp}
+if [ "$(df -P build | awk 'NR == 2 { print $1 }')" != "$(df -P "$scratch_dir" | awk 'NR == 2 { print $1 }')" ] &&
+  [ "$(free_mib "$scratch_dir")" -lt 512 ]; then
+  echo "test.sh: $(free_mib "$scratch_dir") MiB free in $scratch_dir; the run needs about 512 MiB there" >&2
+  false
+fi
+if [ "$(free_mib build)" -lt "$need_mib" ]; then
+  echo "test.sh: $(free_mib build) MiB free on the disk of build/; the run needs about $need_mib MiB" >&2
+  false
+fi
+
 step="the layers' include check"
 echo "== layers"
 tools/check-includes.sh
