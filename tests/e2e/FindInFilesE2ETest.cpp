@@ -191,6 +191,23 @@ class FindInFilesE2ETest : public ::testing::Test {
     keys::Release(VK_CONTROL);
   }
 
+  // Opens document.cpp with one line after an empty one, the word at its column 4 selected,
+  // Ctrl+double-clicks it and gives the request as the host's window procedure received it (no
+  // arrival when the reader could not be put in front of the editor).
+  RawRequest RequestForWordOf(const std::wstring& line, const std::wstring& word) {
+    Begin(L"document.cpp");
+    editor_.model.lines = {L"", line};
+    const auto end = static_cast<std::intptr_t>(4 + word.size());
+    editor_.model.selection = {{4, 1}, {end, 1}};
+    RequestReader reader(editor_.hwnd());
+    if (!reader.installed()) {
+      ADD_FAILURE() << "the request reader could not be put in front of the editor";
+      return {};
+    }
+    CtrlDoubleClick();
+    return reader.request();
+  }
+
   // The document's folder as the plug-in takes it from the document's path: with its backslash.
   std::wstring DocumentFolder() const { return project_.path() + L"\\"; }
   std::string Folder() const { return Utf8(DocumentFolder()); }
@@ -353,16 +370,7 @@ TEST_F(FindInFilesE2ETest, RequestIsTheRecordTheHostReadsNarrowOrWide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Begin(L"document.cpp");
-    editor_.model.lines = {L"", c.line};
-    const auto end = static_cast<std::intptr_t>(4 + c.word.size());
-    editor_.model.selection = {{4, 1}, {end, 1}};
-    RequestReader reader(editor_.hwnd());
-    ASSERT_TRUE(reader.installed());
-
-    CtrlDoubleClick();
-
-    const RawRequest& raw = reader.request();
+    const RawRequest raw = RequestForWordOf(c.line, c.word);
     ASSERT_EQ(raw.arrivals, 1) << "one request, of either kind";
     EXPECT_EQ(raw.message, c.message);
     EXPECT_EQ(raw.fields[0], testing::layout::kFindInFiles.bytes);
@@ -423,16 +431,7 @@ TEST_F(FindInFilesE2ETest, NarrowRequestIsInTheSystemsAnsiCodePage) {
     ++ran;
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(testing::WriteFileBytes(IgnoreFilePath(), c.ignoreFile));
-    Begin(L"document.cpp");
-    editor_.model.lines = {L"", L"int " + c.word + L" = 0;"};
-    const auto end = static_cast<std::intptr_t>(4 + c.word.size());
-    editor_.model.selection = {{4, 1}, {end, 1}};
-    RequestReader reader(editor_.hwnd());
-    ASSERT_TRUE(reader.installed());
-
-    CtrlDoubleClick();
-
-    const RawRequest& raw = reader.request();
+    const RawRequest raw = RequestForWordOf(L"int " + c.word + L" = 0;", c.word);
     ASSERT_EQ(raw.arrivals, 1) << "one request, of either kind";
     EXPECT_EQ(raw.message, c.message);
     EXPECT_EQ(HexBytes(raw.texts[0]), HexBytes(c.wordSent));
