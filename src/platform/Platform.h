@@ -52,6 +52,9 @@ class MessageService {
   virtual bool WaitForInput(std::uint32_t milliseconds) = 0;
   // PostQuitMessage.
   virtual void PostQuitMessage(int exitCode) = 0;
+  // GetTickCount64: milliseconds since the system started, never going back; long work reads it to
+  // pace what it does besides its work (progress, the debug window, answering the queue).
+  virtual std::uint64_t TickCount() = 0;
 };
 
 // Key states (USER32).

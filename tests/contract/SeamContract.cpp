@@ -202,6 +202,15 @@ TEST_P(MessageQueueContract, WaitForInputEndsAtOnceWhileSomethingWaitsAndRunsOut
   EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("quit 4"));
 }
 
+// The clock never goes back, and a wait moves it on by about what it waited.
+TEST_P(MessageQueueContract, TickCountNeverGoesBackAndMovesOnWithAWait) {
+  const std::uint64_t before = platform().TickCount();
+  EXPECT_FALSE(platform().WaitForInput(30));
+  const std::uint64_t after = platform().TickCount();
+  EXPECT_GE(after, before + 20) << "a wait of 30 ms that ran out";
+  EXPECT_LT(after, before + 5000);
+}
+
 // --- key states ----------------------------------------------------------------------------------
 
 constexpr int kKeys[] = {0x10 /* VK_SHIFT */, 0x11 /* VK_CONTROL */, 0x12 /* VK_MENU */, 0x72 /* VK_F3 */};

@@ -104,6 +104,7 @@ bool FakePlatform::WaitForInput(std::uint32_t milliseconds) {
   if (whileWaiting) whileWaiting();
   if (QueueLength() > 0) return true;
   waitedMs += milliseconds;
+  nowMs += milliseconds;
   return false;
 }
 
@@ -111,6 +112,13 @@ void FakePlatform::PostQuitMessage(int exitCode) {
   Record(SeamCall::PostQuitMessage);
   quitsPosted.push_back(exitCode);
   quit_ = exitCode;
+}
+
+std::uint64_t FakePlatform::TickCount() {
+  Record(SeamCall::TickCount);
+  const std::uint64_t now = nowMs;
+  nowMs += tickStepMs;
+  return now;
 }
 
 std::uint16_t FakePlatform::GetKeyState(int virtualKey) {
@@ -178,6 +186,7 @@ void FakePlatform::Sleep(std::uint32_t milliseconds) {
   Record(SeamCall::Sleep);
   sleeps.push_back(milliseconds);
   sleptMs += milliseconds;
+  nowMs += milliseconds;
 }
 
 void FakePlatform::CloseClipboard() {

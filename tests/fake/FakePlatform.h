@@ -73,6 +73,10 @@ class FakePlatform : public Platform,
   // Every Sleep, in order; each adds to sleptMs.
   std::vector<std::uint32_t> sleeps;
   std::uint32_t sleptMs = 0;
+  // The fake's clock, as TickCount answers it: it moves only by tickStepMs at each TickCount, and by
+  // every Sleep and every wait that nothing ended, so a test sets how fast the work it drives goes.
+  std::uint64_t nowMs = 0;
+  std::uint64_t tickStepMs = 0;
 
   // Every GlobalAlloc request, failed ones included, in order.
   struct Allocation {
@@ -112,6 +116,7 @@ class FakePlatform : public Platform,
   void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
   void PostQuitMessage(int exitCode) override;
+  std::uint64_t TickCount() override;
 
   std::uint16_t GetKeyState(int virtualKey) override;
 

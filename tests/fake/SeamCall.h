@@ -19,6 +19,7 @@ namespace wordpluck::testing {
   CALL(TranslateAndDispatchMessageW)      \
   FAULT(WaitForInput)                     \
   CALL(PostQuitMessage)                   \
+  CALL(TickCount)                         \
   CALL(GetKeyState)                       \
   /* global memory, the clipboard */      \
   FAULT(GlobalAlloc)                      \

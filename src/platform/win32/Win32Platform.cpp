@@ -46,6 +46,8 @@ bool Win32Platform::WaitForInput(std::uint32_t milliseconds) {
 
 void Win32Platform::PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
 
+std::uint64_t Win32Platform::TickCount() { return ::GetTickCount64(); }
+
 std::uint16_t Win32Platform::GetKeyState(int virtualKey) {
   return static_cast<std::uint16_t>(::GetKeyState(virtualKey));
 }

@@ -24,6 +24,7 @@ class Win32Platform final : public Platform,
   void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
   void PostQuitMessage(int exitCode) override;
+  std::uint64_t TickCount() override;
 
   std::uint16_t GetKeyState(int virtualKey) override;
 
