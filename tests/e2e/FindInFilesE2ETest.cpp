@@ -374,7 +374,7 @@ TEST_F(FindInFilesE2ETest, RequestIsTheRecordTheHostReadsNarrowOrWide) {
     ASSERT_EQ(raw.arrivals, 1) << "one request, of either kind";
     EXPECT_EQ(raw.message, c.message);
     EXPECT_EQ(raw.fields[0], testing::layout::kFindInFiles.bytes);
-    EXPECT_EQ(raw.fields[1], 0x00010000u);
+    EXPECT_EQ(raw.fields[1], 0x170000u) << "the ANSI code page as the fallback, with the detection flags";
     EXPECT_EQ(raw.fields[2], 0x01004440u);
     EXPECT_TRUE(raw.paddingZero);
     for (int i = 3; i < 8; ++i) EXPECT_NE(raw.fields[i], 0u) << "field " << i;
@@ -434,6 +434,7 @@ TEST_F(FindInFilesE2ETest, NarrowRequestIsInTheSystemsAnsiCodePage) {
     const RawRequest raw = RequestForWordOf(L"int " + c.word + L" = 0;", c.word);
     ASSERT_EQ(raw.arrivals, 1) << "one request, of either kind";
     EXPECT_EQ(raw.message, c.message);
+    EXPECT_EQ(raw.fields[1], 0x170000u) << "the files' code page does not follow the texts'";
     EXPECT_EQ(HexBytes(raw.texts[0]), HexBytes(c.wordSent));
     EXPECT_EQ(raw.texts[2], Folder() + "\\" + kCppMasks);
     EXPECT_EQ(HexBytes(raw.texts[4]), HexBytes(c.ignoreSent + ";document.cpp" + kLargeFilesIgnored));

@@ -23,9 +23,10 @@ constexpr std::uint64_t kMiB = 1048576;
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 
 // The request as DescribeRequest gives it: its size (32 bytes for the 32-bit host, 56 for the 64-bit
-// one), the two host-defined values, then the texts.
+// one), the code page (the ANSI one, the files' own encoding detected) and the host-defined flags,
+// then the texts.
 std::string Request(const std::string& word, const std::string& masks, const std::string& ignore) {
-  return std::to_string(layout::kFindInFiles.bytes) + " 0x10000 0x1004440 " + word + "||" + masks + "||" +
+  return std::to_string(layout::kFindInFiles.bytes) + " 0x170000 0x1004440 " + word + "||" + masks + "||" +
          ignore;
 }
 
