@@ -97,7 +97,8 @@ constexpr std::uint32_t kCurrentDocument = 0;
 constexpr std::uint32_t kViewLines = 0;
 constexpr std::uintptr_t LineCountParam(std::uint32_t document) { return PackWords(kViewLines, document); }
 
-// 2106's low word is an information command. The file name needs a buffer that holds a full path.
+// 2106's low word is an information command, not a size: the host is told nothing of the buffer, so
+// the one for the file name must hold the longest path the editor may write.
 enum Information : std::uint32_t {
   kInformationFileNameWide = 280,  // lParam: a wide buffer that receives the document's full path
 };

@@ -30,6 +30,20 @@ struct SelectionPoints {
   Point end;
 };
 
+// The find-in-files request's code page: in the bits of kMask the code page the host reads a file in
+// when nothing tells it otherwise, above them the ways it may tell.
+namespace code_page {
+constexpr std::uint32_t kAnsi = 0x10000;           // the system's ANSI code page
+constexpr std::uint32_t kDetectUnicode = 0x20000;  // a file's Unicode signature (byte-order mark)
+constexpr std::uint32_t kDetectUtf8 = 0x40000;     // UTF-8 without a signature
+constexpr std::uint32_t kDetectAll = 0x100000;     // every detection the host has
+constexpr std::uint32_t kMask = 0x1FFFF;           // the code page, without the detection flags
+// Every file as it is encoded: UTF-8 and UTF-16 files are read as such, the rest in the ANSI code page.
+constexpr std::uint32_t kAnsiOrDetected = kAnsi | kDetectUnicode | kDetectUtf8 | kDetectAll;
+static_assert(kAnsiOrDetected == 0x170000 && (kAnsiOrDetected & kMask) == kAnsi,
+              "the ANSI code page as the fallback, with the three detection flags");
+}  // namespace code_page
+
 // The find-in-files request; the texts are addresses of terminated texts: narrow in the ANSI code page
 // with 2113, wide with 2114. The host reads wide texts as UTF-16.
 #ifdef _WIN32
@@ -38,8 +52,8 @@ static_assert(sizeof(wchar_t) == 2, "wide texts are UTF-16");
 template <typename Char>
 struct BasicFindInFilesRequest {
   std::uintptr_t size = sizeof(BasicFindInFilesRequest);
-  std::uint32_t reserved = 0x00010000;  // host-defined, always this
-  std::uint32_t flags = 0x01004440;     // host-defined, always this
+  std::uint32_t codePage = code_page::kAnsiOrDetected;  // the files' code page, the same with 2114
+  std::uint32_t flags = 0x01004440;                     // host-defined, always this
   const Char* word = nullptr;
   const Char* unused1 = nullptr;  // an empty text
   const Char* masks = nullptr;
@@ -92,7 +106,7 @@ static_assert(sizeof(FindInFilesRequest) == 32, "the host reads a 32-byte reques
 static_assert(sizeof(WideFindInFilesRequest) == 32, "the wide request is laid out alike");
 WORDPLUCK_AT(WideFindInFilesRequest, word, 12);
 WORDPLUCK_AT(WideFindInFilesRequest, ignore, 28);
-WORDPLUCK_AT(FindInFilesRequest, reserved, 4);
+WORDPLUCK_AT(FindInFilesRequest, codePage, 4);
 WORDPLUCK_AT(FindInFilesRequest, flags, 8);
 WORDPLUCK_AT(FindInFilesRequest, word, 12);
 WORDPLUCK_AT(FindInFilesRequest, unused1, 16);
@@ -128,7 +142,7 @@ static_assert(sizeof(FindInFilesRequest) == 56, "the host reads a 56-byte reques
 static_assert(sizeof(WideFindInFilesRequest) == 56, "the wide request is laid out alike");
 WORDPLUCK_AT(WideFindInFilesRequest, word, 16);
 WORDPLUCK_AT(WideFindInFilesRequest, ignore, 48);
-WORDPLUCK_AT(FindInFilesRequest, reserved, 8);
+WORDPLUCK_AT(FindInFilesRequest, codePage, 8);
 WORDPLUCK_AT(FindInFilesRequest, flags, 12);
 WORDPLUCK_AT(FindInFilesRequest, word, 16);
 WORDPLUCK_AT(FindInFilesRequest, unused1, 24);

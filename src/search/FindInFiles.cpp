@@ -1,5 +1,6 @@
 #include "search/FindInFiles.h"
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,12 @@ namespace wordpluck {
 namespace {
 
 constexpr std::uint32_t kLargeFileLimit = 0x100000;  // a file larger than 1 MiB is left out
-constexpr int kDocumentPathLength = 280;             // characters: more than a full path needs
+// The longest path Windows has, "\\?\" form included, with its terminator: 2106 passes no size (its
+// wParam's low word is the information command), so an editor that supports long paths may write any
+// of them.
+constexpr std::size_t kDocumentPathLength = 32768;
 const wchar_t kCppMasks[] = L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
 const wchar_t* const kCppExtensions[] = {L".cpp", L".cxx", L".c", L".h", L".hpp"};
-
-enum class DocumentPath { Split, Missing, TooLong };
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
@@ -41,26 +43,27 @@ bool IsFullPath(const wchar_t* path) {
   return *at != L'\0' && at[1] != L'\0' && !IsSeparator(at[1]);
 }
 
-// Asks the host for the document's file name and splits it.
-DocumentPath ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
-  wchar_t path[kDocumentPathLength] = {};
+// Asks the host for the document's file name, into a zeroed buffer on the heap, and splits it. False
+// when there is no full path; an answer that fills the whole buffer without a terminator is none:
+// what it names is not known.
+bool ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
+  std::vector<wchar_t> path(kDocumentPathLength, L'\0');
   host.SendAddress(host::kGetInformation,
-                   host::InformationParam(host::kInformationFileNameWide, host::kCurrentDocument), path);
-  path[kDocumentPathLength - 1] =
-      L'\0';  // a host that filled the whole buffer cannot make the split read past it
-  if (!IsFullPath(path)) return DocumentPath::Missing;
-  return SplitPath(path, parts) ? DocumentPath::Split : DocumentPath::TooLong;
+                   host::InformationParam(host::kInformationFileNameWide, host::kCurrentDocument),
+                   path.data());
+  if (std::wmemchr(path.data(), L'\0', path.size()) == nullptr || !IsFullPath(path.data())) return false;
+  parts = SplitPath(path.data());
+  return true;
 }
 
 // Traces every file of the folder tree with its size and appends ";name.ext" for each large one.
 void AppendLargeFiles(const SearchContext& context, const std::wstring& folder, std::wstring& ignoreList) {
-  PathParts parts;
   const std::vector<ListedFile> listed = CollectFiles(context.files, 0, folder);
   for (const ListedFile& file : listed) {
     context.trace.Print(L"%s:%dbytes\n", file.path.c_str(), static_cast<std::int32_t>(file.size));
     if (file.size <= kLargeFileLimit) continue;
-    if (!SplitPath(file.path.c_str(), parts)) continue;  // a name too long for the split buffers is skipped
-    ignoreList += context.strlib.Format(L";%s%s", parts.name, parts.extension);
+    const PathParts parts = SplitPath(file.path.c_str());
+    ignoreList += context.strlib.Format(L";%s%s", parts.name.c_str(), parts.extension.c_str());
   }
 }
 
@@ -109,29 +112,24 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
   wchar_t ignoreLine[kIgnoreLineLength + 1] = {};
 
   PathParts document;
-  switch (ReadDocumentPath(host, document)) {
-    case DocumentPath::Split:
-      break;
-    case DocumentPath::Missing:
-      context.trace.Print(L"no path for find in files\n");
-      return;
-    case DocumentPath::TooLong:
-      context.trace.Print(L"path too long for find in files\n");
-      return;
+  if (!ReadDocumentPath(host, document)) {
+    context.trace.Print(L"no path for find in files\n");
+    return;
   }
   if (ReadIgnoreList(context.files, strlib, ignoreLine) != 0) context.trace.Print(L"file open error!!\n");
 
-  std::wstring ignoreList = context.settings.IgnoresSelf()
-                                ? strlib.Format(L"%s;%s%s", ignoreLine, document.name, document.extension)
-                                : strlib.Format(L"%s", ignoreLine);
-  const std::wstring folder = strlib.Format(L"%s%s", document.drive, document.directory);
+  std::wstring ignoreList =
+      context.settings.IgnoresSelf()
+          ? strlib.Format(L"%s;%s%s", ignoreLine, document.name.c_str(), document.extension.c_str())
+          : strlib.Format(L"%s", ignoreLine);
+  const std::wstring folder = strlib.Format(L"%s%s", document.drive.c_str(), document.directory.c_str());
   std::wstring masks;
-  if (IsCppSource(document.extension)) {
+  if (IsCppSource(document.extension.c_str())) {
     context.trace.Print(L"cpp type\n");
-    masks = strlib.Format(L"%s%s\\%s", document.drive, document.directory, kCppMasks);
+    masks = strlib.Format(L"%s%s\\%s", document.drive.c_str(), document.directory.c_str(), kCppMasks);
   } else {
     context.trace.Print(L"other type\n");
-    masks = strlib.Format(L"%s%s\\*.*", document.drive, document.directory);
+    masks = strlib.Format(L"%s%s\\*.*", document.drive.c_str(), document.directory.c_str());
   }
   if (context.settings.IgnoresLargeFiles()) AppendLargeFiles(context, folder, ignoreList);
 

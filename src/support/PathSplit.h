@@ -1,21 +1,19 @@
 // Splits a path into drive, directory, name and extension by the rules of the C runtime's splitter,
-// into fixed buffers, and says when a part does not fit instead of ending the process.
+// whatever the path's length: the parts are texts of their own, so no part can be too long for them.
 #pragma once
+
+#include <string>
 
 namespace wordpluck {
 
 struct PathParts {
-  static constexpr int kDriveLength = 3;  // "X:" and the terminator
-  static constexpr int kPartLength = 256;
-
-  wchar_t drive[kDriveLength];
-  wchar_t directory[kPartLength];  // through the last "\" or "/", which it keeps
-  wchar_t name[kPartLength];
-  wchar_t extension[kPartLength];  // from the last "." of the file name, which it keeps
+  std::wstring drive;      // "X:" when the path starts with a letter (any character) and a colon
+  std::wstring directory;  // through the last "\" or "/", which it keeps
+  std::wstring name;
+  std::wstring extension;  // from the last "." of the file name, which it keeps
 };
 
-// Fills parts from path. False when a part does not fit its buffer; the parts are then all empty, as
-// the C runtime leaves them after a range error.
-bool SplitPath(const wchar_t* path, PathParts& parts);
+// The parts of path; a null path has four empty parts. Joined in order, they give the path back.
+PathParts SplitPath(const wchar_t* path);
 
 }  // namespace wordpluck

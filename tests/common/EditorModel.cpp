@@ -100,6 +100,13 @@ std::intptr_t EditorModel::Answer(std::uint32_t message, std::uintptr_t wParam, 
       const std::wstring name = path.empty() ? std::wstring(kUntitled) : path;
       const std::size_t n = std::min(name.size(), fileNameRoom);
       auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+      if (fileNameBufferHolds) {
+        const std::size_t writes = n < fileNameRoom ? n + 1 : n;  // with the terminator, when it fits
+        const std::size_t holds = fileNameBufferHolds(buffer);
+        EXPECT_GE(holds, writes) << "2106's buffer holds " << holds << " characters; the editor writes "
+                                 << writes;
+        if (holds < writes) return 0;
+      }
       std::wmemcpy(buffer, name.data(), n);
       if (n < fileNameRoom) buffer[n] = L'\0';
       return 1;

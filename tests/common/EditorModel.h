@@ -41,8 +41,13 @@ class EditorModel {
   // the real editor would do something else (read or change the encoding, say).
   std::wstring path;
   // The characters 2106 writes at most: a full path's (MAX_PATH), its terminator in the last one when
-  // the name is shorter. A test may raise it to stand for a host that fills the plug-in's whole buffer.
+  // the name is shorter. A test raises it to stand for an editor that supports long paths and writes
+  // the whole path, however long, or for a host that fills the plug-in's whole buffer.
   std::size_t fileNameRoom = 260;
+  // When set, the characters that the buffer 2106 passes holds, as the test can tell (0 when it cannot):
+  // 2106 passes no size, so a host that writes more than the buffer holds writes past it. The model
+  // then fails the test and writes nothing instead.
+  std::function<std::size_t(const void* buffer)> fileNameBufferHolds;
   // A document never saved: what 2106 writes when path is empty, as the editor does.
   static constexpr const wchar_t* kUntitled = L"Untitled-1";
   // Answer to 2113 and 2114.

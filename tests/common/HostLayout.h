@@ -33,7 +33,7 @@ constexpr std::array<Field, 2> kPoint = {{{0, kPointer}, {kPointer, kPointer}}};
 constexpr std::size_t kPointBytes = 2 * kPointer;
 
 // The find-in-files request of 2113, and of 2114, which differs only in its texts being wide.
-enum RequestField { kRequestSize, kReserved, kFlags, kWord, kUnused1, kMasks, kUnused2, kIgnore };
+enum RequestField { kRequestSize, kCodePage, kFlags, kWord, kUnused1, kMasks, kUnused2, kIgnore };
 constexpr RecordLayout kFindInFiles =
     k64Bit ? RecordLayout{56, {{{0, 8}, {8, 4}, {12, 4}, {16, 8}, {24, 8}, {32, 8}, {40, 8}, {48, 8}}}}
            : RecordLayout{32, {{{0, 4}, {4, 4}, {8, 4}, {12, 4}, {16, 4}, {20, 4}, {24, 4}, {28, 4}}}};

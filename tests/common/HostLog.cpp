@@ -115,12 +115,12 @@ std::string DescribeProfileWrite(const void* record) {
 }  // namespace
 
 namespace {
-// "size flags flags word|empty|masks|empty|ignore", each text read by text.
+// "size codepage flags word|empty|masks|empty|ignore", each text read by text.
 template <typename Char>
 std::string DescribeRequestOf(const void* request, std::string (*text)(const Char*)) {
   const auto& at = layout::kFindInFiles.fields;
   return std::to_string(Read(request, at[layout::kRequestSize])) + " " +
-         Hex(static_cast<std::uint32_t>(Read(request, at[layout::kReserved]))) + " " +
+         Hex(static_cast<std::uint32_t>(Read(request, at[layout::kCodePage]))) + " " +
          Hex(static_cast<std::uint32_t>(Read(request, at[layout::kFlags]))) + " " +
          text(ReadAddress<const Char>(request, at[layout::kWord])) + "|" +
          text(ReadAddress<const Char>(request, at[layout::kUnused1])) + "|" +

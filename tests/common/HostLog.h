@@ -38,7 +38,7 @@ struct ExpectedRow {
 // texts as UTF-8, records field by field (a profile record's data as hex bytes in memory order).
 std::string DecodeArgument(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
-// A find-in-files request as "32 0x10000 0x1004440 word||masks||ignore", read as the host reads it;
+// A find-in-files request as "32 0x170000 0x1004440 word||masks||ignore", read as the host reads it;
 // " padding!" follows when a byte between its fields is not zero. The texts of 2113 are narrow bytes,
 // shown as they are; those of 2114 wide text (the platform's wchar_t, UTF-16 on Windows), shown as
 // UTF-8.

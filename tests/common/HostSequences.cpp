@@ -89,7 +89,7 @@ std::vector<ExpectedRow> LoadDefaults() {
 }
 
 std::string FindInFilesRequest(const std::string& word, const std::string& masks, const std::string& ignore) {
-  return std::to_string(layout::kFindInFiles.bytes) + " 0x10000 0x1004440 " + word + "||" + masks + "||" +
+  return std::to_string(layout::kFindInFiles.bytes) + " 0x170000 0x1004440 " + word + "||" + masks + "||" +
          ignore;
 }
 

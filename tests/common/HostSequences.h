@@ -67,7 +67,8 @@ std::vector<ExpectedRow> SaveSetting(const std::string& key, int before, int aft
 std::vector<ExpectedRow> LoadDefaults();
 
 // The request of 2113 as DescribeRequest reads it: its size for the host the test is built for, the
-// two host-defined values, then the word, the masks and the ignore list.
+// code page (the ANSI one with the detection flags) and the host-defined flags, then the word, the
+// masks and the ignore list.
 std::string FindInFilesRequest(const std::string& word, const std::string& masks, const std::string& ignore);
 
 }  // namespace wordpluck::testing

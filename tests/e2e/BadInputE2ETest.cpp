@@ -489,29 +489,26 @@ TEST_F(BadInputE2ETest, DoubleClickOnAHostThatLies) {
   }
 }
 
-// A Ctrl+double-click whose document path, from 2106, is longer than the plug-in's buffer of 280
-// characters: the host fills all of it and leaves no terminator.
-TEST_F(BadInputE2ETest, FindInFilesWithAPathOf32767Characters) {
+// A Ctrl+double-click whose document path, from 2106, is as long as a path can be, or longer than the
+// plug-in's buffer of 32,768 characters: a host that fills all of it leaves no terminator, and names
+// no path that is known.
+TEST_F(BadInputE2ETest, FindInFilesWithAPathOf32767CharactersOrMore) {
   const testing::CurrentDirectoryIn inFolder(folder_.path());  // where ignoreext.txt is made
   ASSERT_TRUE(inFolder.switched());
+  const std::wstring folder = L"C:\\" + std::wstring(200, L'd') + L"\\";  // no such folder: nothing walked
   const struct {
     const char* name;
     std::wstring path;
     bool sent;
   } rows[] = {
-      // Cut at 279 characters, the name alone is 276 long: more than a name may be.
-      {"one long name", L"C:\\" + std::wstring(32764, L'n'), false},
-      // Cut at 279 characters, the folder and the first 70 characters of the name fit: the search
-      // goes on with the cut name: a host that fills the whole buffer has its path cut, not refused.
-      {"a long name in a short folder", L"C:\\" + std::wstring(200, L'd') + L"\\" + std::wstring(32563, L'n'),
-       true},
+      {"32,767 characters and the terminator", folder + std::wstring(32767 - folder.size(), L'n'), true},
+      {"past the buffer, no terminator in it", folder + std::wstring(40000, L'n'), false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    ASSERT_EQ(row.path.size(), 32767u);
     Begin();
     editor_.model.path = row.path;
-    editor_.model.fileNameRoom = 280;  // a host that fills the plug-in's whole buffer
+    editor_.model.fileNameRoom = 32768;  // a host that fills the plug-in's whole buffer
     keys::Press(VK_CONTROL);
     Bounded(row.name, [&] { DoubleClickIn(editor_, plugin_.OnEvents); });
     keys::Release(VK_CONTROL);
@@ -522,7 +519,7 @@ TEST_F(BadInputE2ETest, FindInFilesWithAPathOf32767Characters) {
       }
     if (!row.sent) {
       EXPECT_EQ(trace_.lines().size(), 7u);
-      EXPECT_EQ(trace_.lines().at(5), L"path too long for find in files\n");
+      EXPECT_EQ(trace_.lines().at(5), L"no path for find in files\n");
     }
   }
 }

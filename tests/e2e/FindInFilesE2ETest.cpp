@@ -2,7 +2,8 @@
 // folder tree made for the test (small files, sparse large ones, folders four levels deep), with the
 // process's current directory another folder of the test's own, where the plug-in keeps
 // "ignoreext.txt". The request arriving at 2113 is read back field by field, the whole sequence of
-// host messages and the trace are compared.
+// host messages and the trace are compared. The DLL's directory searches go through the rule Windows
+// has for a DLL (WindowsPathLimits), and a test fails when any was refused.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,10 +18,12 @@
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
+#include "e2e/GuardedHeap.h"
 #include "e2e/ImportPatch.h"
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
+#include "e2e/WindowsPathLimits.h"
 #include "host/HostMessages.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
@@ -149,6 +152,7 @@ class FindInFilesE2ETest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(plugin_.OnEvents, nullptr);
+    ASSERT_TRUE(windows_.installed()) << "the DLL imports no FindFirstFileExW or FindFirstFileW";
     ASSERT_NE(editor_.hwnd(), nullptr);
     ASSERT_TRUE(project_.made());
     ASSERT_TRUE(work_.made());
@@ -168,6 +172,14 @@ class FindInFilesE2ETest : public ::testing::Test {
   void TearDown() override {
     keys::ReleaseAll();
     DiscardQueuedMessages();
+    ExpectNoSearchRefused();
+  }
+
+  // Every directory search the DLL started was one that Windows takes.
+  void ExpectNoSearchRefused() {
+    for (const std::wstring& refused : windows_.refused())
+      ADD_FAILURE() << "Windows refuses " << Utf8(refused);
+    windows_.Clear();
   }
 
   // A fresh start: keys up, the queue empty, the DLL's last word forgotten, the named document of the
@@ -240,6 +252,7 @@ class FindInFilesE2ETest : public ::testing::Test {
   }
 
   PluginLibrary& plugin_ = PluginLibrary::Get();
+  WindowsPathLimits windows_{plugin_.module};
   FrameWindow frame_;
   MockEditor editor_{frame_.hwnd()};
   testing::TraceCapture trace_;
@@ -374,7 +387,7 @@ TEST_F(FindInFilesE2ETest, RequestIsTheRecordTheHostReadsNarrowOrWide) {
     ASSERT_EQ(raw.arrivals, 1) << "one request, of either kind";
     EXPECT_EQ(raw.message, c.message);
     EXPECT_EQ(raw.fields[0], testing::layout::kFindInFiles.bytes);
-    EXPECT_EQ(raw.fields[1], 0x00010000u);
+    EXPECT_EQ(raw.fields[1], 0x170000u) << "the ANSI code page as the fallback, with the detection flags";
     EXPECT_EQ(raw.fields[2], 0x01004440u);
     EXPECT_TRUE(raw.paddingZero);
     for (int i = 3; i < 8; ++i) EXPECT_NE(raw.fields[i], 0u) << "field " << i;
@@ -434,6 +447,7 @@ TEST_F(FindInFilesE2ETest, NarrowRequestIsInTheSystemsAnsiCodePage) {
     const RawRequest raw = RequestForWordOf(L"int " + c.word + L" = 0;", c.word);
     ASSERT_EQ(raw.arrivals, 1) << "one request, of either kind";
     EXPECT_EQ(raw.message, c.message);
+    EXPECT_EQ(raw.fields[1], 0x170000u) << "the files' code page does not follow the texts'";
     EXPECT_EQ(HexBytes(raw.texts[0]), HexBytes(c.wordSent));
     EXPECT_EQ(raw.texts[2], Folder() + "\\" + kCppMasks);
     EXPECT_EQ(HexBytes(raw.texts[4]), HexBytes(c.ignoreSent + ";document.cpp" + kLargeFilesIgnored));
@@ -474,6 +488,128 @@ TEST_F(FindInFilesE2ETest, LargeFileHeldOpenByAnotherProgramIsLeftOut) {
     EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), kAcceptedRows), editor_.log()));
     const Trace walk = Join(WalkTrace(), {DocumentFolder() + L"one\\two\\three\\writing.log:1048577bytes\n"});
     EXPECT_EQ(trace_.lines(), Join(Join(kDoubleClickTrace, {L"cpp type\n"}), Join(walk, {L"\n"})));
+  }
+}
+
+// A folder of exactly length characters below top: names of at most 200 characters, each a folder
+// Windows takes, made one below the other. Empty when top is already that long or a folder failed.
+std::wstring MakeFolderOfLength(const std::wstring& top, std::size_t length) {
+  std::wstring folder = top;
+  for (wchar_t c = L'a'; folder.size() < length; ++c) {
+    const std::size_t left = length - folder.size() - 1;  // after the separator
+    if (left == 0) return L"";                            // no room for a name
+    folder += L"\\" + std::wstring(std::min<std::size_t>(200, left), c);
+    if (!CreateDirectoryW(folder.c_str(), nullptr)) return L"";
+  }
+  return folder.size() == length ? folder : L"";
+}
+
+// Paths past MAX_PATH, with the directory search as Windows gives it: a document in a folder of 265
+// characters, from an editor that writes the whole path into 2106, and a large file two folders below
+// the document past 300 characters. The walk reaches both in the long form, every large file is left
+// out, and the paths in the trace are as the user knows them.
+TEST_F(FindInFilesE2ETest, LongPathsAreWalkedInTheLongFormAndTheirLargeFilesLeftOut) {
+  testing::TempFolder elsewhere;  // outside the project's tree
+  ASSERT_TRUE(elsewhere.made());
+  const std::wstring folder265 = MakeFolderOfLength(elsewhere.path(), 265);
+  ASSERT_EQ(folder265.size(), 265u) << "error " << GetLastError();
+  ASSERT_TRUE(testing::WriteFileBytes(folder265 + L"\\document.cpp", "int counter = 0;\r\n"));
+  ASSERT_TRUE(testing::MakeSparseFile(folder265 + L"\\big.bin", kMiB + 1));
+  // Last in the project's walk: "z..." comes after "one".
+  const std::wstring deep = std::wstring(150, L'z') + L"\\" + std::wstring(150, L'y');
+  ASSERT_TRUE(project_.MakeFolder(std::wstring(150, L'z')));
+  ASSERT_TRUE(project_.MakeFolder(deep));
+  const std::wstring deepFile = project_ / (deep + L"\\deep.bin");
+  ASSERT_GT(deepFile.size(), 300u);
+  ASSERT_TRUE(testing::MakeSparseFile(deepFile, kMiB + 1));
+
+  const struct {
+    const char* name;
+    std::wstring folder;  // the document's
+    std::string ignore;   // the ignore list of the request
+    Trace walked;         // among the walk's trace lines
+  } rows[] = {
+      {"a document in a folder of 265 characters",
+       folder265,
+       std::string(testing::kDefaultIgnoreList) + ";document.cpp;big.bin",
+       {folder265 + L"\\big.bin:1048577bytes\n", folder265 + L"\\document.cpp:18bytes\n"}},
+      {"a large file two folders down, past 300 characters",
+       project_.path(),
+       std::string(testing::kDefaultIgnoreList) + ";document.cpp" + kLargeFilesIgnored + ";deep.bin",
+       {deepFile + L":1048577bytes\n"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Begin(L"document.cpp");
+    editor_.model.path = row.folder + L"\\document.cpp";
+    editor_.model.fileNameRoom = 32768;  // an editor that supports long paths writes the whole path
+    windows_.Clear();
+
+    CtrlDoubleClick();
+
+    const std::string request =
+        testing::FindInFilesRequest(kWordText, Utf8(row.folder) + "\\\\" + kCppMasks, row.ignore);
+    EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), kAcceptedRows), editor_.log()));
+    for (const std::wstring& line : row.walked) {
+      EXPECT_NE(std::find(trace_.lines().begin(), trace_.lines().end(), line), trace_.lines().end())
+          << Utf8(line);
+    }
+    EXPECT_GE(windows_.longForms(), 1) << "the walk went past MAX_PATH";
+    ExpectNoSearchRefused();
+  }
+}
+
+// 2106 passes no size: an editor that supports long paths writes the whole path, here 300 characters,
+// into the buffer it is handed. The buffer holds it, and the guard bytes after it are untouched.
+TEST_F(FindInFilesE2ETest, EditorThatWritesALongPathInto2106FindsRoomForIt) {
+  const std::wstring name = L"document.cpp";
+  const std::wstring folder =
+      project_.path() + L"\\" + std::wstring(300 - project_.path().size() - 2 - name.size(), L'p');
+  const std::wstring path = folder + L"\\" + name;
+  ASSERT_EQ(path.size(), 300u);
+  GuardedHeap heap(plugin_.module);
+  ASSERT_TRUE(heap.installed()) << "the DLL imports no malloc or free from msvcrt.dll";
+  editor_.model.path = path;
+  editor_.model.fileNameRoom = 32768;
+  editor_.model.fileNameBufferHolds = [&heap](const void* buffer) {
+    return heap.RoomAt(buffer) / sizeof(WCHAR);
+  };
+
+  CtrlDoubleClick();
+  editor_.model.fileNameBufferHolds = nullptr;
+
+  EXPECT_EQ(heap.overruns(), 0) << "a block's guard bytes changed";
+  EXPECT_TRUE(heap.CheckLiveBlocks());
+  // The folder does not exist: nothing is walked, and the request names the document.
+  const std::string request =
+      testing::FindInFilesRequest(kWordText, Utf8(folder) + "\\\\" + kCppMasks,
+                                  std::string(testing::kDefaultIgnoreList) + ";document.cpp");
+  EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), kAcceptedRows), editor_.log()));
+}
+
+// The model of Windows' directory search: what it refuses, and what it takes on to the system.
+TEST(WindowsPathLimits, RefusesWhatWindowsRefusesOfADll) {
+  const std::wstring share = L"\\\\server\\share\\";
+  const struct {
+    const char* name;
+    std::wstring path;
+    DWORD error;
+  } rows[] = {
+      {"259 characters", L"C:\\" + std::wstring(256, L'a'), 0},
+      {"260 characters", L"C:\\" + std::wstring(257, L'a'), ERROR_FILENAME_EXCED_RANGE},
+      {"a share of 260 characters", share + std::wstring(260 - share.size(), L'a'),
+       ERROR_FILENAME_EXCED_RANGE},
+      {"a relative name", L"ignoreext.txt", 0},
+      {"the long form of 1,000 characters", L"\\\\?\\C:\\" + std::wstring(993, L'a'), 0},
+      {"the long form of a share", L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'a'), 0},
+      {"the long form with a slash", L"\\\\?\\C:\\a/b", ERROR_INVALID_NAME},
+      {"the long form with two separators in a row", L"\\\\?\\C:\\a\\\\b", ERROR_INVALID_NAME},
+      {"the long form of a share with two separators in a row", L"\\\\?\\UNC\\server\\\\share",
+       ERROR_INVALID_NAME},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(WindowsPathLimits::Refusal(row.path.c_str()), row.error);
   }
 }
 

@@ -1,7 +1,8 @@
-// The document path 2106 answers: any length (past the plug-in's 280-character buffer, so without a
-// terminator), any characters (separators, dots, a drive or none, NUL, lone surrogates), driven
-// through a Ctrl+double-click. The folder the path names can exist, holding the document, a large
-// file and a subfolder, so the walk runs over it.
+// The document path 2106 answers: any length (written by a host that stops at MAX_PATH, or by one that
+// fills the plug-in's whole buffer of 32,768 characters, then without a terminator), any characters
+// (separators, dots, a drive or none, NUL, lone surrogates), driven through a Ctrl+double-click. The
+// folder the path names can exist, holding the document, a large file and a subfolder, so the walk
+// runs over it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@ void Run(FuzzInput& in) {
   h.app.settings().flag(Setting::IgnoreSelf) = setup & 1;
   h.app.settings().flag(Setting::IgnoreLarge) = ((setup >> 1) & 1) == 0;
   h.app.settings().flag(Setting::CtrlorAlt) = ((setup >> 2) & 1) == 0;
+  h.platform.editor.fileNameRoom = (setup & 16) != 0 ? 32768 : 260;
   files.AddFile(L"C:\\work\\ignoreext.txt", "*.obj");
 
   // The rest of the input is the path, two bytes a unit.

@@ -23,9 +23,10 @@ constexpr std::uint64_t kMiB = 1048576;
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 
 // The request as DescribeRequest gives it: its size (32 bytes for the 32-bit host, 56 for the 64-bit
-// one), the two host-defined values, then the texts.
+// one), the code page (the ANSI one, the files' own encoding detected) and the host-defined flags,
+// then the texts.
 std::string Request(const std::string& word, const std::string& masks, const std::string& ignore) {
-  return std::to_string(layout::kFindInFiles.bytes) + " 0x10000 0x1004440 " + word + "||" + masks + "||" +
+  return std::to_string(layout::kFindInFiles.bytes) + " 0x170000 0x1004440 " + word + "||" + masks + "||" +
          ignore;
 }
 
@@ -150,22 +151,45 @@ TEST(FindInFilesCases, EachListedFileIsTracedWithItsSizeAndTheLargeOnesAreAddedB
                     "*.obj;main.cpp;big.dat;big.dat;growing.log;huge.iso;locked.db;over.bin;vast.img"));
 }
 
-TEST(FindInFilesCases, LargeFileWhosePathDoesNotFitTheSplitIsLeftOutAndTheRestGoOn) {
-  FindInFilesHarness h;
-  // The directory part of "C:\src\proj\<sub>\name" is "\src\proj\" (10), <sub> and a backslash. The
-  // deeper of the two folders is past MAX_PATH as well, and is searched in the long form.
-  const std::wstring fits(244, L'f');
-  const std::wstring tooDeep(245, L'g');
-  h.files.AddFileOfSize(L"C:\\src\\proj\\" + fits + L"\\in.bin", 2 * kMiB);
-  h.files.AddFileOfSize(L"C:\\src\\proj\\" + tooDeep + L"\\out.bin", 2 * kMiB);
-  h.files.AddFileOfSize(L"C:\\src\\proj\\" + std::wstring(255, L'm') + L".bin", 2 * kMiB);
-  h.files.AddFileOfSize(L"C:\\src\\proj\\" + std::wstring(256, L'n') + L".bin", 2 * kMiB);
-  h.files.AddFileOfSize(L"C:\\src\\proj\\z.bin", 2 * kMiB);
-  h.Find();
+// A large file goes into the ignore list by its name and extension however long its path: around
+// the 255 characters of the old split buffers, past MAX_PATH (where the walk lists it through the long
+// form), and past 300 characters two folders down, on a drive or a share.
+TEST(FindInFilesCases, LargeFileIsAddedByNameWhateverTheLengthOfItsPath) {
+  const std::wstring a150(150, L'a');
+  const std::wstring b150(150, L'b');
+  const struct {
+    const char* name;
+    std::wstring document;
+    std::wstring large;  // its path
+    std::string added;   // to the ignore list after the document's name
+  } rows[] = {
+      // The directory part of "C:\src\proj\<sub>\name" is "\src\proj\" (10), <sub> and a backslash.
+      {"directory part of 255", L"C:\\src\\proj\\main.cpp",
+       L"C:\\src\\proj\\" + std::wstring(244, L'f') + L"\\in.bin", "in.bin"},
+      {"directory part of 256", L"C:\\src\\proj\\main.cpp",
+       L"C:\\src\\proj\\" + std::wstring(245, L'g') + L"\\out.bin", "out.bin"},
+      {"name of 256", L"C:\\src\\proj\\main.cpp", L"C:\\src\\proj\\" + std::wstring(252, L'l') + L".bin",
+       std::string(252, 'l') + ".bin"},
+      {"extension of 256", L"C:\\src\\proj\\main.cpp", L"C:\\src\\proj\\l." + std::wstring(255, L'e'),
+       "l." + std::string(255, 'e')},
+      {"two folders down, past 300", L"C:\\src\\proj\\main.cpp",
+       L"C:\\src\\proj\\" + a150 + L"\\" + b150 + L"\\big.bin", "big.bin"},
+      {"two folders down on a share, past 300", L"\\\\server\\share\\main.cpp",
+       L"\\\\server\\share\\" + a150 + L"\\" + b150 + L"\\big.bin", "big.bin"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FindInFilesHarness h;
+    h.platform.editor.path = row.document;
+    h.files.AddFileOfSize(row.document, 100);
+    h.files.AddFileOfSize(row.large, 2 * kMiB);
+    h.Find();
 
-  EXPECT_EQ(h.platform.traces.size(), 7u) << "the type and every file, the skipped ones included";
-  EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks,
-                                  "*.obj;main.cpp;in.bin;" + std::string(255, 'm') + ".bin;z.bin"));
+    EXPECT_EQ(h.Output(), (std::vector<std::string>{"cpp type\n", Utf8(row.large) + ":2097152bytes\n",
+                                                    Utf8(row.document) + ":100bytes\n"}));
+    const std::string sent = h.Sent2113();
+    EXPECT_EQ(sent.substr(sent.rfind("||") + 2), "*.obj;main.cpp;" + row.added);
+  }
 }
 
 // An ignore list that can be neither read nor made says so in the trace, and the default list applies.
@@ -227,33 +251,25 @@ TEST(FindInFilesCases, IgnoreSelfAndIgnoreLargeEachAddTheirOwnPart) {
 }
 
 // Without a full path there is no folder to search: nothing is read, walked or sent. The editor
-// answers a document never saved with its title.
-TEST(FindInFilesCases, DocumentPathThatIsNotFullOrDoesNotFitTheSplitGivesUpWithATrace) {
-  const std::wstring dir253(253, L'd');
-  const char* const kTooLong = "path too long for find in files\n";
-  const char* const kNoPath = "no path for find in files\n";
+// answers a document never saved with its title; an answer that fills the whole buffer of 32,768
+// characters has no terminator, and names no path that is known.
+TEST(FindInFilesCases, DocumentPathThatIsNotFullGivesUpWithATrace) {
   const struct {
     const char* name;
     std::wstring path;
-    const char* trace;  // null: the request is sent
+    std::size_t room;  // the characters the host writes at most
   } rows[] = {
-      {"empty", L"", kNoPath},
-      {"the title of an untitled document", L"Untitled-1", kNoPath},
-      {"a title in Japanese", L"\u7121\u984c1", kNoPath},
-      {"a relative path", L"proj\\main.cpp", kNoPath},
-      {"a path from the root of the current drive", L"\\proj\\main.cpp", kNoPath},
-      {"a drive without a separator", L"C:main.cpp", kNoPath},
-      {"a server without a share", L"\\\\server", kNoPath},
-      {"a server and a separator", L"\\\\server\\", kNoPath},
-      {"a device path", L"\\\\.\\C:\\main.cpp", kNoPath},
-      {"a share", L"\\\\server\\share\\main.cpp", nullptr},
-      {"a drive with a forward slash", L"c:/proj/main.cpp", nullptr},
-      {"directory part of 255", L"C:\\" + dir253 + L"\\x.c", nullptr},
-      {"directory part of 256", L"C:\\" + dir253 + L"d\\x.c", kTooLong},
-      {"name of 255", L"C:\\" + std::wstring(255, L'n') + L".c", nullptr},
-      {"name of 256", L"C:\\" + std::wstring(256, L'n') + L".c", kTooLong},
-      {"extension of 255", L"C:\\x." + std::wstring(254, L'e'), nullptr},
-      {"extension of 256", L"C:\\x." + std::wstring(255, L'e'), kTooLong},
+      {"empty", L"", 260},
+      {"the title of an untitled document", L"Untitled-1", 260},
+      {"a title in Japanese", L"\u7121\u984c1", 260},
+      {"a relative path", L"proj\\main.cpp", 260},
+      {"a path from the root of the current drive", L"\\proj\\main.cpp", 260},
+      {"a drive without a separator", L"C:main.cpp", 260},
+      {"a server without a share", L"\\\\server", 260},
+      {"a server and a separator", L"\\\\server\\", 260},
+      {"a device path", L"\\\\.\\C:\\main.cpp", 260},
+      {"a full path that fills the whole buffer, no terminator in it",
+       L"C:\\" + std::wstring(200, L'd') + L"\\" + std::wstring(40000, L'n'), 32768},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -261,15 +277,59 @@ TEST(FindInFilesCases, DocumentPathThatIsNotFullOrDoesNotFitTheSplitGivesUpWithA
     h.files.AddFolder(L"C:\\");
     h.files.AddFileOfSize(L"C:\\big.bin", 2 * kMiB);
     h.platform.editor.path = row.path;
+    h.platform.editor.fileNameRoom = row.room;
     h.Find();
 
-    EXPECT_EQ(h.Sent(2113), row.trace == nullptr ? 1 : 0);
-    if (row.trace != nullptr) {
-      EXPECT_TRUE(SequenceMatches({{2106, 280, ""}}, h.platform.editor.log()));
-      EXPECT_EQ(h.Output(), std::vector<std::string>{row.trace});
-      EXPECT_EQ(h.Calls(SeamCall::FileExists), 0) << "the ignore file is not read";
-      EXPECT_EQ(h.Calls(SeamCall::FindFirstFileExW), 0) << "nothing is walked";
-    }
+    EXPECT_TRUE(SequenceMatches({{2106, 280, ""}}, h.platform.editor.log()));
+    EXPECT_EQ(h.Output(), std::vector<std::string>{"no path for find in files\n"});
+    EXPECT_EQ(h.Calls(SeamCall::FileExists), 0) << "the ignore file is not read";
+    EXPECT_EQ(h.Calls(SeamCall::FindFirstFileExW), 0) << "nothing is walked";
+  }
+}
+
+// A document gets its request however long its path, from an editor that writes the whole path into
+// 2106's buffer: the folder goes into the masks as it is, the document's name and the large file
+// beside it into the ignore list.
+TEST(FindInFilesCases, DocumentPathOfAnyLengthGetsItsRequest) {
+  const std::wstring folder100(100, L'f');
+  std::wstring share1000 = L"\\\\server\\share\\";  // 1,000 characters: nine folders of 100 and one of 75
+  for (int i = 0; i < 9; ++i) share1000 += folder100 + L"\\";
+  share1000 += std::wstring(75, L'h') + L"\\";
+  const struct {
+    const char* name;
+    std::wstring folder;    // with its backslash
+    std::wstring document;  // name and extension
+    bool cpp;
+  } rows[] = {
+      {"a share", L"\\\\server\\share\\", L"main.cpp", true},
+      {"a drive with a forward slash", L"c:/proj/", L"main.cpp", true},
+      {"directory part of 255", L"C:\\" + std::wstring(253, L'd') + L"\\", L"x.c", true},
+      {"directory part of 256", L"C:\\" + std::wstring(254, L'd') + L"\\", L"x.c", true},
+      {"a folder of 265 characters",
+       L"C:\\" + folder100 + L"\\" + folder100 + L"\\" + std::wstring(60, L'g') + L"\\", L"main.cpp", true},
+      {"a folder of 1,000 characters on a share", share1000, L"main.cpp", true},
+      {"name of 256", L"C:\\", std::wstring(256, L'n') + L".c", true},
+      {"extension of 256", L"C:\\", L"x." + std::wstring(255, L'e'), false},
+      {"a path of 32,767 characters", L"C:\\" + std::wstring(200, L'd') + L"\\", std::wstring(32563, L'n'),
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FindInFilesHarness h;
+    const std::wstring path = row.folder + row.document;
+    h.platform.editor.path = path;
+    h.platform.editor.fileNameRoom = path.size() + 1;
+    h.files.AddFolder(row.folder);
+    h.files.AddFileOfSize(path, 100);
+    h.files.AddFileOfSize(row.folder + L"big.bin", 2 * kMiB);
+    h.Find();
+
+    const std::string masks = Utf8(row.folder) + "\\" + (row.cpp ? kCppMasks : "*.*");
+    EXPECT_TRUE(SequenceMatches(
+        Join(
+            {{2106, 280, ""}, {2113, 0, Request("words", masks, "*.obj;" + Utf8(row.document) + ";big.bin")}},
+            kAfterAccepted),
+        h.platform.editor.log()));
   }
 }
 
@@ -299,18 +359,6 @@ TEST(FindInFilesCases, FakeHostFailsTheTestFor2106AskingAnythingButTheCurrentFil
   h.platform.editor.path = L"C:\\d\\f.txt";
   h.hostWindow.SendAddress(host::kGetInformation, 280, buffer);
   EXPECT_EQ(std::wstring(buffer), L"C:\\d\\f.txt");
-}
-
-TEST(FindInFilesCases, PathThatFillsTheHostsWholeBufferIsCutAt279Characters) {
-  FindInFilesHarness h;
-  h.app.settings().flag(Setting::IgnoreLarge) = 0;
-  // 254 characters up to the name, then more than the buffer holds: the host writes no terminator.
-  h.platform.editor.fileNameRoom = 280;
-  h.platform.editor.path = L"C:\\" + std::wstring(250, L'd') + L"\\main.cpp" + std::wstring(100, L'x');
-  h.Find();
-
-  const std::string sent = h.Sent2113();
-  EXPECT_EQ(sent.substr(sent.rfind("||") + 2), "*.obj;main.cpp" + std::string(17, 'x'));
 }
 
 // The word, the masks and the ignore list go as narrow text with 2113 when the system's ANSI code page

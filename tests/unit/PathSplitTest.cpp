@@ -1,7 +1,7 @@
-// SplitPath: drive, directory, name and extension by the C runtime's rules, into the buffers of the
-// find in files, and a part that does not fit reported instead of ending the process.
+// SplitPath: drive, directory, name and extension by the C runtime's rules, for paths of any length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/HostLog.h"
@@ -41,50 +41,78 @@ TEST(SplitPath, PartsFollowTheRuntimesRules) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.path));
-    PathParts parts;
-    EXPECT_TRUE(SplitPath(row.path.c_str(), parts));
-    EXPECT_EQ(Parts(parts), row.parts);
+    EXPECT_EQ(Parts(SplitPath(row.path.c_str())), row.parts);
   }
 }
 
-TEST(SplitPath, PartOverItsBufferIsReportedAndLeavesEveryPartEmpty) {
+// A path of exactly length characters that starts with root, in which part is the one that grows:
+// the directory (folders of at most 100 characters), the name or the extension. The parts it was made
+// of are what the split must give back.
+enum class Grows { Directory, Name, Extension };
+struct MadePath {
+  std::wstring path;
+  std::string parts;  // drive|directory|name|extension
+};
+MadePath MakePath(const std::wstring& drive, const std::wstring& root, std::size_t length, Grows part) {
+  std::wstring directory = root;
+  std::wstring name = L"file";
+  std::wstring extension = L".txt";
+  const std::size_t fixed = drive.size() + root.size();
+  switch (part) {
+    case Grows::Directory: {
+      // Folders of 100 characters, each with its separator, the last one as long as what is left.
+      std::size_t left = length - fixed - name.size() - extension.size();
+      for (wchar_t c = L'a'; left > 0; ++c) {
+        const std::size_t folder = std::min<std::size_t>(100, left - 1);
+        directory += std::wstring(folder, c) + L"\\";
+        left -= folder + 1;
+      }
+      break;
+    }
+    case Grows::Name:
+      name = std::wstring(length - fixed - extension.size(), L'n');
+      break;
+    case Grows::Extension:
+      name = L"f";
+      extension = L"." + std::wstring(length - fixed - name.size() - 1, L'e');
+      break;
+  }
+  return {drive + directory + name + extension,
+          Utf8(drive) + "|" + Utf8(directory) + "|" + Utf8(name) + "|" + Utf8(extension)};
+}
+
+// Whatever the length: around the old split buffers (255, 256), around MAX_PATH (259, 260), around the
+// editor's 280-character buffer and beyond, for a drive, a share and the long forms.
+TEST(SplitPath, PathOfAnyLengthSplitsWhole) {
   const struct {
     const char* name;
-    std::wstring path;
-    bool fits;
-  } rows[] = {
-      {"directory of 255", L"C:\\" + std::wstring(253, L'd') + L"\\n.e", true},
-      {"directory of 256", L"C:\\" + std::wstring(254, L'd') + L"\\n.e", false},
-      {"name of 255", L"C:\\" + std::wstring(255, L'n') + L".e", true},
-      {"name of 256", L"C:\\" + std::wstring(256, L'n') + L".e", false},
-      {"extension of 255", L"C:\\n." + std::wstring(254, L'e'), true},
-      {"extension of 256", L"C:\\n." + std::wstring(255, L'e'), false},
-      {"each part of 255",
-       L"C:\\" + std::wstring(253, L'd') + L"\\" + std::wstring(255, L'n') + L"." + std::wstring(254, L'e'),
-       true},
-      // Without a drive the directory part starts at the first character.
-      {"directory of 256 without a drive", L"\\" + std::wstring(254, L'd') + L"\\n", false},
+    std::wstring drive;
+    std::wstring root;
+  } forms[] = {
+      {"drive", L"C:", L"\\"},
+      {"share", L"", L"\\\\server\\share\\"},
+      {"long form", L"", L"\\\\?\\C:\\"},
+      {"long form of a share", L"", L"\\\\?\\UNC\\server\\share\\"},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    PathParts parts;
-    std::wstring(3, L'#').copy(parts.drive, 3);  // stale text must not survive a failed split
-    EXPECT_EQ(SplitPath(row.path.c_str(), parts), row.fits);
-    if (row.fits) {
-      const std::string joined =
-          Utf8(parts.drive) + Utf8(parts.directory) + Utf8(parts.name) + Utf8(parts.extension);
-      EXPECT_EQ(joined, Utf8(row.path));
-    } else {
-      EXPECT_EQ(Parts(parts), "|||");
+  const std::size_t lengths[] = {255, 256, 259, 260, 279, 300, 1000};
+  const struct {
+    const char* name;
+    Grows part;
+  } parts[] = {{"directory", Grows::Directory}, {"name", Grows::Name}, {"extension", Grows::Extension}};
+  for (const auto& form : forms) {
+    for (const std::size_t length : lengths) {
+      for (const auto& part : parts) {
+        SCOPED_TRACE(::testing::Message()
+                     << form.name << ", " << length << " characters, long " << part.name);
+        const MadePath made = MakePath(form.drive, form.root, length, part.part);
+        ASSERT_EQ(made.path.size(), length);
+        EXPECT_EQ(Parts(SplitPath(made.path.c_str())), made.parts);
+      }
     }
   }
 }
 
-TEST(SplitPath, NoPathIsReported) {
-  PathParts parts;
-  EXPECT_FALSE(SplitPath(nullptr, parts));
-  EXPECT_EQ(Parts(parts), "|||");
-}
+TEST(SplitPath, NullPathHasFourEmptyParts) { EXPECT_EQ(Parts(SplitPath(nullptr)), "|||"); }
 
 }  // namespace
 }  // namespace wordpluck::testing

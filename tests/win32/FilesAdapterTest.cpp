@@ -107,19 +107,23 @@ std::string Parts(const wchar_t* drive, const wchar_t* directory, const wchar_t*
   return Utf8(drive) + "|" + Utf8(directory) + "|" + Utf8(name) + "|" + Utf8(extension);
 }
 
-// The runtime's split into the buffers of the find in files: its parts, or "error <n>".
+// The runtime's split, with room for a part of any path Windows has: its parts, or "error <n>".
 std::string RuntimeSplit(const std::wstring& path) {
-  wchar_t drive[3], directory[256], name[256], extension[256];
+  constexpr std::size_t kRoom = 32768;
+  wchar_t drive[3];
+  const auto directory = std::make_unique<wchar_t[]>(kRoom);
+  const auto name = std::make_unique<wchar_t[]>(kRoom);
+  const auto extension = std::make_unique<wchar_t[]>(kRoom);
   QuietInvalidParameters quiet;
-  const errno_t error = _wsplitpath_s(path.c_str(), drive, 3, directory, 256, name, 256, extension, 256);
+  const errno_t error = _wsplitpath_s(path.c_str(), drive, 3, directory.get(), kRoom, name.get(), kRoom,
+                                      extension.get(), kRoom);
   if (error != 0) return "error " + std::to_string(error);
-  return Parts(drive, directory, name, extension);
+  return Parts(drive, directory.get(), name.get(), extension.get());
 }
 
 std::string OurSplit(const std::wstring& path) {
-  PathParts parts;
-  if (!SplitPath(path.c_str(), parts)) return "error " + std::to_string(ERANGE);
-  return Parts(parts.drive, parts.directory, parts.name, parts.extension);
+  const PathParts parts = SplitPath(path.c_str());
+  return Parts(parts.drive.c_str(), parts.directory.c_str(), parts.name.c_str(), parts.extension.c_str());
 }
 
 // The only file of folder as the walk lists it.
@@ -364,7 +368,7 @@ TEST(FilesAdapter, WalkOfARealTreeListsThreeLevelsBelowItsTopWithSingleSeparator
   EXPECT_TRUE(CollectFiles(files, 0, folder / L"missing\\").empty());
 }
 
-TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheSplitLimitsAreListedMeasuredAndSplitOrRefused) {
+TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheOldSplitLimitsAreListedMeasuredAndSplit) {
   TempFolder folder;
   // The walk's top ends in a backslash, as the document's folder does; a listed path then has a
   // directory part of (top without "C:") + the subfolder + a backslash.
@@ -389,14 +393,12 @@ TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheSplitLimitsAreListedMeasuredAn
 
   const struct {
     std::wstring path;
-    std::size_t directoryLength;  // 0: does not fit
-  } rows[] = {{expected[0], 255}, {expected[1], 0}, {expected[2], top.size() - 2}};
+    std::size_t directoryLength;
+  } rows[] = {{expected[0], 255}, {expected[1], 256}, {expected[2], top.size() - 2}};
   for (const ListedFile& file : listed) EXPECT_EQ(file.size, 2 * kMiB) << Utf8(file.path);
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.path));
-    PathParts parts;
-    EXPECT_EQ(SplitPath(row.path.c_str(), parts), row.directoryLength != 0);
-    EXPECT_EQ(std::wstring(parts.directory).size(), row.directoryLength);
+    EXPECT_EQ(SplitPath(row.path.c_str()).directory.size(), row.directoryLength);
     EXPECT_EQ(OurSplit(row.path), RuntimeSplit(row.path));
   }
 }
@@ -453,6 +455,13 @@ TEST(FilesAdapter, SplitPathAgreesWithTheRuntimesSplitter) {
       L"C:\\" + std::wstring(254, L'd') + L"\\n.e",
       L"C:\\" + std::wstring(256, L'n') + L".e",
       L"C:\\n." + std::wstring(255, L'e'),
+      // At MAX_PATH and past the editor's old buffer, on a drive, a share and in the long form.
+      L"C:\\" + std::wstring(120, L'a') + L"\\" + std::wstring(120, L'b') + L"\\" + std::wstring(13, L'c') +
+          L".d",
+      L"\\\\server\\share\\" + std::wstring(150, L'a') + L"\\" + std::wstring(150, L'b') + L"\\f.txt",
+      L"\\\\?\\C:\\" + std::wstring(200, L'a') + L"\\" + std::wstring(200, L'b') + L"\\" +
+          std::wstring(590, L'c'),
+      L"\\\\?\\UNC\\server\\share\\" + std::wstring(250, L'a') + L"\\n." + std::wstring(250, L'e'),
   };
   for (const auto& path : paths) {
     SCOPED_TRACE(Utf8(path));
