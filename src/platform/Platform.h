@@ -49,6 +49,10 @@ class MessageService {
   // threads and programs sent to the thread's windows and leaves the queue as it was, posted messages,
   // input and a pending quit included. True when a message waits in the queue.
   virtual bool PeekMessageNoRemoveW() = 0;
+  // RedrawWindow(GetAncestor(window, GA_ROOT), no rectangle, no region, RDW_UPDATENOW |
+  // RDW_ALLCHILDREN): paints now, through WM_PAINT sent to each window procedure, whatever waits to be
+  // painted in the top-level window that window belongs to and in all its children.
+  virtual void PaintTopLevelNow(WindowHandle window) = 0;
   // TranslateMessage, then DispatchMessageW, for a message PeekMessageW took.
   virtual void TranslateAndDispatchMessageW(const ThreadMessage& taken) = 0;
   // MsgWaitForMultipleObjectsEx on no handles for up to milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE:

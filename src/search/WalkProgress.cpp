@@ -88,8 +88,11 @@ void WalkProgress::ShowEnd(End end) {
   }
 }
 
+// A status bar paints its new text only at its next WM_PAINT, and the walk dispatches none: it is
+// painted at once, with whatever else of the editor's window waits to be, so the user sees it.
 void WalkProgress::Show(const std::wstring& text) {
   host_.SendAddress(host::kSetStatusText, 0, text.c_str());
+  messages_.PaintTopLevelNow(host_.handle());
   shown_ = true;
 }
 

@@ -1,7 +1,7 @@
 // What a find in files does beside its long walk of the document's folder tree, paced by the system's
 // clock: it keeps the editor answering the messages other threads and programs send its windows, lets
 // Esc call the walk off, and, once the walk has taken half a second, shows on the editor's status bar
-// how far it has come and then how it ended.
+// how far it has come and then how it ended, painted as it is written.
 #pragma once
 
 #include <cstddef>

@@ -89,6 +89,12 @@ bool FakePlatform::PeekMessageNoRemoveW() {
   return QueueLength() > 0;
 }
 
+void FakePlatform::PaintTopLevelNow(WindowHandle window) {
+  Record(SeamCall::PaintTopLevelNow);
+  EXPECT_EQ(window, kHostWindow) << "painted another window than the host's";
+  paintedAtMs.push_back(nowMs);
+}
+
 void FakePlatform::TranslateAndDispatchMessageW(const ThreadMessage& taken) {
   Record(SeamCall::TranslateAndDispatchMessageW);
   if (taken.message == kQuitMessage) {

@@ -79,6 +79,8 @@ class FakePlatform : public Platform,
   // takes nothing from the queue.
   std::function<void()> whileAnsweringSent;
   std::vector<std::uint64_t> answeredAtMs;
+  // The clock's time of every PaintTopLevelNow, which must name the host's window.
+  std::vector<std::uint64_t> paintedAtMs;
 
   // WaitForInput answers true at once while a message waits. Otherwise whileWaiting runs, standing for
   // the time the wait lasts (it may Post what arrives meanwhile), and the answer is whether anything
@@ -137,6 +139,7 @@ class FakePlatform : public Platform,
                              std::intptr_t lParam) override;
   bool PeekMessageW(ThreadMessage& taken) override;
   bool PeekMessageNoRemoveW() override;
+  void PaintTopLevelNow(WindowHandle window) override;
   void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
   void PostQuitMessage(int exitCode) override;

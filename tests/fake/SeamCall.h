@@ -17,6 +17,7 @@ namespace wordpluck::testing {
   FAULT(SendMessageA)                     \
   CALL(PeekMessageW)                      \
   CALL(PeekMessageNoRemoveW)              \
+  CALL(PaintTopLevelNow)                  \
   CALL(TranslateAndDispatchMessageW)      \
   FAULT(WaitForInput)                     \
   CALL(PostQuitMessage)                   \

@@ -117,6 +117,10 @@ TEST(WalkProgress, StatusBarShowsTheProgressOfAWalkOnceItHasTakenHalfASecond) {
     SCOPED_TRACE(Describe(texts));
 
     EXPECT_EQ(h.Sent(host::kFindInFiles), 1);
+    // The walk dispatches no WM_PAINT: each text is painted as it is written.
+    std::vector<std::uint64_t> writtenAtMs;
+    for (const auto& status : texts) writtenAtMs.push_back(status.atMs);
+    EXPECT_EQ(h.platform.paintedAtMs, writtenAtMs);
     if (!row.shows) {
       EXPECT_TRUE(texts.empty());
       continue;

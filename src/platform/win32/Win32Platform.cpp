@@ -31,6 +31,11 @@ bool Win32Platform::PeekMessageNoRemoveW() {
   return ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
 }
 
+void Win32Platform::PaintTopLevelNow(WindowHandle window) {
+  ::RedrawWindow(::GetAncestor(ToNative<HWND>(window), GA_ROOT), nullptr, nullptr,
+                 RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void Win32Platform::TranslateAndDispatchMessageW(const ThreadMessage& taken) {
   MSG msg = {};
   msg.hwnd = ToNative<HWND>(taken.window);

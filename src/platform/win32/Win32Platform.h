@@ -22,6 +22,7 @@ class Win32Platform final : public Platform,
                              std::intptr_t lParam) override;
   bool PeekMessageW(ThreadMessage& taken) override;
   bool PeekMessageNoRemoveW() override;
+  void PaintTopLevelNow(WindowHandle window) override;
   void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
   void PostQuitMessage(int exitCode) override;
