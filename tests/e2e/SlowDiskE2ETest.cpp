@@ -3,12 +3,14 @@
 // some seven seconds, as a network share may. Meanwhile a thread of the test sends the editor's
 // window WM_NULL every 100 ms with a time-out and times each answer, as Windows does before it marks a
 // window "Not Responding"; the status texts the editor's window receives are timed; Esc is pressed
-// with SendInput, the editor's window in front, as a user presses it.
+// with SendInput, as a user presses it, with the editor's window in front and with another program's.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -168,6 +170,92 @@ std::string Describe(const std::vector<ArrivalClock::Arrival>& arrivals, double 
   return out;
 }
 
+// A window of another program, as far as the keyboard goes: a top-level window of a thread of its own,
+// brought to the front by that thread, which pumps its messages until the window goes.
+class OtherProgramWindow {
+ public:
+  OtherProgramWindow() : thread_([this] { Run(); }) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    made_.wait(lock, [this] { return done_; });
+  }
+  ~OtherProgramWindow() {
+    if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+  OtherProgramWindow(const OtherProgramWindow&) = delete;
+  OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+  HWND hwnd() const { return window_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  void Run() {
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = &WindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"WordpluckTestOtherProgram";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"another program", WS_OVERLAPPEDWINDOW, 200,
+                                  200, 300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (window != nullptr) {
+      ShowWindow(window, SW_SHOW);
+      SetForegroundWindow(window);
+      SetFocus(window);
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      window_ = window;
+      done_ = true;
+    }
+    made_.notify_one();
+    MSG msg;
+    while (window != nullptr && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable made_;
+  bool done_ = false;
+  HWND window_ = nullptr;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
+// Presses Esc through the system's input at the given time, for as long as a quick press lasts; says
+// when and whether the system took it.
+class EscAt {
+ public:
+  explicit EscAt(double atMs)
+      : thread_([this, atMs] {
+          while (NowMs() < atMs) Sleep(5);
+          INPUT key = {};
+          key.type = INPUT_KEYBOARD;
+          key.ki.wVk = VK_ESCAPE;
+          pressedAtMs_ = NowMs();
+          sent_ = SendInput(1, &key, sizeof key) == 1;
+          Sleep(80);
+          key.ki.dwFlags = KEYEVENTF_KEYUP;
+          SendInput(1, &key, sizeof key);
+        }) {}
+  ~EscAt() { Join(); }
+  EscAt(const EscAt&) = delete;
+  EscAt& operator=(const EscAt&) = delete;
+
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  // Once joined.
+  double pressedAtMs() const { return pressedAtMs_; }
+  bool sent() const { return sent_; }
+
+ private:
+  double pressedAtMs_ = 0;
+  bool sent_ = false;
+  std::thread thread_;
+};
+
 class SlowDiskE2ETest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -293,27 +381,15 @@ TEST_F(SlowDiskE2ETest, EscPressedDuringTheWalkCallsItOffPromptly) {
   ArrivalClock clock(editor_.hwnd());
   ASSERT_TRUE(clock.installed());
   Pinger pinger(editor_.hwnd());
-  double escAt = 0;
-  bool sent = false;
-  const double planned = NowMs() + 2000;
-  std::thread user([&] {
-    while (NowMs() < planned) Sleep(5);
-    INPUT key = {};
-    key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_ESCAPE;
-    escAt = NowMs();
-    sent = SendInput(1, &key, sizeof key) == 1;
-    Sleep(80);  // as long as a quick press lasts
-    key.ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(1, &key, sizeof key);
-  });
+  EscAt user(NowMs() + 2000);
   const double start = CtrlDoubleClick();
-  user.join();
+  user.Join();
   pinger.Stop();
   const auto texts = clock.StatusTexts();
   SCOPED_TRACE(Describe(clock.arrivals(), start));
+  const double escAt = user.pressedAtMs();
 
-  ASSERT_TRUE(sent) << "the system refused the key";
+  ASSERT_TRUE(user.sent()) << "the system refused the key";
   EXPECT_LE(endMs_ - escAt, kCalledOffWithinMs) << "the walk went on after Esc";
   EXPECT_EQ(editor_.model.Count(host::kFindInFiles) + editor_.model.Count(host::kFindInFilesWide), 0);
   EXPECT_EQ(editor_.model.Count(host::kSetCaret), 0) << "the selection was not touched";
@@ -327,6 +403,23 @@ TEST_F(SlowDiskE2ETest, EscPressedDuringTheWalkCallsItOffPromptly) {
   EXPECT_EQ(lines[lines.size() - 2], L"find in files called off\n");
   EXPECT_EQ(lines.back(), L"\n");
   ExpectEveryPingAnswered(pinger, start);
+}
+
+// Esc pressed while another program's window is in front goes to that program: the walk goes on to
+// its request and the copy.
+TEST_F(SlowDiskE2ETest, EscPressedInAnotherProgramLeavesTheWalkAlone) {
+  OtherProgramWindow other;
+  ASSERT_NE(other.hwnd(), nullptr);
+  ASSERT_TRUE(input::PumpUntil([&other] { return GetForegroundWindow() == other.hwnd(); }, 2000))
+      << "the other program's window is not in front";
+  EscAt user(NowMs() + 2000);
+  CtrlDoubleClick();
+  user.Join();
+
+  ASSERT_TRUE(user.sent()) << "the system refused the key";
+  EXPECT_EQ(editor_.model.Count(host::kFindInFiles), 1);
+  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"counter"));
+  EXPECT_EQ(GetForegroundWindow(), other.hwnd()) << "the other window left the front during the walk";
 }
 
 }  // namespace
