@@ -6,9 +6,10 @@ namespace wordpluck {
 
 namespace {
 
-// The system's clock moves in steps of 10 to 16 ms: a check at every step it takes. A peek costs
-// about 15 us, so checks cost the walk about a thousandth of its time, and a sent message waits
-// for its answer no longer than one slow entry of the directory search.
+// The system's clock moves in steps of 10 to 16 ms: a check at each of its steps. A check costs
+// about 15 us (the peek), a thousandth of the time between two, and a message another thread sends
+// waits for its answer no longer than one step of the clock, or one slow entry of the directory
+// search.
 constexpr std::uint64_t kCheckEveryMs = 10;
 constexpr std::uint64_t kFirstProgressMs = 500;
 constexpr std::uint64_t kProgressEveryMs = 500;
