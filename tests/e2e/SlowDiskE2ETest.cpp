@@ -72,8 +72,14 @@ class Pinger {
   Pinger(const Pinger&) = delete;
   Pinger& operator=(const Pinger&) = delete;
 
+  // Called on the window's thread, which answers the last ping while it waits for the pinger to end.
   void Stop() {
     stop_ = true;
+    MSG msg;
+    while (!finished_) {
+      PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+      Sleep(1);
+    }
     if (thread_.joinable()) thread_.join();
   }
   // Only once stopped.
@@ -88,10 +94,12 @@ class Pinger {
       answers_.push_back({sent, NowMs() - sent, answered});
       Sleep(100);
     }
+    finished_ = true;
   }
 
   HWND window_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> finished_{false};
   std::vector<Answer> answers_;
   std::thread thread_;  // last: it starts once the rest is made
 };
