@@ -25,6 +25,7 @@ enum Message : std::uint32_t {
   kGetSelectedText = 2094,      // 0x82E  wParam: the buffer's size, lParam: wide buffer; answers the size
                                 //        the text needs, its terminator included
   kFindText = 2101,             // 0x835  wParam: the find_option:: bits, lParam: the word; nonzero when found
+  kSetStatusText = 2104,        // 0x838  wParam 0, lParam: a wide text the editor's status bar shows
   kGetInformation = 2106,       // 0x83A  wParam: InformationParam, lParam: what the command fills
   kFindInFiles = 2113,          // 0x841  lParam: the find-in-files request; nonzero when accepted
   kFindInFilesWide = 2114,      // 0x842  lParam: the same request with wide texts; nonzero when accepted

@@ -45,6 +45,14 @@ class MessageService {
   // (WM_QUIT too) out of the queue into taken, false when none waits. Sent messages from other
   // threads are delivered during the call, as the system does.
   virtual bool PeekMessageW(ThreadMessage& taken) = 0;
+  // PeekMessageW for any window of the thread, all messages, PM_NOREMOVE: delivers the messages other
+  // threads and programs sent to the thread's windows and leaves the queue as it was, posted messages,
+  // input and a pending quit included. True when a message waits in the queue.
+  virtual bool PeekMessageNoRemoveW() = 0;
+  // RedrawWindow(GetAncestor(window, GA_ROOT), no rectangle, no region, RDW_UPDATENOW |
+  // RDW_ALLCHILDREN): paints now, through WM_PAINT sent to each window procedure, whatever waits to be
+  // painted in the top-level window that window belongs to and in all its children.
+  virtual void PaintTopLevelNow(WindowHandle window) = 0;
   // TranslateMessage, then DispatchMessageW, for a message PeekMessageW took.
   virtual void TranslateAndDispatchMessageW(const ThreadMessage& taken) = 0;
   // MsgWaitForMultipleObjectsEx on no handles for up to milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE:
@@ -57,12 +65,23 @@ class MessageService {
   virtual std::uint64_t TickCount() = 0;
 };
 
-// Key states (USER32).
+// Key states, and which thread the keyboard's input goes to (USER32).
 class KeyboardService {
  public:
   virtual ~KeyboardService() = default;
-  // GetKeyState: bit 15 set while the key is down, bit 0 toggled at each press.
+  // GetKeyState: bit 15 set while the key is down, bit 0 toggled at each press. The state is the
+  // thread's: it changes only as the thread retrieves the key's messages from its queue.
   virtual std::uint16_t GetKeyState(int virtualKey) = 0;
+  // GetAsyncKeyState: bit 15 set while the key is down on the keyboard at the moment of the call,
+  // whichever window or program has the keyboard; 0 when the system refuses to tell (another desktop
+  // is active). The other bits mean nothing reliable.
+  virtual std::uint16_t GetAsyncKeyState(int virtualKey) = 0;
+  // GetForegroundWindow: the window the user works in, whose thread gets the keyboard's input; None
+  // while none is (the foreground is changing).
+  virtual WindowHandle GetForegroundWindow() = 0;
+  // GetWindowThreadProcessId without the process: the id of the thread that made window, 0 when there
+  // is no such window.
+  virtual std::uint32_t GetWindowThreadId(WindowHandle window) = 0;
 };
 
 // Global memory (KERNEL32), the clipboard (USER32) and the wait between two tries to open it.

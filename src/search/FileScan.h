@@ -2,6 +2,7 @@
 // top, with its size as the directory lists it, so that no file is opened to be measured.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,9 +21,19 @@ struct ListedFile {
   std::uint32_t size;  // its length in bytes; 0xFFFFFFFF when it needs more than 32 bits
 };
 
+// What goes on beside a long walk: told at every entry the directory search gives, with the number
+// of files listed so far, it answers whether the walk goes on.
+class WalkPace {
+ public:
+  virtual ~WalkPace() = default;
+  virtual bool Continue(std::size_t filesListed) = 0;
+};
+
 // Lists every file in folder and in its subfolders down to three levels below the top folder, depth
 // first in the order the directory search gives. level is 0 for the top. Folders whose path is too
-// long for the system's usual limit are searched through the long form.
-std::vector<ListedFile> CollectFiles(FileService& files, std::int32_t level, std::wstring folder);
+// long for the system's usual limit are searched through the long form. When pace answers false the
+// walk ends at once, every search it opened closed, with the files listed until then.
+std::vector<ListedFile> CollectFiles(FileService& files, std::int32_t level, std::wstring folder,
+                                     WalkPace* pace = nullptr);
 
 }  // namespace wordpluck

@@ -1,6 +1,7 @@
 #include "search/FindInFiles.h"
 
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"
 #include "search/Selection.h"
+#include "search/WalkProgress.h"
 #include "support/PathSplit.h"
 #include "support/TextCompare.h"
 
@@ -56,15 +58,19 @@ bool ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
   return true;
 }
 
-// Traces every file of the folder tree with its size and appends ";name.ext" for each large one.
-void AppendLargeFiles(const SearchContext& context, const std::wstring& folder, std::wstring& ignoreList) {
-  const std::vector<ListedFile> listed = CollectFiles(context.files, 0, folder);
+// Traces every file of the folder tree with its size and appends ";name.ext" for each large one. The
+// walk and its trace go at progress's pace; false when Esc called them off.
+bool AppendLargeFiles(const SearchContext& context, WalkProgress& progress, const std::wstring& folder,
+                      std::wstring& ignoreList) {
+  const std::vector<ListedFile> listed = CollectFiles(context.files, 0, folder, &progress);
   for (const ListedFile& file : listed) {
+    if (!progress.Continue(listed.size())) return false;
     context.trace.Print(L"%s:%dbytes\n", file.path.c_str(), static_cast<std::int32_t>(file.size));
     if (file.size <= kLargeFileLimit) continue;
     const PathParts parts = SplitPath(file.path.c_str());
     ignoreList += context.strlib.Format(L";%s%s", parts.name.c_str(), parts.extension.c_str());
   }
+  return progress.Continue(listed.size());
 }
 
 // The texts go as narrow text in the ANSI code page (2113) when all three convert without loss, else
@@ -131,9 +137,21 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
     context.trace.Print(L"other type\n");
     masks = strlib.Format(L"%s%s\\*.*", document.drive.c_str(), document.directory.c_str());
   }
-  if (context.settings.IgnoresLargeFiles()) AppendLargeFiles(context, folder, ignoreList);
+  std::optional<WalkProgress> walk;
+  if (context.settings.IgnoresLargeFiles()) {
+    walk.emplace(context.messages, context.keyboard, host);
+    if (!AppendLargeFiles(context, *walk, folder, ignoreList)) {
+      context.trace.Print(L"find in files called off\n");
+      walk->ShowEnd(WalkProgress::End::CalledOff);
+      return;
+    }
+    walk->ShowEnd(WalkProgress::End::Searching);
+  }
 
-  if (!SendRequest(context, host, word, masks, ignoreList)) return;
+  if (!SendRequest(context, host, word, masks, ignoreList)) {
+    if (walk) walk->ShowEnd(WalkProgress::End::Refused);
+    return;
+  }
 
   RestoreSelection(host, points);
   NarrowSelectionAfterFindInFiles(host, points);

@@ -183,7 +183,11 @@ double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top, int files
       Sequence({wordpluck::testing::FirstPass(), wordpluck::testing::ReadWord(),
                 wordpluck::testing::FindInFiles("", wordpluck::testing::kWithWParam),
                 wordpluck::testing::AfterAcceptedRequest(kWordStart, kWordWidth)});
-  if (const auto matches = SequenceMatches(expected, editor.log()); !matches) {
+  // A long walk writes its progress on the status bar as it goes, as many times as it lasts.
+  std::vector<wordpluck::testing::HostRow> sent;
+  for (const auto& row : editor.log())
+    if (row.message != wordpluck::host::kSetStatusText) sent.push_back(row);
+  if (const auto matches = SequenceMatches(expected, sent); !matches) {
     std::fprintf(stderr, "the plug-in's find in files sent another sequence:\n%s\n", matches.message());
     std::exit(1);
   }

@@ -146,6 +146,7 @@ std::string DecodeArgument(std::uint32_t message, std::uintptr_t, std::intptr_t 
              std::to_string(layout::ReadSigned(point, layout::kPoint[layout::kY])) + ")";
     }
     case host::kFindText:
+    case host::kSetStatusText:
       return Utf8(reinterpret_cast<const wchar_t*>(lParam));
     case host::kFindInFiles:
       return DescribeRequest(reinterpret_cast<const void*>(lParam));

@@ -202,6 +202,27 @@ TEST_P(MessageQueueContract, WaitForInputEndsAtOnceWhileSomethingWaitsAndRunsOut
   EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("quit 4"));
 }
 
+// A peek that removes nothing leaves the queue as it was: the posted message, a quit posted as a
+// message and the requested quit are all still taken afterwards, in their order, none dispatched by it.
+TEST_P(MessageQueueContract, PeekThatRemovesNothingLeavesTheQueueAsItWas) {
+  EXPECT_FALSE(platform().PeekMessageNoRemoveW());
+
+  std::vector<std::string> retrieved;
+  under().PostAction([&] { retrieved.push_back("m1"); });
+  under().PostQuitAsMessage(5);
+  platform().PostQuitMessage(3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(platform().PeekMessageNoRemoveW());
+  EXPECT_TRUE(retrieved.empty());
+
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<std::string> step = TakeOne(platform());
+    ASSERT_TRUE(step.has_value());
+    if (*step != "dispatched") retrieved.push_back(*step);
+  }
+  EXPECT_EQ(retrieved, (std::vector<std::string>{"m1", "quit 5", "quit 3"}));
+  EXPECT_FALSE(platform().PeekMessageNoRemoveW());
+}
+
 // The clock never goes back, and a wait moves it on by about what it waited.
 TEST_P(MessageQueueContract, TickCountNeverGoesBackAndMovesOnWithAWait) {
   const std::uint64_t before = platform().TickCount();
@@ -244,6 +265,24 @@ TEST_P(KeyStateContract, EachPressFlipsTheToggle) {
     under().ReleaseKey(key);
     EXPECT_EQ(platform().GetKeyState(key), 0x0000);
   }
+}
+
+// The keyboard as it is now is not this thread's key states: a key set down in them is not down on the
+// keyboard, and a key nobody presses (F24) reads up.
+TEST_P(KeyStateContract, AsyncKeyStateIsTheKeyboardsNotTheThreads) {
+  constexpr int kF24 = 0x87;
+  under().SetKey(kF24, true, false);
+  EXPECT_EQ(platform().GetKeyState(kF24), 0xFF80);
+  EXPECT_EQ(platform().GetAsyncKeyState(kF24) & 0x8000, 0);
+  under().SetKey(kF24, false, false);
+}
+
+// A window of this thread has the thread's id; no window has none.
+TEST_P(KeyStateContract, WindowOfThisThreadHasItsThreadsId) {
+  const std::uint32_t thread = platform().GetWindowThreadId(under().OwnerWindow());
+  EXPECT_NE(thread, 0u);
+  EXPECT_EQ(platform().GetWindowThreadId(under().OwnerWindow()), thread);
+  EXPECT_EQ(platform().GetWindowThreadId(WindowHandle::None), 0u);
 }
 
 TEST_P(KeyStateContract, KeysAreIndependent) {

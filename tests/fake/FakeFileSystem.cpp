@@ -75,6 +75,7 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::wstring& path) {
 
 FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) {
   searchPatterns.push_back(pattern);
+  if (beforeEachEntry) beforeEachEntry();
   if (seam_.Fails(SeamCall::FindFirstFileExW)) return FindHandle::Invalid;
   // Only the "folder\*.*" form is modelled: every entry of the folder, "." and ".." first.
   const std::wstring suffix = L"*.*";
@@ -129,6 +130,7 @@ FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, Directo
 }
 
 bool FakeFileSystem::FindNextFileW(FindHandle handle, DirectoryEntry& entry) {
+  if (beforeEachEntry) beforeEachEntry();
   if (seam_.Fails(SeamCall::FindNextFileW)) return false;
   Search& search = searches_.at(static_cast<std::uintptr_t>(handle));
   if (search.next >= search.entries.size()) return false;

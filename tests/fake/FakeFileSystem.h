@@ -45,6 +45,9 @@ class FakeFileSystem : public virtual FileService {
   std::vector<std::wstring> searchPatterns;  // every FindFirstFileExW pattern, in order
   // MAX_PATH: a pattern this long or longer is found only in the long "\\?\" form, as on Windows.
   static constexpr std::size_t kMaxPath = 260;
+  // Runs before each entry the directory search gives (FindFirstFileExW and FindNextFileW alike): the
+  // time a slow disk takes over it, or what the user does meanwhile.
+  std::function<void()> beforeEachEntry;
   // Runs once FileExists has answered, each time: another program's move in between.
   std::function<void()> afterExistenceTest;
   int OpenHandles() const { return openSearches_ + static_cast<int>(streams_.size()); }

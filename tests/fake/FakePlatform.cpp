@@ -52,6 +52,8 @@ std::intptr_t FakePlatform::SendMessageA(WindowHandle window, std::uint32_t mess
                                          std::intptr_t lParam) {
   if (Fails(SeamCall::SendMessageA)) return 0;
   EXPECT_EQ(window, kHostWindow) << "message " << message << " sent to another window";
+  if (message == host::kSetStatusText && lParam != 0)
+    statusTexts.push_back({nowMs, reinterpret_cast<const wchar_t*>(lParam)});
   return editor.Handle(message, wParam, lParam);
 }
 
@@ -78,6 +80,19 @@ bool FakePlatform::PeekMessageW(ThreadMessage& taken) {
   taken.wParam = static_cast<std::uintptr_t>(*quit_);
   quit_.reset();
   return true;
+}
+
+bool FakePlatform::PeekMessageNoRemoveW() {
+  Record(SeamCall::PeekMessageNoRemoveW);
+  answeredAtMs.push_back(nowMs);
+  if (whileAnsweringSent) whileAnsweringSent();
+  return QueueLength() > 0;
+}
+
+void FakePlatform::PaintTopLevelNow(WindowHandle window) {
+  Record(SeamCall::PaintTopLevelNow);
+  EXPECT_EQ(window, kHostWindow) << "painted another window than the host's";
+  paintedAtMs.push_back(nowMs);
 }
 
 void FakePlatform::TranslateAndDispatchMessageW(const ThreadMessage& taken) {
@@ -124,6 +139,22 @@ std::uint64_t FakePlatform::TickCount() {
 std::uint16_t FakePlatform::GetKeyState(int virtualKey) {
   Record(SeamCall::GetKeyState);
   return keys_[virtualKey];
+}
+
+std::uint16_t FakePlatform::GetAsyncKeyState(int virtualKey) {
+  Record(SeamCall::GetAsyncKeyState);
+  return asyncKeys_[virtualKey];
+}
+
+WindowHandle FakePlatform::GetForegroundWindow() {
+  Record(SeamCall::GetForegroundWindow);
+  return foregroundWindow;
+}
+
+std::uint32_t FakePlatform::GetWindowThreadId(WindowHandle window) {
+  Record(SeamCall::GetWindowThreadId);
+  const auto found = windowThreads.find(window);
+  return found != windowThreads.end() ? found->second : 0;
 }
 
 MemoryHandle FakePlatform::GlobalAlloc(std::uint32_t flags, std::size_t bytes) {

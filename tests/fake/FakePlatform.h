@@ -49,6 +49,16 @@ class FakePlatform : public Platform,
   void Press(int virtualKey);
   void Release(int virtualKey);
   void SetKeyState(int virtualKey, std::uint16_t state) { keys_[virtualKey] = state; }
+  // The keyboard as GetAsyncKeyState reads it, apart from this thread's key states: a key pressed now,
+  // in whichever window or program.
+  void SetAsyncKeyState(int virtualKey, std::uint16_t state) { asyncKeys_[virtualKey] = state; }
+  // The foreground window, and the thread each window belongs to: the host's is this thread's, the
+  // other program's another thread's. A window not listed has no thread (it is gone).
+  static constexpr std::uint32_t kEditorThread = 0x111;
+  static constexpr std::uint32_t kOtherProgramThread = 0x222;
+  WindowHandle foregroundWindow = kHostWindow;
+  std::map<WindowHandle, std::uint32_t> windowThreads = {{kHostWindow, kEditorThread},
+                                                         {kOtherProgramWindow, kOtherProgramThread}};
 
   // The thread's queue: Post a message whose dispatch runs action.
   void Post(std::function<void()> action);
@@ -64,6 +74,14 @@ class FakePlatform : public Platform,
   int dispatched = 0;
   static constexpr std::uint32_t kPostedMessage = 0x8000;  // WM_APP: what Post queues
 
+  // PeekMessageNoRemoveW runs whileAnsweringSent, standing for the messages other threads sent, which
+  // the system delivers during the call; the clock's time of each such peek is kept in order. It
+  // takes nothing from the queue.
+  std::function<void()> whileAnsweringSent;
+  std::vector<std::uint64_t> answeredAtMs;
+  // The clock's time of every PaintTopLevelNow, which must name the host's window.
+  std::vector<std::uint64_t> paintedAtMs;
+
   // WaitForInput answers true at once while a message waits. Otherwise whileWaiting runs, standing for
   // the time the wait lasts (it may Post what arrives meanwhile), and the answer is whether anything
   // arrived; a wait that nothing ended adds its bound to waitedMs, the fake's clock of idle time.
@@ -77,6 +95,13 @@ class FakePlatform : public Platform,
   // every Sleep and every wait that nothing ended, so a test sets how fast the work it drives goes.
   std::uint64_t nowMs = 0;
   std::uint64_t tickStepMs = 0;
+
+  // The status bar as the editor showed it: every text 2104 wrote, with the clock's time.
+  struct StatusText {
+    std::uint64_t atMs;
+    std::wstring text;
+  };
+  std::vector<StatusText> statusTexts;
 
   // Every GlobalAlloc request, failed ones included, in order.
   struct Allocation {
@@ -113,12 +138,17 @@ class FakePlatform : public Platform,
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
   bool PeekMessageW(ThreadMessage& taken) override;
+  bool PeekMessageNoRemoveW() override;
+  void PaintTopLevelNow(WindowHandle window) override;
   void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
   void PostQuitMessage(int exitCode) override;
   std::uint64_t TickCount() override;
 
   std::uint16_t GetKeyState(int virtualKey) override;
+  std::uint16_t GetAsyncKeyState(int virtualKey) override;
+  WindowHandle GetForegroundWindow() override;
+  std::uint32_t GetWindowThreadId(WindowHandle window) override;
 
   MemoryHandle GlobalAlloc(std::uint32_t flags, std::size_t bytes) override;
   void* GlobalLock(MemoryHandle block) override;
@@ -152,6 +182,7 @@ class FakePlatform : public Platform,
   };
 
   std::map<int, std::uint16_t> keys_;
+  std::map<int, std::uint16_t> asyncKeys_;
   std::deque<QueuedMessage> queue_;  // posted messages
   std::optional<int> quit_;          // the exit code of the quit PostQuitMessage left pending
   // Messages taken from the queue and not dispatched yet, by the lParam PeekMessageW gave them.

@@ -16,11 +16,16 @@ namespace wordpluck::testing {
   /* messages, keys, the queue */         \
   FAULT(SendMessageA)                     \
   CALL(PeekMessageW)                      \
+  CALL(PeekMessageNoRemoveW)              \
+  CALL(PaintTopLevelNow)                  \
   CALL(TranslateAndDispatchMessageW)      \
   FAULT(WaitForInput)                     \
   CALL(PostQuitMessage)                   \
   CALL(TickCount)                         \
   CALL(GetKeyState)                       \
+  CALL(GetAsyncKeyState)                  \
+  CALL(GetForegroundWindow)               \
+  CALL(GetWindowThreadId)                 \
   /* global memory, the clipboard */      \
   FAULT(GlobalAlloc)                      \
   FAULT(GlobalLock)                       \

@@ -1,6 +1,7 @@
 // Shows the real Wordpluck.dll as a user meets it, for tools/screenshots.sh to photograph: a visible
 // document window with the settings popup menu open over it, then the debug window with the trace of a
-// double-click and of a Ctrl+double-click find in files. The DLL talks to the end-to-end tests' mock
+// double-click and of a Ctrl+double-click find in files, then the document window's status bar during
+// the long walk of a find in files over a slow disk. The DLL talks to the end-to-end tests' mock
 // editor, which answers its host messages; the window a user looks at is drawn here.
 //
 //   readme_shots.exe FOLDER
@@ -8,8 +9,10 @@
 // The program and the script take turns through files in FOLDER. When a picture is ready the program
 // writes NAME.txt with the screen rectangle worth keeping ("left top width height") and waits, still
 // pumping messages, until the script has taken the picture and made NAME.done. NAME is "menu", then
-// "window". The program gives up after a minute without an answer.
+// "window", then "status". The program gives up after a minute without an answer.
 #include <windows.h>
+// The status bar's class, after the types it is declared with.
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "e2e/DebugWindowProbe.h"
+#include "e2e/ImportPatch.h"
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
@@ -122,13 +126,20 @@ class DocumentWindow {
     RegisterClassExW(&windowClass);
     window_ = CreateWindowExW(0, windowClass.lpszClassName, L"main.cpp - editor", WS_OVERLAPPEDWINDOW, 16, 16,
                               460, 260, nullptr, nullptr, windowClass.hInstance, nullptr);
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
+                                 window_, nullptr, windowClass.hInstance, nullptr);
     RECT client{};
     GetClientRect(window_, &client);
+    RECT bar{};
+    GetWindowRect(statusBar_, &bar);
     std::wstring text;
     for (const std::wstring& line : kLines) text += line + L"\r\n";
-    edit_ = CreateWindowExW(
-        0, L"EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_NOHIDESEL, 4, 4,
-        client.right - 8, client.bottom - 8, window_, nullptr, windowClass.hInstance, nullptr);
+    edit_ = CreateWindowExW(0, L"EDIT", text.c_str(),
+                            WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_NOHIDESEL, 4, 4,
+                            client.right - 8, client.bottom - 8 - (bar.bottom - bar.top), window_, nullptr,
+                            windowClass.hInstance, nullptr);
     SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), TRUE);
   }
   ~DocumentWindow() {
@@ -138,6 +149,7 @@ class DocumentWindow {
   DocumentWindow& operator=(const DocumentWindow&) = delete;
 
   HWND hwnd() const { return window_; }
+  HWND statusBar() const { return statusBar_; }
 
   // Shows the window without taking the keyboard's focus, whose arrival would make the system read
   // the real keyboard's state over the one the program sets, and selects [from, to) of line.
@@ -158,6 +170,7 @@ class DocumentWindow {
  private:
   HWND window_ = nullptr;
   HWND edit_ = nullptr;
+  HWND statusBar_ = nullptr;
 };
 
 // A fresh model with the document open and the word selected: the scripted release of the mouse
@@ -221,6 +234,53 @@ void CALLBACK PollMenu(HWND, UINT, UINT_PTR timer, DWORD) {
   }
 }
 
+// The slow disk of the last picture: each entry of a directory search comes 1 ms late, over a folder
+// of kSlowFiles files, so that the walk takes a few seconds.
+constexpr int kSlowFiles = 3000;
+constexpr int kStatusTextPictured = 4;  // the fourth text, two seconds into the walk
+using FindNextFileWFn = BOOL(WINAPI*)(HANDLE, LPWIN32_FIND_DATAW);
+FindNextFileWFn g_findNextFileW = nullptr;
+BOOL WINAPI SlowFindNextFileW(HANDLE search, LPWIN32_FIND_DATAW data) {
+  Sleep(1);
+  return g_findNextFileW(search, data);
+}
+
+// The mock editor's status bar: a window procedure in front of the mock editor's puts each text the
+// DLL writes with 2104 on the document window's status bar, as the editor does. At the pictured text
+// the bar is painted, the picture asked for, and the walk held until it is taken.
+struct StatusHold {
+  const Handshake* handshake = nullptr;
+  HWND statusBar = nullptr;
+  RECT document{};
+  WNDPROC next = nullptr;
+  int texts = 0;
+  bool taken = false;
+};
+StatusHold g_status;
+
+LRESULT CALLBACK StatusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  StatusHold& hold = g_status;
+  if (message == host::kSetStatusText && lParam != 0) {
+    SendMessageW(hold.statusBar, SB_SETTEXTW, 0, lParam);
+    if (++hold.texts == kStatusTextPictured && hold.handshake->Ready(L"status", hold.document)) {
+      UpdateWindow(hold.statusBar);
+      const DWORD start = GetTickCount();
+      while (!hold.handshake->Done(L"status") && GetTickCount() - start < kPatienceMs) Sleep(50);
+      hold.taken = hold.handshake->Done(L"status");
+    }
+  }
+  return CallWindowProcW(hold.next, window, message, wParam, lParam);
+}
+
+bool MakeSlowFolder() {
+  const std::wstring folder = std::wstring(kProject) + L"\\obj";
+  if (!CreateDirectoryW(folder.c_str(), nullptr)) return false;
+  for (int i = 0; i < kSlowFiles; ++i) {
+    if (!testing::WriteFileBytes(folder + L"\\unit" + std::to_wstring(i) + L".o", "")) return false;
+  }
+  return true;
+}
+
 int Run(const std::wstring& folder, std::wstring& failure) {
   const Handshake handshake(folder);
   if (!MakeProject()) return failure = L"cannot make the project folder", 1;
@@ -270,6 +330,29 @@ int Run(const std::wstring& folder, std::wstring& failure) {
   GetWindowRect(window, &shown);
   if (!handshake.Ready(L"window", shown)) return failure = L"cannot write window.txt", 1;
   if (!PumpUntilDone(handshake, L"window")) return failure = L"the debug window's picture was not taken", 1;
+
+  // DebugDisplay again hides the debug window; then a Ctrl+double-click over a slow disk, the status
+  // bar pictured during the walk.
+  driver.Next(PopupMenuDriver::Choose(6));
+  plugin.OnCommand(editor.hwnd());
+  if (!MakeSlowFolder()) return failure = L"cannot make the slow folder", 1;
+  e2e::ImportPatch slowDisk(plugin.module, "kernel32.dll", "FindNextFileW",
+                            reinterpret_cast<void*>(&SlowFindNextFileW));
+  if (!slowDisk.installed()) return failure = L"the DLL imports no FindNextFileW", 1;
+  g_findNextFileW = reinterpret_cast<FindNextFileWFn>(slowDisk.original());
+  g_status.handshake = &handshake;
+  g_status.statusBar = document.statusBar();
+  g_status.document = document.Bounds();
+  g_status.next = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(editor.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StatusBarProc)));
+  RedrawWindow(document.hwnd(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  OpenDocument(editor);
+  e2e::keys::Press(VK_CONTROL);
+  e2e::DoubleClickIn(editor, plugin.OnEvents);
+  e2e::keys::Release(VK_CONTROL);
+  SetWindowLongPtrW(editor.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_status.next));
+  if (!g_status.taken) return failure = L"the status bar's picture was not taken", 1;
   testing::RemoveTree(kProject);
   return 0;
 }

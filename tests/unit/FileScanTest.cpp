@@ -134,6 +134,56 @@ TEST(CollectFiles, FolderFourLevelsDownIsClosedUnreadAndNothingBelowItIsSearched
   EXPECT_EQ(files.fs.OpenHandles(), 0);
 }
 
+// The pace is asked after every call of the directory search; once it answers false the walk asks
+// the system nothing more and closes every search it opened, from the deepest up.
+TEST(CollectFiles, PaceThatEndsTheWalkStopsItAtOnceWithEverySearchClosed) {
+  // Ends the walk once it has listed limit files, and counts whatever it is asked after that.
+  struct StopAfter final : WalkPace {
+    explicit StopAfter(std::size_t limit) : limit(limit) {}
+    bool Continue(std::size_t filesListed) override {
+      ++asked;
+      if (stopped) ++askedAfterStopping;
+      stopped = stopped || filesListed >= limit;
+      return !stopped;
+    }
+    std::size_t limit;
+    int asked = 0;
+    int askedAfterStopping = 0;
+    bool stopped = false;
+  };
+  const struct {
+    std::size_t limit;
+    Paths expected;
+    bool ended;
+  } rows[] = {
+      {0, {}, true},
+      {1, {L"C:\\top\\.dot\\hidden.txt"}, true},
+      {3, {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt"}, true},
+      {6,
+       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt",
+        L"C:\\top\\l1\\l2\\l3\\d.txt", L"C:\\top\\z.txt"},
+       true},
+      {7,
+       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt",
+        L"C:\\top\\l1\\l2\\l3\\d.txt", L"C:\\top\\z.txt"},
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.limit);
+    Files files;
+    AddTree(files.fs);
+    StopAfter pace(row.limit);
+
+    const Paths listed = PathsOf(CollectFiles(files.fs, 0, L"C:\\top\\", &pace));
+    EXPECT_EQ(listed, row.expected) << Describe(listed);
+    EXPECT_EQ(pace.stopped, row.ended);
+    EXPECT_EQ(pace.askedAfterStopping, 0);
+    EXPECT_EQ(files.fs.OpenHandles(), 0);
+    EXPECT_EQ(pace.asked, files.Calls(SeamCall::FindFirstFileExW) + files.Calls(SeamCall::FindNextFileW))
+        << "once after every call of the directory search";
+  }
+}
+
 // No file is opened to be measured: a file another program holds, with or without sharing, has the
 // size the directory lists like any other.
 TEST(CollectFiles, EachFileHasItsListedSizeAllOnesBeyond32Bits) {

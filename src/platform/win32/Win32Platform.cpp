@@ -26,6 +26,16 @@ bool Win32Platform::PeekMessageW(ThreadMessage& taken) {
   return true;
 }
 
+bool Win32Platform::PeekMessageNoRemoveW() {
+  MSG msg;
+  return ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+}
+
+void Win32Platform::PaintTopLevelNow(WindowHandle window) {
+  ::RedrawWindow(::GetAncestor(ToNative<HWND>(window), GA_ROOT), nullptr, nullptr,
+                 RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void Win32Platform::TranslateAndDispatchMessageW(const ThreadMessage& taken) {
   MSG msg = {};
   msg.hwnd = ToNative<HWND>(taken.window);
@@ -50,6 +60,18 @@ std::uint64_t Win32Platform::TickCount() { return ::GetTickCount64(); }
 
 std::uint16_t Win32Platform::GetKeyState(int virtualKey) {
   return static_cast<std::uint16_t>(::GetKeyState(virtualKey));
+}
+
+std::uint16_t Win32Platform::GetAsyncKeyState(int virtualKey) {
+  return static_cast<std::uint16_t>(::GetAsyncKeyState(virtualKey));
+}
+
+WindowHandle Win32Platform::GetForegroundWindow() {
+  return FromNative<WindowHandle>(::GetForegroundWindow());
+}
+
+std::uint32_t Win32Platform::GetWindowThreadId(WindowHandle window) {
+  return ::GetWindowThreadProcessId(ToNative<HWND>(window), nullptr);
 }
 
 MemoryHandle Win32Platform::GlobalAlloc(std::uint32_t flags, std::size_t bytes) {

@@ -21,12 +21,17 @@ class Win32Platform final : public Platform,
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
   bool PeekMessageW(ThreadMessage& taken) override;
+  bool PeekMessageNoRemoveW() override;
+  void PaintTopLevelNow(WindowHandle window) override;
   void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
   void PostQuitMessage(int exitCode) override;
   std::uint64_t TickCount() override;
 
   std::uint16_t GetKeyState(int virtualKey) override;
+  std::uint16_t GetAsyncKeyState(int virtualKey) override;
+  WindowHandle GetForegroundWindow() override;
+  std::uint32_t GetWindowThreadId(WindowHandle window) override;
 
   MemoryHandle GlobalAlloc(std::uint32_t flags, std::size_t bytes) override;
   void* GlobalLock(MemoryHandle block) override;
