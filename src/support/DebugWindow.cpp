@@ -50,7 +50,8 @@ void DebugWindow::Destroy() {
 
 void DebugWindow::Write(const wchar_t* text) {
   if (text == nullptr || text[0] == L'\0' || !IsShown()) return;
-  // The edit control breaks lines at CR LF only; a CR LF written as such stays one line break.
+  // The window breaks lines at CR LF, as an edit control does, and a user copying its text gets the
+  // line breaks of Windows; a CR LF written as such stays one line break.
   for (const wchar_t* c = text; *c != L'\0'; ++c) {
     if (*c == L'\n' && (openLine_ == 0 || kept_.back() != L'\r')) {
       kept_ += L'\r';

@@ -220,13 +220,14 @@ TEST_F(SettingsE2ETest, DebugDisplayShowsTheWindowThatShowsTheTraces) {
   EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow()) << "a top-level window";
   EXPECT_EQ(WindowText(window), L"Wordpluck DebugWindow");
   EXPECT_EQ(DebugWindowText(window), L"document change(0)\r\n");
-  wchar_t className[16] = {};
-  GetClassNameW(text, className, 16);
-  EXPECT_EQ(_wcsicmp(className, L"Edit"), 0) << "the text is an edit control, so the user can copy from it";
-  const LONG style = GetWindowLongW(text, GWL_STYLE);
-  EXPECT_NE(style & ES_READONLY, 0);
-  EXPECT_NE(style & ES_MULTILINE, 0);
-  // The colours the window gives its read-only edit control, and the control's font.
+  // The user selects and copies from the text, and cannot change it.
+  SendMessageW(text, EM_SETSEL, 0, 15);
+  SendMessageW(text, WM_CHAR, L'x', 1);
+  SendMessageW(text, WM_CUT, 0, 0);
+  EXPECT_EQ(DebugWindowText(window), L"document change(0)\r\n") << "the text changed";
+  SendMessageW(text, WM_COPY, 0, 0);
+  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"document change")) << "nothing copied";
+  // The colours the window gives its read-only text, and the text's font.
   const testing::EditLook look = testing::ReadEditLook(window, text);
   EXPECT_EQ(look.ink, RGB(0, 0, 0));
   EXPECT_EQ(look.paper, RGB(192, 192, 192));

@@ -1,5 +1,5 @@
-// The debug window of the Win32 adapter as a user meets it: a top-level window whose read-only edit
-// control shows the text black on light grey in a fixed-pitch font sized for the DPI, scrolled to its
+// The debug window of the Win32 adapter as a user meets it: a top-level window whose read-only text
+// shows the trace black on light grey in a fixed-pitch font sized for the DPI, scrolled to its
 // end, that the user can select and copy from but not change; closed with Alt+F4 it only hides;
 // moved to a monitor of another DPI it takes the size and font of that DPI; destroyed, it takes its
 // font and its window class with it; abandoned from another thread, nothing of it calls this code.
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/DebugWindowProbe.h"
+#include "platform/win32/Win32DebugText.h"
 #include "platform/win32/Win32DebugWindow.h"
 #include "winkit/EditLook.h"
 
@@ -47,17 +48,16 @@ class DebugWindowAdapter : public ::testing::Test {
   HWND text_ = nullptr;
 };
 
-TEST_F(DebugWindowAdapter, TopLevelWindowWithAReadOnlyEditFillingItsClientArea) {
+TEST_F(DebugWindowAdapter, TopLevelWindowWithItsTextFillingItsClientArea) {
   EXPECT_EQ(GetAncestor(frame_, GA_PARENT), GetDesktopWindow());
   EXPECT_EQ(GetWindow(frame_, GW_OWNER), nullptr) << "unowned, so the taskbar shows it";
   EXPECT_NE(GetWindowLongW(frame_, GWL_STYLE) & WS_SYSMENU, 0);
-  wchar_t className[16] = {};
-  GetClassNameW(text_, className, 16);
-  EXPECT_EQ(_wcsicmp(className, L"Edit"), 0);
+  wchar_t className[32] = {};
+  GetClassNameW(text_, className, 32);
+  EXPECT_EQ(std::wstring(className), DebugText::kClassName);
   const LONG style = GetWindowLongW(text_, GWL_STYLE);
-  EXPECT_NE(style & ES_READONLY, 0);
-  EXPECT_NE(style & ES_MULTILINE, 0);
   EXPECT_NE(style & WS_VSCROLL, 0);
+  EXPECT_NE(style & WS_HSCROLL, 0);
 
   EXPECT_TRUE(SetWindowPos(frame_, nullptr, 0, 0, 500, 300, SWP_NOMOVE | SWP_NOZORDER));
   RECT client{};
@@ -66,7 +66,7 @@ TEST_F(DebugWindowAdapter, TopLevelWindowWithAReadOnlyEditFillingItsClientArea) 
   GetClientRect(text_, &text);
   RECT outer{};
   GetWindowRect(text_, &outer);
-  EXPECT_EQ(outer.right - outer.left, client.right) << "the edit control follows the window's size";
+  EXPECT_EQ(outer.right - outer.left, client.right) << "the text follows the window's size";
   EXPECT_EQ(outer.bottom - outer.top, client.bottom);
 }
 
@@ -127,14 +127,61 @@ TEST_F(DebugWindowAdapter, ViewFollowsTheEndOnlyWithTheCaretThere) {
   EXPECT_EQ(end, start);
 }
 
-// An update is drawn once: the edit control is told not to draw while its text changes, and to draw
-// again after, so that it costs one drawing whatever it moves.
-TEST_F(DebugWindowAdapter, UpdateDrawsOnceAndLeavesTheControlDrawing) {
+// An update draws nothing itself: the text is drawn at the next paint, only the lines in sight.
+TEST_F(DebugWindowAdapter, UpdateIsDrawnAtTheNextPaint) {
   ASSERT_TRUE(adapter_.UpdateDebugText(window_, 0, L"a\r\n"));
   UpdateWindow(text_);
   ASSERT_TRUE(adapter_.UpdateDebugText(window_, 0, L"b\r\n"));
-  EXPECT_NE(GetWindowLongW(text_, GWL_STYLE) & WS_VISIBLE, 0) << "left with its drawing off";
-  EXPECT_TRUE(GetUpdateRect(text_, nullptr, FALSE)) << "the change was not drawn";
+  EXPECT_TRUE(GetUpdateRect(text_, nullptr, FALSE)) << "the change will not be drawn";
+  UpdateWindow(text_);
+  EXPECT_FALSE(GetUpdateRect(text_, nullptr, FALSE));
+}
+
+// The mouse selects from where the button goes down to where it comes up; Ctrl+C copies; Ctrl+A
+// selects all; the wheel scrolls.
+TEST_F(DebugWindowAdapter, MouseSelectsKeysCopyAndTheWheelScrolls) {
+  std::wstring lines;
+  for (int i = 0; i < 100; ++i) lines += L"line " + std::to_wstring(i) + L"\r\n";
+  ASSERT_TRUE(adapter_.UpdateDebugText(window_, SIZE_MAX, lines.c_str()));
+  SendMessageW(text_, EM_LINESCROLL, 0, -1000);
+  ASSERT_EQ(SendMessageW(text_, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  HDC dc = GetDC(text_);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(text_, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(text_, dc);
+  const int row = metrics.tmHeight + metrics.tmExternalLeading;
+  const int column = metrics.tmAveCharWidth;
+  // From the start of "line 1" to after its "1".
+  SendMessageW(text_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, row + row / 2));
+  SendMessageW(text_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(6 * column + 1, row + row / 2));
+  SendMessageW(text_, WM_LBUTTONUP, 0, MAKELPARAM(6 * column + 1, row + row / 2));
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(text_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(lines.substr(start, end - start), L"line 1");
+
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(text_, WM_KEYDOWN, 'C', 0);
+  ASSERT_TRUE(OpenClipboard(frame_));
+  const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const std::wstring copied = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : L"(none)";
+  if (data != nullptr) GlobalUnlock(data);
+  CloseClipboard();
+  EXPECT_EQ(copied, L"line 1");
+  SendMessageW(text_, WM_KEYDOWN, 'A', 0);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  SendMessageW(text_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, lines.size());
+
+  SendMessageW(text_, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  EXPECT_EQ(SendMessageW(text_, EM_GETFIRSTVISIBLELINE, 0, 0), 3);
 }
 
 TEST_F(DebugWindowAdapter, AltF4OnlyHidesTheWindow) {
@@ -170,6 +217,8 @@ TEST_F(DebugWindowAdapter, DestroyTakesTheFontAndTheWindowClassWithIt) {
   EXPECT_EQ(GetObjectType(font), 0u) << "the font was not deleted";
   EXPECT_FALSE(GetClassInfoExW(GetModuleHandleW(nullptr), Win32DebugWindow::kClassName, &info))
       << "the window class is still registered";
+  EXPECT_FALSE(GetClassInfoExW(GetModuleHandleW(nullptr), DebugText::kClassName, &info))
+      << "the text's class is still registered";
 }
 
 LONG FontHeight(HWND text) {
@@ -207,7 +256,7 @@ TEST_F(DebugWindowAdapter, SizeAndFontFollowTheDpiOfTheMonitor) {
   RECT outer{};
   GetClientRect(frame_, &client);
   GetWindowRect(text_, &outer);
-  EXPECT_EQ(outer.right - outer.left, client.right) << "the edit control follows the new size";
+  EXPECT_EQ(outer.right - outer.left, client.right) << "the text follows the new size";
 }
 
 struct AbandonCall {
@@ -243,11 +292,14 @@ TEST_F(DebugWindowAdapter, AbandonedFromAnotherThreadTheWindowCallsNothingOfOurs
 
   ASSERT_TRUE(IsWindow(frame_)) << "only its own thread can destroy it";
   EXPECT_EQ(GetWindowLongPtrW(frame_, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+  EXPECT_EQ(GetWindowLongPtrW(text_, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&DefWindowProcW));
   SendMessageW(frame_, WM_SETTINGCHANGE, 0, 0);
+  SendMessageW(text_, WM_PAINT, 0, 0);
   PumpMessages();
   EXPECT_FALSE(IsWindow(frame_)) << "the window's thread did not destroy it";
   window_ = WindowHandle::None;
   UnregisterClassW(Win32DebugWindow::kClassName, GetModuleHandleW(nullptr));
+  UnregisterClassW(DebugText::kClassName, GetModuleHandleW(nullptr));
 }
 
 }  // namespace

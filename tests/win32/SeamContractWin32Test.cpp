@@ -217,7 +217,7 @@ class Win32UnderTest final : public PlatformUnderTest {
     GetWindowTextW(ToHwnd(window), title, 256);
     return title;
   }
-  // What the window's edit control holds, as a user copying it out gets it.
+  // What the window's text holds, as a user copying it out gets it.
   std::wstring DebugWindowText(WindowHandle window) override {
     const HWND text = GetDlgItem(ToHwnd(window), win32::Win32DebugWindow::kTextId);
     std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(text)) + 1, L'\0');

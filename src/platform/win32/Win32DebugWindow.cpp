@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "platform/win32/HandleCast.h"
+#include "platform/win32/Win32DebugText.h"
 
 namespace wordpluck::win32 {
 
@@ -48,7 +49,7 @@ HFONT CreateFixedPitchFont(UINT dpi) {
 
 HFONT FontOf(HWND window) { return reinterpret_cast<HFONT>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
-// Gives the edit control a font for dpi and deletes the one it had; a font that cannot be made leaves
+// Gives the text a font for dpi and deletes the one it had; a font that cannot be made leaves
 // the old one.
 void ApplyDpi(HWND window, UINT dpi) {
   const HFONT font = CreateFixedPitchFont(dpi);
@@ -73,7 +74,8 @@ LRESULT CALLBACK DebugWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       ::SetFocus(TextOf(window));
       return 0;
     case WM_CTLCOLORSTATIC: {
-      // A read-only edit control asks for its colours with WM_CTLCOLORSTATIC.
+      // The read-only text asks for its colours with WM_CTLCOLORSTATIC, as a read-only edit control
+      // does.
       const auto dc = reinterpret_cast<HDC>(wParam);
       ::SetTextColor(dc, kBlack);
       ::SetBkColor(dc, kLightGrey);
@@ -102,27 +104,6 @@ HINSTANCE ThisModule() {
   return module;
 }
 
-DWORD TextLength(HWND text) { return static_cast<DWORD>(::GetWindowTextLengthW(text)); }
-
-struct Selection {
-  DWORD start = 0;
-  DWORD end = 0;
-};
-
-Selection SelectionOf(HWND text) {
-  Selection selection;
-  ::SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&selection.start),
-                 reinterpret_cast<LPARAM>(&selection.end));
-  return selection;
-}
-
-void Select(HWND text, DWORD start, DWORD end) {
-  ::SendMessageW(text, EM_SETSEL, start, static_cast<LPARAM>(end));
-}
-
-// A position after the first dropped characters went: at their end or before it, the text's start.
-DWORD Moved(DWORD position, DWORD dropped) { return position > dropped ? position - dropped : 0; }
-
 }  // namespace
 
 WindowHandle Win32DebugWindow::CreateDebugWindow(const wchar_t* title) {
@@ -149,23 +130,17 @@ WindowHandle Win32DebugWindow::CreateDebugWindow(const wchar_t* title) {
     font = CreateFixedPitchFont(dpi);
   }
   if (font != nullptr) {
-    RECT client = {};
-    ::GetClientRect(window, &client);
-    text = ::CreateWindowExW(0, L"EDIT", L"",
-                             WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
-                                 ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                             0, 0, client.right, client.bottom, window,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)), module, nullptr);
+    text = DebugText::Create(window, kTextId, module);
   }
   if (text == nullptr) {
     if (window != nullptr) ::DestroyWindow(window);
     if (font != nullptr) ::DeleteObject(font);
     ::UnregisterClassW(kClassName, module);
+    DebugText::Unregister(module);
     return WindowHandle::None;
   }
   ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(font));
   ::SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  ::SendMessageW(text, EM_SETLIMITTEXT, 0, 0);  // 0: as much text as a multiline edit can hold
   return FromNative<WindowHandle>(window);
 }
 
@@ -181,50 +156,12 @@ bool Win32DebugWindow::IsDebugWindowShown(WindowHandle window) {
   return ::IsWindowVisible(ToNative<HWND>(window)) != FALSE;
 }
 
-// The edit control draws nothing between WM_SETREDRAW FALSE and TRUE, and once afterwards, so that one
-// update costs one drawing however much text it moves. A selection the user made (characters, not
-// just the caret) stays on the same text; a caret at the end follows the end, with the view; a caret
-// elsewhere stays on its text, and so does the view.
 bool Win32DebugWindow::UpdateDebugText(WindowHandle window, std::size_t dropped, const wchar_t* appended) {
-  const HWND edit = TextOf(ToNative<HWND>(window));
-  if (edit == nullptr) return false;
-  const DWORD before = TextLength(edit);
-  const auto drop = static_cast<DWORD>(std::min<std::size_t>(dropped, before));
-  const auto added = static_cast<DWORD>(std::wcslen(appended));
-  const Selection user = SelectionOf(edit);
-  const bool follows = user.start == user.end && user.end == before;
-  const auto firstVisible = ::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-  const auto linesDropped = ::SendMessageW(edit, EM_LINEFROMCHAR, drop, 0);
-
-  ::SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
-  if (drop > 0) {
-    Select(edit, 0, drop);
-    ::SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-  }
-  if (added > 0) {
-    const DWORD end = TextLength(edit);
-    Select(edit, end, end);
-    ::SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(appended));
-  }
-  const DWORD after = TextLength(edit);
-  const Selection kept = {Moved(user.start, drop), Moved(user.end, drop)};
-  // A selection whose text all went leaves the caret at the end, as if it had been there.
-  const bool toEnd = follows || (user.start != user.end && kept.start == kept.end);
-  if (toEnd) {
-    Select(edit, after, after);
-  } else {
-    Select(edit, kept.start, kept.end);
-  }
-  ::SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
-  if (toEnd) {
-    ::SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
-  } else {
-    const auto target = firstVisible > linesDropped ? firstVisible - linesDropped : 0;
-    const auto now = ::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-    ::SendMessageW(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(target - now));
-  }
-  ::RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-  return after + drop == before + added;
+  const HWND view = TextOf(ToNative<HWND>(window));
+  if (view == nullptr) return false;
+  const auto before = static_cast<std::size_t>(::GetWindowTextLengthW(view));
+  const std::size_t drop = std::min(dropped, before);
+  return DebugText::Update(view, dropped, appended) + drop == before + std::wcslen(appended);
 }
 
 bool Win32DebugWindow::IsDebugWindowOfThisThread(WindowHandle window) {
@@ -237,11 +174,13 @@ void Win32DebugWindow::DestroyDebugWindow(WindowHandle window) {
   ::DestroyWindow(native);
   if (font != nullptr) ::DeleteObject(font);
   ::UnregisterClassW(kClassName, ThisModule());
+  DebugText::Unregister(ThisModule());
 }
 
 void Win32DebugWindow::AbandonDebugWindow(WindowHandle window) {
   const HWND native = ToNative<HWND>(window);
   const HFONT font = FontOf(native);
+  if (const HWND view = TextOf(native)) DebugText::Abandon(view);
   ::SetWindowLongPtrW(native, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&::DefWindowProcW));
   ::PostMessageW(native, WM_CLOSE, 0, 0);
   if (font != nullptr) ::DeleteObject(font);
