@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/DebugWindowProbe.h"
+#include "e2e/PopupMenuDriver.h"
 #include "platform/win32/Win32DebugText.h"
 #include "platform/win32/Win32DebugWindow.h"
 #include "winkit/EditLook.h"
@@ -182,6 +183,36 @@ TEST_F(DebugWindowAdapter, MouseSelectsKeysCopyAndTheWheelScrolls) {
 
   SendMessageW(text_, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
   EXPECT_EQ(SendMessageW(text_, EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+}
+
+std::wstring ClipboardText(HWND owner) {
+  if (!OpenClipboard(owner)) return L"(not opened)";
+  const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const std::wstring copied = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : L"(none)";
+  if (data != nullptr) GlobalUnlock(data);
+  CloseClipboard();
+  return copied;
+}
+
+// The right-click menu copies the selection and selects all.
+TEST_F(DebugWindowAdapter, RightClickMenuCopiesAndSelectsAll) {
+  ASSERT_TRUE(adapter_.UpdateDebugText(window_, 0, L"sel(0x01)[7:0]\r\n"));
+  SendMessageW(text_, EM_SETSEL, 0, 9);
+  {
+    e2e::PopupMenuDriver driver(text_, e2e::PopupMenuDriver::Choose(1));
+    SendMessageW(text_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(text_), -1);
+    ASSERT_EQ(driver.menusSeen(), 1);
+  }
+  EXPECT_EQ(ClipboardText(frame_), L"sel(0x01)");
+  {
+    e2e::PopupMenuDriver driver(text_, e2e::PopupMenuDriver::Choose(2));
+    SendMessageW(text_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(text_), -1);
+  }
+  DWORD start = 1;
+  DWORD end = 0;
+  SendMessageW(text_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 16u);
 }
 
 TEST_F(DebugWindowAdapter, AltF4OnlyHidesTheWindow) {

@@ -372,6 +372,25 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
         if (message == WM_LBUTTONUP) ::ReleaseCapture();
       }
       return 0;
+    case WM_CONTEXTMENU: {
+      // Copy and Select All, as an edit control's own menu offers them to a read-only text.
+      enum : UINT { kCopy = 1, kSelectAll = 2 };
+      const HMENU menu = ::CreatePopupMenu();
+      if (menu == nullptr) return 0;
+      ::AppendMenuW(menu, MF_STRING | (s.anchor == s.caret ? MF_GRAYED : 0u), kCopy, L"&Copy\tCtrl+C");
+      ::AppendMenuW(menu, MF_STRING, kSelectAll, L"Select &All\tCtrl+A");
+      POINT at = {XOf(lParam), YOf(lParam)};
+      if (lParam == -1) {  // from the keyboard: at the view's top-left corner
+        at = {0, 0};
+        ::ClientToScreen(view, &at);
+      }
+      const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+          menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, view, nullptr));
+      ::DestroyMenu(menu);
+      if (chosen == kCopy) Copy(view, s);
+      if (chosen == kSelectAll) Select(view, s, 0, s.text.size());
+      return 0;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       ::InvalidateRect(view, nullptr, TRUE);
