@@ -46,6 +46,8 @@ struct DebugTextState {
 
 namespace {
 
+constexpr int kMargin = 4;  // pixels left of the text, as an edit control leaves them
+
 int XOf(LPARAM point) { return static_cast<short>(LOWORD(point)); }
 int YOf(LPARAM point) { return static_cast<short>(HIWORD(point)); }
 
@@ -85,7 +87,7 @@ void UpdateScrollBars(HWND view, DebugTextState& state) {
   vertical.nPage = static_cast<UINT>(VisibleLines(view, state));
   vertical.nPos = static_cast<int>(state.top);
   ::SetScrollInfo(view, SB_VERT, &vertical, TRUE);
-  const int width = static_cast<int>(state.longest + 1) * state.charWidth;
+  const int width = static_cast<int>(state.longest + 1) * state.charWidth + kMargin;
   state.left = std::max(0, std::min(state.left, width - static_cast<int>(client.right)));
   SCROLLINFO horizontal{
       sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
@@ -95,11 +97,34 @@ void UpdateScrollBars(HWND view, DebugTextState& state) {
   ::SetScrollInfo(view, SB_HORZ, &horizontal, TRUE);
 }
 
+// The caret, while the view has the focus: at the selection's moving end, hidden out of sight when
+// that is scrolled away.
+void PlaceCaret(HWND view, const DebugTextState& state) {
+  if (::GetFocus() != view) return;
+  const std::size_t line = state.LineOf(state.caret);
+  const auto visible = static_cast<std::size_t>(VisibleLines(view, state));
+  if (line < state.top || line > state.top + visible) {
+    ::SetCaretPos(-state.charWidth, -state.lineHeight);
+    return;
+  }
+  const HDC dc = ::GetDC(view);
+  const HGDIOBJ old =
+      ::SelectObject(dc, state.font != nullptr ? state.font : ::GetStockObject(SYSTEM_FIXED_FONT));
+  SIZE size{};
+  const std::size_t start = state.LineStart(line);
+  ::GetTextExtentPoint32W(dc, state.text.c_str() + start,
+                          static_cast<int>(std::min(state.caret - start, state.LineLength(line))), &size);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(view, dc);
+  ::SetCaretPos(kMargin - state.left + size.cx, static_cast<int>(line - state.top) * state.lineHeight);
+}
+
 void ScrollTo(HWND view, DebugTextState& state, long long top, int left) {
   state.top =
       static_cast<std::size_t>(std::max(0LL, std::min(top, static_cast<long long>(MaxTop(view, state)))));
   state.left = left;
   UpdateScrollBars(view, state);
+  PlaceCaret(view, state);
   ::InvalidateRect(view, nullptr, TRUE);
 }
 
@@ -125,7 +150,7 @@ void Paint(HWND view, DebugTextState& state) {
     // The line in three runs: before the selection, in it, after it.
     const std::size_t cuts[4] = {start, std::clamp(from, start, start + length),
                                  std::clamp(to, start, start + length), start + length};
-    int x = -state.left;
+    int x = kMargin - state.left;
     for (int run = 0; run < 3; ++run) {
       const int count = static_cast<int>(cuts[run + 1] - cuts[run]);
       if (count == 0) continue;
@@ -150,7 +175,7 @@ std::size_t HitTest(HWND view, const DebugTextState& state, int x, int y) {
   if (static_cast<std::size_t>(row) >= state.lines()) return state.text.size();
   const auto line = static_cast<std::size_t>(row);
   const std::size_t length = state.LineLength(line);
-  const int reach = x + state.left;
+  const int reach = x + state.left - kMargin;
   if (reach <= 0 || length == 0) return state.LineStart(line);
   const HDC dc = ::GetDC(view);
   const HGDIOBJ old =
@@ -184,6 +209,7 @@ void Copy(HWND view, const DebugTextState& state) {
 void Select(HWND view, DebugTextState& state, std::size_t anchor, std::size_t caret) {
   state.anchor = std::min(anchor, state.text.size());
   state.caret = std::min(caret, state.text.size());
+  PlaceCaret(view, state);
   ::InvalidateRect(view, nullptr, TRUE);
 }
 
@@ -225,12 +251,19 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
       return 1;  // the paint fills the background
     case WM_SIZE:
       UpdateScrollBars(view, s);
+      PlaceCaret(view, s);
       ::InvalidateRect(view, nullptr, TRUE);
       return 0;
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
       Measure(view, s);
       UpdateScrollBars(view, s);
+      if (::GetFocus() == view) {
+        ::DestroyCaret();
+        ::CreateCaret(view, nullptr, 1, s.lineHeight);
+        PlaceCaret(view, s);
+        ::ShowCaret(view);
+      }
       if (LOWORD(lParam) != 0) ::InvalidateRect(view, nullptr, TRUE);
       return 0;
     case WM_GETFONT:
@@ -392,8 +425,12 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
     case WM_SETFOCUS:
+      ::CreateCaret(view, nullptr, 1, s.lineHeight);
+      PlaceCaret(view, s);
+      ::ShowCaret(view);
+      return 0;
     case WM_KILLFOCUS:
-      ::InvalidateRect(view, nullptr, TRUE);
+      ::DestroyCaret();
       return 0;
     case WM_NCDESTROY:
       ::SetWindowLongPtrW(view, GWLP_USERDATA, 0);
@@ -469,6 +506,7 @@ std::size_t DebugText::Update(HWND view, std::size_t dropped, const wchar_t* app
     s.top = s.top > linesDropped ? s.top - linesDropped : 0;
   }
   UpdateScrollBars(view, s);
+  PlaceCaret(view, s);
   ::InvalidateRect(view, nullptr, TRUE);
   return s.text.size();
 }
