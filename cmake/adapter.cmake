@@ -1,5 +1,6 @@
 # The Win32 adapter: built into the DLL by the DLL's own build, and into the Windows test programs.
 add_library(wordpluck_win32 STATIC
+  src/platform/win32/Win32DebugText.cpp
   src/platform/win32/Win32DebugWindow.cpp
   src/platform/win32/Win32Files.cpp
   src/platform/win32/Win32Menus.cpp

@@ -60,6 +60,7 @@ Result Guarded(const wchar_t* entry, Result neutral, Call call) noexcept {
         static constexpr wchar_t kAbandoned[] = L": exception caught, call abandoned\n";
         if (g_app != nullptr) {
           g_app->DebugPrint(L"%s: exception caught, call abandoned\n", entry);
+          g_app->FlushDebugWindow();
           return;
         }
         wchar_t line[64] = {};

@@ -49,6 +49,7 @@ enum EventBit : std::uint32_t {
   kEventModified = 0x40,                // the document was modified: update the toolbar button
   kEventSelectionChanged = 0x10,        // the selection changed: run the double-click tracker
   kEventOtherDocumentActive = 0x40000,  // another document became active: forget the last word
+  kEventFrameClosing = 0x20000,         // the editor's frame closes: the debug window goes
 };
 
 // Requests of PlugInProc.

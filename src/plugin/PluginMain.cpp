@@ -16,6 +16,24 @@ constexpr int kQuestionLength = 80;      // the uninstall question, in character
 constexpr std::uint32_t kMessageBoxYesNoQuestion = 0x24;  // MB_YESNO | MB_ICONQUESTION
 constexpr int kAnswerYes = 6;                             // IDYES
 
+// The debug window gets what a call of the host traced when the call ends, however it ends: lines
+// reach it in batches, and the last batch of a call must not wait for the next call.
+class FlushAtEnd {
+ public:
+  explicit FlushAtEnd(DebugWindow& window) : window_(window) {}
+  ~FlushAtEnd() {
+    try {
+      window_.Flush();
+    } catch (...) {  // out of memory while an exception unwinds: the lines wait for the next call
+    }
+  }
+  FlushAtEnd(const FlushAtEnd&) = delete;
+  FlushAtEnd& operator=(const FlushAtEnd&) = delete;
+
+ private:
+  DebugWindow& window_;
+};
+
 }  // namespace
 
 // The parts in the order the system sees them made: the library's instance handle, the debug window
@@ -23,7 +41,7 @@ constexpr int kAnswerYes = 6;                             // IDYES
 // later), the string utility and the probe record. The last word starts empty with the search state.
 // Nothing here changes the process: the C runtime's locale stays the editor's.
 PluginMain::PluginMain(Platform& platform) : platform_(platform), moduleInstance_(platform.ModuleInstance()) {
-  window_ = std::make_unique<DebugWindow>(platform_);
+  window_ = std::make_unique<DebugWindow>(platform_, platform_);
   trace_ = std::make_unique<Trace>(platform_, window_.get());
   settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *window_);
   strlib_ = std::make_unique<Tstrlibc>(platform_);
@@ -41,6 +59,7 @@ PluginMain::~PluginMain() {
 }
 
 void PluginMain::OnCommand(WindowHandle window) {
+  const FlushAtEnd flush(*window_);
   if ((platform_.GetKeyState(kVirtualKeyF3) & kButtonDown) == 0) {
     settings_->ShowMenu(window);
     return;
@@ -49,6 +68,7 @@ void PluginMain::OnCommand(WindowHandle window) {
 }
 
 void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr_t value) {
+  const FlushAtEnd flush(*window_);
   wchar_t word[kWordLength + 1] = {};  // this call's own: a nested event gets another
   const host::HostWindow host(platform_, window);
 
@@ -67,7 +87,12 @@ void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr
     search_.ForgetLastWord();
     DebugPrint(L"document change(%d)\n", static_cast<int>(std::wcslen(search_.LastWord)));
   }
+  // The frame's close is the last chance to destroy the debug window on its own thread, outside the
+  // loader lock; DebugDisplay shows off in the menu from then on, as for a window the user closed.
+  if ((events & host::kEventFrameClosing) != 0) window_->Destroy();
 }
+
+void PluginMain::FlushDebugWindow() { window_->Flush(); }
 
 SearchContext PluginMain::searchContext() {
   return {platform_, platform_, platform_, platform_, *settings_, search_, *trace_, *strlib_};
@@ -80,6 +105,7 @@ std::int32_t PluginMain::QueryStatus(WindowHandle, std::int32_t* checked) {
 
 std::intptr_t PluginMain::PlugInProc(WindowHandle host, std::uint32_t request, std::uintptr_t wParam,
                                      std::intptr_t lParam) {
+  const FlushAtEnd flush(*window_);
   switch (request) {
     case host::kRequestName:
       return AnswerText(kStringName, wParam, lParam);

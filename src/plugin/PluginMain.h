@@ -52,6 +52,8 @@ class PluginMain {
   // Traces a wide printf-style format to the debugger output and the debug window. A format of 1024 or
   // more characters is dropped; output is cut at 2046 characters.
   void DebugPrint(const wchar_t* format, ...);
+  // Gives the debug window the lines it has not shown yet; each entry point does at its end.
+  void FlushDebugWindow();
 
   // What the tracker and the searches of one event work with.
   SearchContext searchContext();

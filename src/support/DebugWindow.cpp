@@ -1,54 +1,102 @@
 #include "support/DebugWindow.h"
 
+#include <cstdint>
 #include <numeric>
-#include <string>
 
 namespace wordpluck {
 
+namespace {
+// A stale count that takes away all the window holds, whatever it is.
+constexpr std::size_t kAll = SIZE_MAX;
+}  // namespace
+
 DebugWindow::~DebugWindow() {
-  if (window_ != WindowHandle::None) service_.DestroyDebugWindow(window_);
+  if (window_ == WindowHandle::None) return;
+  if (service_.IsDebugWindowOfThisThread(window_)) {
+    service_.DestroyDebugWindow(window_);
+  } else {
+    service_.AbandonDebugWindow(window_);
+  }
 }
 
 bool DebugWindow::Show() {
-  if (window_ == WindowHandle::None) window_ = service_.CreateDebugWindow(kTitle);
+  if (window_ == WindowHandle::None) {
+    window_ = service_.CreateDebugWindow(kTitle);
+    // A new window's text is empty.
+    textKnown_ = true;
+    stale_ = 0;
+    shown_ = 0;
+  }
   if (window_ == WindowHandle::None) return false;
+  // A window made anew gets the lines kept before it shows, in one update.
+  Flush();
   service_.ShowDebugWindow(window_);
   return service_.IsDebugWindowShown(window_);
 }
 
 void DebugWindow::Hide() {
-  if (window_ != WindowHandle::None) service_.HideDebugWindow(window_);
+  if (window_ == WindowHandle::None) return;
+  Flush();
+  service_.HideDebugWindow(window_);
 }
 
 bool DebugWindow::IsShown() { return window_ != WindowHandle::None && service_.IsDebugWindowShown(window_); }
 
+void DebugWindow::Destroy() {
+  if (window_ == WindowHandle::None || !service_.IsDebugWindowOfThisThread(window_)) return;
+  service_.DestroyDebugWindow(window_);
+  window_ = WindowHandle::None;
+}
+
 void DebugWindow::Write(const wchar_t* text) {
   if (text == nullptr || text[0] == L'\0' || !IsShown()) return;
-  // The edit control breaks lines at CR LF only; a CR LF written as such stays one line break.
-  std::wstring shown;
+  // The window breaks lines at CR LF, as an edit control does, and a user copying its text gets the
+  // line breaks of Windows; a CR LF written as such stays one line break.
   for (const wchar_t* c = text; *c != L'\0'; ++c) {
-    if (*c == L'\n' && (c == text || c[-1] != L'\r')) shown += L'\r';
-    shown += *c;
-  }
-  // Text the window did not take is not counted, so that what is dropped later is what it holds.
-  if (!service_.AppendDebugText(window_, shown.c_str())) return;
-  for (const wchar_t c : shown) {
+    if (*c == L'\n' && (openLine_ == 0 || kept_.back() != L'\r')) {
+      kept_ += L'\r';
+      ++openLine_;
+    }
+    kept_ += *c;
     ++openLine_;
-    if (c != L'\n') continue;
+    if (*c != L'\n') continue;
     lineLengths_.push_back(openLine_);
     openLine_ = 0;
   }
   if (lineLengths_.size() >= kKeptLines + kDroppedAtOnce) DropOldest();
+  const std::uint64_t now = clock_.TickCount();
+  if (!updatedOnce_ || now - lastUpdate_ >= kUpdateIntervalMs) Update();
 }
 
-// The oldest ended lines beyond kKeptLines go; when the window cannot drop them, they stay counted and
-// the next line tries again.
+void DebugWindow::Flush() {
+  if (window_ != WindowHandle::None && (!textKnown_ || stale_ > 0 || shown_ < kept_.size())) Update();
+}
+
+// The oldest ended lines beyond kKeptLines go from what is kept; the window loses them at its next
+// update, or never gets them when it had not shown them yet.
 void DebugWindow::DropOldest() {
   const auto extra = static_cast<std::ptrdiff_t>(lineLengths_.size() - kKeptLines);
   const std::size_t characters =
       std::accumulate(lineLengths_.begin(), lineLengths_.begin() + extra, std::size_t{0});
-  if (!service_.RemoveLeadingDebugText(window_, characters)) return;
+  kept_.erase(0, characters);
   lineLengths_.erase(lineLengths_.begin(), lineLengths_.begin() + extra);
+  const std::size_t fromShown = characters < shown_ ? characters : shown_;
+  stale_ += fromShown;
+  shown_ -= fromShown;
+}
+
+// One update: what went stale out, what was not shown yet in. A window that refuses it is taken to
+// hold anything, and the next update gives it all that is kept.
+void DebugWindow::Update() {
+  lastUpdate_ = clock_.TickCount();
+  updatedOnce_ = true;
+  if (window_ == WindowHandle::None) return;
+  const std::size_t dropped = textKnown_ ? stale_ : kAll;
+  const std::size_t from = textKnown_ ? shown_ : 0;
+  if (dropped == 0 && from == kept_.size()) return;
+  textKnown_ = service_.UpdateDebugText(window_, dropped, kept_.c_str() + from);
+  stale_ = 0;
+  shown_ = textKnown_ ? kept_.size() : 0;
 }
 
 }  // namespace wordpluck

@@ -13,6 +13,12 @@
 // The goal: the plug-in's whole find in files within 1.1 times the lower bound's walk. The ratio is
 // printed beside it; nothing fails on it, since a shared machine's timings vary.
 //
+// For the trees of up to 20,000 files it also times the same find in files with the debug window
+// shown (DebugDisplay chosen in the plug-in's menu), which then shows a line for every file, beside
+// it with the window hidden, the runs of the two taking turns:
+//
+//   debugwalk arch=x86 files=20000 shown_ms=... hidden_ms=... shown_over_hidden=... goal=1.50 met=yes
+//
 //   tools/wine-run.sh build/windows/bin/bench_find_in_files.exe [files...]
 #include <windows.h>
 
@@ -27,9 +33,11 @@
 #include "bench/Clock.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
+#include "e2e/DebugWindowProbe.h"
 #include "e2e/KeyState.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
+#include "e2e/PopupMenuDriver.h"
 #include "host/HostMessages.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
@@ -47,7 +55,10 @@ using OnEventsFn = wordpluck::e2e::PluginLibrary::OnEventsFn;
 constexpr int kFanOut = 10;  // subfolders per folder, three levels below the top
 constexpr int kLargeFiles = 5;
 constexpr int kRuns = 3;
-constexpr double kGoal = 1.10;  // the plug-in's time over the lower bound's, at most
+constexpr double kGoal = 1.10;           // the plug-in's time over the lower bound's, at most
+constexpr double kDebugWalkGoal = 1.50;  // with the debug window shown over hidden, at most
+constexpr int kDebugWalkMaxFiles = 20000;
+constexpr int kDebugDisplayItem = 6;
 constexpr wordpluck::host::Point kWordStart = {0, 0};
 constexpr std::uintptr_t kWordWidth = 5;  // "alpha"
 
@@ -206,6 +217,33 @@ double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top, int files
   return elapsed;
 }
 
+// Switches DebugDisplay through the plug-in's menu, as the user does, until the debug window is shown
+// or hidden as asked; the benchmark stops when it cannot be.
+class DebugDisplay {
+ public:
+  explicit DebugDisplay(const wordpluck::e2e::PluginLibrary& plugin) : plugin_(plugin) {
+    keys::ReleaseAll();
+    plugin_.OnEvents(editor_.hwnd(), wordpluck::host::kEventStoreValue, 3);  // builds the menu
+  }
+  void Show(bool shown) {
+    const HWND window = wordpluck::e2e::FindDebugWindow();
+    if (window != nullptr && (IsWindowVisible(window) != FALSE) == shown) return;
+    keys::ReleaseAll();
+    driver_.Next(wordpluck::e2e::PopupMenuDriver::Choose(kDebugDisplayItem));
+    plugin_.OnCommand(editor_.hwnd());
+    const HWND now = wordpluck::e2e::FindDebugWindow();
+    if (now == nullptr || (IsWindowVisible(now) != FALSE) != shown) {
+      std::fprintf(stderr, "DebugDisplay did not %s the debug window\n", shown ? "show" : "hide");
+      std::exit(1);
+    }
+  }
+
+ private:
+  const wordpluck::e2e::PluginLibrary& plugin_;
+  MockEditor editor_;
+  wordpluck::e2e::PopupMenuDriver driver_{editor_.hwnd(), {}};
+};
+
 double TimeWalk(SizeFrom from, const std::wstring& top) {
   const double start = Seconds();
   ReferenceWalk(top + L"\\", 0, from);
@@ -219,8 +257,9 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) sizes.push_back(_wtoi(argv[i]));
   if (sizes.empty()) sizes = {20000, 100000};
 
-  const OnEventsFn onEvents = wordpluck::e2e::PluginLibrary::Get().OnEvents;
-  if (onEvents == nullptr) {
+  const wordpluck::e2e::PluginLibrary& plugin = wordpluck::e2e::PluginLibrary::Get();
+  const OnEventsFn onEvents = plugin.OnEvents;
+  if (onEvents == nullptr || plugin.OnCommand == nullptr) {
     std::fprintf(stderr, "cannot load Wordpluck.dll beside the benchmark\n");
     return 1;
   }
@@ -243,6 +282,13 @@ int wmain(int argc, wchar_t** argv) {
     double plugin, bare, bound;
   };
   std::vector<Result> results;
+  struct DebugResult {
+    int files;
+    double shown, hidden;
+    std::size_t windowLines;  // what the window held after a shown walk
+  };
+  std::vector<DebugResult> debugResults;
+  DebugDisplay debugDisplay(plugin);
   for (int files : sizes) {
     const std::wstring top = work / (L"tree" + std::to_wstring(files));
     MakeTree(top, files);
@@ -269,6 +315,20 @@ int wmain(int argc, wchar_t** argv) {
           (best.plugin - first.plugin) / added * 1e6, (best.bound - first.bound) / added * 1e6);
     }
     results.push_back(best);
+    if (files <= kDebugWalkMaxFiles) {
+      DebugResult debug{files, 1e9, 1e9, 0};
+      for (int run = 0; run < kRuns; ++run) {
+        debugDisplay.Show(true);
+        debug.shown = std::min(debug.shown, PluginFindInFiles(onEvents, top, files));
+        const HWND text = wordpluck::e2e::DebugWindowTextControl(wordpluck::e2e::FindDebugWindow());
+        debug.windowLines = static_cast<std::size_t>(SendMessageW(text, EM_GETLINECOUNT, 0, 0));
+        debugDisplay.Show(false);
+        debug.hidden = std::min(debug.hidden, PluginFindInFiles(onEvents, top, files));
+      }
+      std::printf("%9d %12.3f s with the debug window shown, %.3f s hidden   (%zu lines in the window)\n",
+                  files, debug.shown, debug.hidden, debug.windowLines);
+      debugResults.push_back(debug);
+    }
     wordpluck::testing::RemoveTree(top);
   }
   for (const Result& r : results) {
@@ -278,6 +338,13 @@ int wmain(int argc, wchar_t** argv) {
         "met=%s\n",
         arch, r.files, r.plugin * 1000, r.bare * 1000, r.bound * 1000, ratio, kGoal,
         ratio <= kGoal ? "yes" : "no");
+  }
+  for (const DebugResult& r : debugResults) {
+    const double ratio = r.shown / r.hidden;
+    std::printf(
+        "debugwalk arch=%s files=%d shown_ms=%.0f hidden_ms=%.0f shown_over_hidden=%.2f goal=%.2f met=%s\n",
+        arch, r.files, r.shown * 1000, r.hidden * 1000, ratio, kDebugWalkGoal,
+        ratio <= kDebugWalkGoal ? "yes" : "no");
   }
   return 0;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -125,6 +126,13 @@ class PlatformUnderTest {
   // system menu, the taskbar), delivered as the system delivers them.
   enum class Close { Message, SystemCommand };
   virtual void CloseDebugWindow(WindowHandle window, Close how) = 0;
+  // The user selects characters start to end of its text (equal: puts the caret there), and the
+  // selection as it is now.
+  virtual void SelectInDebugWindow(WindowHandle window, std::size_t start, std::size_t end) = 0;
+  virtual std::pair<std::size_t, std::size_t> DebugWindowSelection(WindowHandle window) = 0;
+  // Runs call on another thread than this one, which makes the windows, and waits for its end; then
+  // this thread dispatches what its queue holds, as the editor's message loop would.
+  virtual void OnAnotherThread(const std::function<void()>& call) = 0;
 };
 
 // One implementation to run the contract against.

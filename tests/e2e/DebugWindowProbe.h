@@ -1,5 +1,5 @@
 // The plug-in's debug window as another program sees it: found by its class among the top-level
-// windows, its text read from its edit control, and the console the process must never get.
+// windows, its text read from its one child, and the console the process must never get.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +11,7 @@ namespace wordpluck::e2e {
 // The top-level window of the plug-in's debug window class, hidden or shown; null when there is none.
 inline HWND FindDebugWindow() { return FindWindowW(L"WordpluckDebugWindow", nullptr); }
 
-// The window's one child, the read-only edit control that holds the trace.
+// The window's one child, the read-only text that holds the trace; it answers WM_GETTEXT.
 inline HWND DebugWindowTextControl(HWND window) { return GetWindow(window, GW_CHILD); }
 
 inline std::wstring WindowText(HWND window) {

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "common/HostLog.h"
+#include "e2e/DebugWindowProbe.h"
 #include "e2e/ImportPatch.h"
 #include "e2e/KeyState.h"
 #include "e2e/LoadedPlugin.h"
 #include "e2e/MockEditor.h"
 #include "e2e/PluginLibrary.h"
+#include "e2e/PopupMenuDriver.h"
 #include "host/HostMessages.h"
 #include "plugin/PluginMain.h"
 #include "soak/ProcessCounts.h"
@@ -259,6 +261,76 @@ TEST(LoadUnloadE2ETest, WorkerThreadThatLoadedAndCalledTheLibraryGivesItsStorage
   EXPECT_LE(withTheLibrary, 2048) << "heap bytes grew by " << withTheLibrary
                                   << " over 100 loads on a worker thread (by " << bareThreads
                                   << " over 100 bare threads before them)";
+}
+
+DWORD WINAPI FreeOnAWorker(void* module) { return FreeLibrary(static_cast<HMODULE>(module)) ? 0 : 1; }
+
+// Dispatches what this thread's queue holds, as the editor's message loop does.
+void RunTheEditorsLoop() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// The editor unloads the plug-in on another thread than the one that showed the debug window, which
+// cannot destroy it: the next message to the window (a WM_SETTINGCHANGE that another program
+// broadcasts, a paint) must find nothing of the unloaded library to call, shown or hidden, and the
+// window goes when its own thread next reads its queue. Where the window's procedure stayed in the
+// unloaded image, the broadcast ends this process.
+TEST(LoadUnloadE2ETest, UnloadOnAnotherThreadLeavesNothingOfTheLibraryToCall) {
+  testing::TempFolder folder;
+  const std::wstring dll = CopyOfTheDll(folder, kCopy);
+  FrameWindow frame;
+  MockEditor editor(frame.hwnd());
+  PopupMenuDriver driver{editor.hwnd(), {}};
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    keys::ReleaseAll();
+    DiscardQueuedMessages();
+    const HMODULE module = LoadLibraryW(dll.c_str());
+    ASSERT_NE(module, nullptr);
+    const auto onEvents = reinterpret_cast<PluginLibrary::OnEventsFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "OnEvents")));
+    const auto onCommand = reinterpret_cast<PluginLibrary::OnCommandFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "OnCommand")));
+    ASSERT_TRUE(onEvents != nullptr && onCommand != nullptr);
+    onEvents(editor.hwnd(), host::kEventStoreValue, 3);
+    driver.Next(PopupMenuDriver::Choose(6));
+    onCommand(editor.hwnd());
+    const HWND window = FindDebugWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(IsWindowVisible(window));
+    onEvents(editor.hwnd(), host::kEventOtherDocumentActive, 0);
+    if (hidden) {
+      driver.Next(PopupMenuDriver::Choose(6));
+      onCommand(editor.hwnd());
+      ASSERT_FALSE(IsWindowVisible(window));
+    }
+
+    const HANDLE worker = CreateThread(nullptr, 0, &FreeOnAWorker, module, 0, nullptr);
+    ASSERT_NE(worker, nullptr);
+    ASSERT_EQ(WaitForSingleObject(worker, 10000), WAIT_OBJECT_0) << "the unload on the worker hangs";
+    DWORD freed = 1;
+    GetExitCodeThread(worker, &freed);
+    CloseHandle(worker);
+    ASSERT_EQ(freed, 0u);
+    ASSERT_EQ(GetModuleHandleW(dll.c_str()), nullptr) << "the library is still loaded";
+
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_NORMAL,
+                        2000, &answer);
+    if (IsWindow(window)) {
+      SendMessageW(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+      if (!hidden)
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    RunTheEditorsLoop();
+
+    EXPECT_FALSE(IsWindow(window)) << "the window stayed after its thread read its queue";
+    EXPECT_EQ(FindDebugWindow(), nullptr);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
 #include "e2e/DebugWindowProbe.h"
+#include "e2e/ImportPatch.h"
 #include "e2e/KeyState.h"
 #include "e2e/LoadedPlugin.h"
 #include "e2e/MockEditor.h"
@@ -57,6 +59,7 @@ class FreshPlugin {
   FreshPlugin& operator=(const FreshPlugin&) = delete;
 
   bool loaded() const { return module_ != nullptr && OnEvents != nullptr && OnCommand != nullptr; }
+  HMODULE module() const { return module_; }
   // The library goes as the host would unload it: its application object is destroyed.
   void Unload() {
     if (module_ != nullptr) FreeLibrary(module_);
@@ -217,13 +220,14 @@ TEST_F(SettingsE2ETest, DebugDisplayShowsTheWindowThatShowsTheTraces) {
   EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow()) << "a top-level window";
   EXPECT_EQ(WindowText(window), L"Wordpluck DebugWindow");
   EXPECT_EQ(DebugWindowText(window), L"document change(0)\r\n");
-  wchar_t className[16] = {};
-  GetClassNameW(text, className, 16);
-  EXPECT_EQ(_wcsicmp(className, L"Edit"), 0) << "the text is an edit control, so the user can copy from it";
-  const LONG style = GetWindowLongW(text, GWL_STYLE);
-  EXPECT_NE(style & ES_READONLY, 0);
-  EXPECT_NE(style & ES_MULTILINE, 0);
-  // The colours the window gives its read-only edit control, and the control's font.
+  // The user selects and copies from the text, and cannot change it.
+  SendMessageW(text, EM_SETSEL, 0, 15);
+  SendMessageW(text, WM_CHAR, L'x', 1);
+  SendMessageW(text, WM_CUT, 0, 0);
+  EXPECT_EQ(DebugWindowText(window), L"document change(0)\r\n") << "the text changed";
+  SendMessageW(text, WM_COPY, 0, 0);
+  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"document change")) << "nothing copied";
+  // The colours the window gives its read-only text, and the text's font.
   const testing::EditLook look = testing::ReadEditLook(window, text);
   EXPECT_EQ(look.ink, RGB(0, 0, 0));
   EXPECT_EQ(look.paper, RGB(192, 192, 192));
@@ -280,6 +284,89 @@ TEST_F(SettingsE2ETest, ClosingTheWindowHidesItAndTheEditorGoesOn) {
     EXPECT_EQ(DebugWindowText(window), kept);
     Command(PopupMenuDriver::Choose(6));  // hidden again for the next row
     EXPECT_FALSE(IsWindowVisible(window));
+  }
+}
+
+// The editor's frame closing (event 0x20000) destroys the window on the editor's thread, before any
+// unload; the menu then shows DebugDisplay off, and choosing it shows a new window with the lines kept.
+TEST_F(SettingsE2ETest, FrameClosingDestroysTheWindowAndTakesTheCheckMarkOff) {
+  Load();
+  Command(PopupMenuDriver::Choose(6));
+  const HWND window = FindDebugWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(IsWindowVisible(window));
+  plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
+
+  plugin_.OnEvents(editor_.hwnd(), host::kEventFrameClosing, 0);
+
+  EXPECT_FALSE(IsWindow(window)) << "the window stayed after the frame closed";
+  EXPECT_EQ(FindDebugWindow(), nullptr);
+  Command(PopupMenuDriver::Dismiss());
+  ASSERT_GT(driver_.menusSeen(), 0);
+  EXPECT_FALSE(CheckMarks(driver_.items()).back()) << "DebugDisplay still checked";
+  EXPECT_EQ(trace_.lines().back(), L"6:DebugDisplay:UNCHECKED\n");
+
+  Command(PopupMenuDriver::Choose(6));
+  const HWND again = FindDebugWindow();
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(IsWindowVisible(again));
+  EXPECT_EQ(DebugWindowText(again).substr(0, 20), L"document change(0)\r\n");
+}
+
+// The font and the size follow the DPI that GetDpiForWindow answers for the window's monitor, where
+// user32 has it; where it has not (before Windows 10 1607), the system's DPI.
+UINT WINAPI DpiOf120(HWND) { return 120; }
+using GetProcAddressFn = FARPROC(WINAPI*)(HMODULE, LPCSTR);
+GetProcAddressFn g_realGetProcAddress = nullptr;
+FARPROC WINAPI GetProcAddressWithDpiOf120(HMODULE module, LPCSTR name) {
+  if (HIWORD(reinterpret_cast<ULONG_PTR>(name)) != 0 && std::strcmp(name, "GetDpiForWindow") == 0)
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&DpiOf120));
+  return g_realGetProcAddress(module, name);
+}
+FARPROC WINAPI GetProcAddressOfAnOlderWindows(HMODULE module, LPCSTR name) {
+  if (HIWORD(reinterpret_cast<ULONG_PTR>(name)) != 0 && std::strcmp(name, "GetDpiForWindow") == 0)
+    return nullptr;
+  return g_realGetProcAddress(module, name);
+}
+
+TEST(DebugWindowDpiE2ETest, FontAndSizeFollowTheWindowsDpi) {
+  HDC screen = GetDC(nullptr);
+  const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const struct {
+    const char* name;
+    void* getProcAddress;
+    int dpi;
+  } rows[] = {
+      {"GetDpiForWindow answers 120", reinterpret_cast<void*>(&GetProcAddressWithDpiOf120), 120},
+      {"no GetDpiForWindow: the system's DPI", reinterpret_cast<void*>(&GetProcAddressOfAnOlderWindows),
+       systemDpi},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FreshPlugin plugin;
+    ASSERT_TRUE(plugin.loaded());
+    FrameWindow frame;
+    MockEditor editor{frame.hwnd()};
+    PopupMenuDriver driver{editor.hwnd(), PopupMenuDriver::Choose(6)};
+    keys::ReleaseAll();
+    DiscardQueuedMessages();
+    ImportPatch patch(plugin.module(), "kernel32.dll", "GetProcAddress", row.getProcAddress);
+    ASSERT_TRUE(patch.installed());
+    g_realGetProcAddress = reinterpret_cast<GetProcAddressFn>(patch.original());
+    plugin.OnEvents(editor.hwnd(), host::kEventStoreValue, 3);
+    plugin.OnCommand(editor.hwnd());
+
+    const HWND window = FindDebugWindow();
+    ASSERT_NE(window, nullptr);
+    LOGFONTW font = {};
+    GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(DebugWindowTextControl(window), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -MulDiv(10, row.dpi, 72));
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.right - rect.left, MulDiv(760, row.dpi, 96));
+    EXPECT_EQ(rect.bottom - rect.top, MulDiv(480, row.dpi, 96));
   }
 }
 

@@ -10,7 +10,9 @@ namespace wordpluck::testing {
 
 FakeDebugWindow::FakeDebugWindow(SeamRecorder& seam) : seam_(seam) {}
 
-FakeDebugWindow::~FakeDebugWindow() { EXPECT_EQ(LiveDebugWindows(), 0) << "debug window left undestroyed"; }
+FakeDebugWindow::~FakeDebugWindow() {
+  EXPECT_EQ(LiveDebugWindows(), 0) << "debug window left undestroyed, with the plug-in's procedure";
+}
 
 void FakeDebugWindow::CloseByUser(WindowHandle window) {
   Window* target = Live(window);
@@ -20,6 +22,15 @@ void FakeDebugWindow::CloseByUser(WindowHandle window) {
 
 void FakeDebugWindow::CloseEveryDebugWindow() {
   for (auto& [handle, window] : windows_) window.shown = false;
+}
+
+void FakeDebugWindow::SelectByUser(WindowHandle window, std::size_t start, std::size_t end) {
+  Window* target = Live(window);
+  ASSERT_NE(target, nullptr) << "no such debug window to select in";
+  ASSERT_LE(start, end);
+  ASSERT_LE(end, target->text.size());
+  target->selectionStart = start;
+  target->selectionEnd = end;
 }
 
 const FakeDebugWindow::Window* FakeDebugWindow::DebugWindowOf(WindowHandle window) const {
@@ -35,14 +46,19 @@ const FakeDebugWindow::Window* FakeDebugWindow::LatestDebugWindow() const {
   return windows_.empty() ? nullptr : &windows_.rbegin()->second;
 }
 
+WindowHandle FakeDebugWindow::LatestDebugWindowHandle() const {
+  return windows_.empty() ? WindowHandle::None : static_cast<WindowHandle>(windows_.rbegin()->first);
+}
+
 int FakeDebugWindow::LiveDebugWindows() const {
-  return static_cast<int>(std::count_if(windows_.begin(), windows_.end(),
-                                        [](const auto& entry) { return !entry.second.destroyed; }));
+  return static_cast<int>(std::count_if(windows_.begin(), windows_.end(), [](const auto& entry) {
+    return !entry.second.destroyed && !entry.second.abandoned;
+  }));
 }
 
 FakeDebugWindow::Window* FakeDebugWindow::Live(WindowHandle window) {
   const auto it = windows_.find(static_cast<std::uintptr_t>(window));
-  return it == windows_.end() || it->second.destroyed ? nullptr : &it->second;
+  return it == windows_.end() || it->second.destroyed || it->second.abandoned ? nullptr : &it->second;
 }
 
 WindowHandle FakeDebugWindow::CreateDebugWindow(const wchar_t* title) {
@@ -71,30 +87,47 @@ bool FakeDebugWindow::IsDebugWindowShown(WindowHandle window) {
   return target != nullptr && target->shown;
 }
 
-bool FakeDebugWindow::AppendDebugText(WindowHandle window, const wchar_t* text) {
-  if (seam_.Fails(SeamCall::AppendDebugText)) return false;
+// As the edit control does: a selection stays on its text, a caret at the end follows it, a caret
+// elsewhere stays on its character; a selection whose text all went leaves the caret at the end.
+bool FakeDebugWindow::UpdateDebugText(WindowHandle window, std::size_t dropped, const wchar_t* appended) {
+  if (seam_.Fails(SeamCall::UpdateDebugText)) return false;
   Window* target = Live(window);
   if (target == nullptr) return false;
-  const std::wstring added = text != nullptr ? text : L"";
-  if (target->text.size() + added.size() > textLimit) return false;
+  const std::wstring added = appended != nullptr ? appended : L"";
+  const std::size_t drop = std::min(dropped, target->text.size());
+  if (target->text.size() - drop + added.size() > textLimit) return false;
+  const bool selected = target->selectionStart != target->selectionEnd;
+  const bool follows = !selected && target->selectionEnd == target->text.size();
+  const auto moved = [drop](std::size_t at) { return at > drop ? at - drop : 0; };
+  target->text.erase(0, drop);
   target->text += added;
+  target->selectionStart = moved(target->selectionStart);
+  target->selectionEnd = moved(target->selectionEnd);
+  if (follows || (selected && target->selectionStart == target->selectionEnd))
+    target->selectionStart = target->selectionEnd = target->text.size();
+  ++target->updates;
   return true;
 }
 
-bool FakeDebugWindow::RemoveLeadingDebugText(WindowHandle window, std::size_t count) {
-  if (seam_.Fails(SeamCall::RemoveLeadingDebugText)) return false;
-  Window* target = Live(window);
-  if (target == nullptr) return false;
-  const std::size_t removed = std::min(count, target->text.size());
-  target->text.erase(0, removed);
-  return removed == count;
+bool FakeDebugWindow::IsDebugWindowOfThisThread(WindowHandle window) {
+  seam_.Record(SeamCall::IsDebugWindowOfThisThread);
+  return Live(window) != nullptr && !callsFromAnotherThread;
 }
 
 void FakeDebugWindow::DestroyDebugWindow(WindowHandle window) {
   seam_.Record(SeamCall::DestroyDebugWindow);
   Window* target = Live(window);
   EXPECT_NE(target, nullptr) << "destroyed a debug window that is not there";
-  if (target != nullptr) target->destroyed = true;
+  // Windows refuses DestroyWindow of another thread's window: it stays, with its procedure.
+  EXPECT_FALSE(callsFromAnotherThread) << "DestroyWindow from another thread than the window's";
+  if (target != nullptr && !callsFromAnotherThread) target->destroyed = true;
+}
+
+void FakeDebugWindow::AbandonDebugWindow(WindowHandle window) {
+  seam_.Record(SeamCall::AbandonDebugWindow);
+  Window* target = Live(window);
+  EXPECT_NE(target, nullptr) << "abandoned a debug window that is not there";
+  if (target != nullptr) target->abandoned = true;
 }
 
 }  // namespace wordpluck::testing

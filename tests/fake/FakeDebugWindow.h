@@ -1,7 +1,8 @@
-// The debug window for the unit tests: each window made, with its title, its text, whether it is
-// shown and whether it was destroyed. The user can close it (it hides, as the real one does). Any
-// faultable call can be made to fail through the shared SeamRecorder, which records every call; a
-// window made and never destroyed fails the running test when the fake goes.
+// The debug window for the unit tests: each window made, with its title, its text, the user's
+// selection in it, whether it is shown and whether it was destroyed or abandoned. The user can close
+// it (it hides, as the real one does) and select in it. Any faultable call can be made to fail
+// through the shared SeamRecorder, which records every call; a window made and neither destroyed nor
+// abandoned fails the running test when the fake goes.
 #pragma once
 
 #include <cstdint>
@@ -19,29 +20,40 @@ class FakeDebugWindow : public virtual DebugWindowService {
   struct Window {
     std::wstring title;
     std::wstring text;
+    // The user's selection, start to end; equal, they are the caret. The caret starts at the end.
+    std::size_t selectionStart = 0;
+    std::size_t selectionEnd = 0;
     bool shown = false;
     bool destroyed = false;
+    bool abandoned = false;  // given the system's procedure from another thread
     int timesShown = 0;
+    int updates = 0;  // UpdateDebugText calls that changed the text
   };
 
   explicit FakeDebugWindow(SeamRecorder& seam);
-  ~FakeDebugWindow() override;  // every window made must have been destroyed
+  ~FakeDebugWindow() override;  // every window made must have been destroyed or abandoned
 
   // --- scripting -------------------------------------------------------------------------------
-  // The window takes at most this many characters; an append that would pass it takes nothing.
+  // The window takes at most this many characters; an update that would pass it changes nothing.
   std::size_t textLimit = SIZE_MAX;
+  // The calls come from another thread than the one that made the windows (an unload on a thread of
+  // the editor's other than its user-interface thread): such a thread cannot destroy them.
+  bool callsFromAnotherThread = false;
   // The user closes the window (its close box, Alt+F4, the taskbar): it hides.
   void CloseByUser(WindowHandle window);
   // The same, for every window made and not destroyed.
   void CloseEveryDebugWindow();
+  // The user selects characters start to end of the window's text (equal: puts the caret there).
+  void SelectByUser(WindowHandle window, std::size_t start, std::size_t end);
 
   // --- what happened ---------------------------------------------------------------------------
   // The window of a handle CreateDebugWindow gave; null for any other.
   const Window* DebugWindowOf(WindowHandle window) const;
   // The one window made, or null when none or several were.
   const Window* OnlyDebugWindow() const;
-  // The window made last, or null when none was.
+  // The window made last, or null when none was, and its handle.
   const Window* LatestDebugWindow() const;
+  WindowHandle LatestDebugWindowHandle() const;
   int LiveDebugWindows() const;
 
   // --- the seam --------------------------------------------------------------------------------
@@ -49,12 +61,13 @@ class FakeDebugWindow : public virtual DebugWindowService {
   void ShowDebugWindow(WindowHandle window) override;
   void HideDebugWindow(WindowHandle window) override;
   bool IsDebugWindowShown(WindowHandle window) override;
-  bool AppendDebugText(WindowHandle window, const wchar_t* text) override;
-  bool RemoveLeadingDebugText(WindowHandle window, std::size_t count) override;
+  bool UpdateDebugText(WindowHandle window, std::size_t dropped, const wchar_t* appended) override;
+  bool IsDebugWindowOfThisThread(WindowHandle window) override;
   void DestroyDebugWindow(WindowHandle window) override;
+  void AbandonDebugWindow(WindowHandle window) override;
 
  private:
-  Window* Live(WindowHandle window);  // null for an unknown or destroyed window
+  Window* Live(WindowHandle window);  // null for an unknown, destroyed or abandoned window
 
   SeamRecorder& seam_;
   std::map<std::uintptr_t, Window> windows_;

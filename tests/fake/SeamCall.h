@@ -85,9 +85,10 @@ namespace wordpluck::testing {
   CALL(ShowDebugWindow)                   \
   CALL(HideDebugWindow)                   \
   CALL(IsDebugWindowShown)                \
-  FAULT(AppendDebugText)                  \
-  FAULT(RemoveLeadingDebugText)           \
-  CALL(DestroyDebugWindow)
+  FAULT(UpdateDebugText)                  \
+  CALL(IsDebugWindowOfThisThread)         \
+  CALL(DestroyDebugWindow)                \
+  CALL(AbandonDebugWindow)
 
 #define WORDPLUCK_SEAM_ENUMERATOR(name) name,
 enum class SeamCall : int { WORDPLUCK_SEAM_CALLS(WORDPLUCK_SEAM_ENUMERATOR, WORDPLUCK_SEAM_ENUMERATOR) };

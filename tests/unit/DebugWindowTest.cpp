@@ -1,42 +1,49 @@
 // The debug window's own part: made when first shown, fed while shown, kept over a close, the lines it
-// keeps counted as the window holds them, and destroyed with the plug-in.
+// keeps (the newest 10,000) given to the window in batches, in order, with the user's selection left
+// on its text, and destroyed with the plug-in on its own thread or left harmless from another.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/HostLog.h"
-#include "fake/FakeDebugWindow.h"
-#include "fake/SeamRecorder.h"
+#include "fake/FakePlatform.h"
+#include "host/HostMessages.h"
+#include "plugin/PluginMain.h"
 #include "support/DebugWindow.h"
 
 namespace wordpluck::testing {
 namespace {
 
 struct WindowHarness {
-  SeamRecorder seam;
-  FakeDebugWindow fake{seam};
-  DebugWindow window{fake};
+  FakePlatform platform;
+  DebugWindow window{platform, platform};
 
-  std::string Text() const {
-    const FakeDebugWindow::Window* made = fake.OnlyDebugWindow();
-    return made != nullptr ? Utf8(made->text) : "(no window)";
-  }
+  const FakeDebugWindow::Window* made() const { return platform.OnlyDebugWindow(); }
+  std::string Text() const { return made() != nullptr ? Utf8(made()->text) : "(no window)"; }
+  int Updates() const { return made() != nullptr ? made()->updates : 0; }
 };
 
 std::wstring Line(std::size_t n) { return L"line " + std::to_wstring(n) + L"\n"; }
+std::string Shown(std::size_t from, std::size_t to) {
+  std::string text;
+  for (std::size_t n = from; n < to; ++n) text += "line " + std::to_string(n) + "\r\n";
+  return text;
+}
 
 TEST(DebugWindow, NothingIsMadeUntilItIsShownAndTracesBeforeAreNotKept) {
   WindowHarness h;
   h.window.Write(L"before\n");
+  h.window.Flush();
   EXPECT_FALSE(h.window.IsShown());
-  EXPECT_EQ(h.seam.calls, std::vector<SeamCall>{}) << "no window, no call";
+  EXPECT_EQ(h.platform.calls, std::vector<SeamCall>{}) << "no window, no call";
 
   ASSERT_TRUE(h.window.Show());
   h.window.Write(L"after\n");
+  h.window.Flush();
 
   EXPECT_EQ(h.Text(), "after\r\n");
-  EXPECT_EQ(Utf8(h.fake.OnlyDebugWindow()->title), "Wordpluck DebugWindow");
+  EXPECT_EQ(Utf8(h.made()->title), "Wordpluck DebugWindow");
 }
 
 TEST(DebugWindow, LineFeedsBecomeTheWindowsLineBreaksAndPiecesShareALine) {
@@ -50,6 +57,7 @@ TEST(DebugWindow, LineFeedsBecomeTheWindowsLineBreaksAndPiecesShareALine) {
       {"pieces of one line", {L"sel(0x01)", L"[7:0]", L"\n"}, "sel(0x01)[7:0]\r\n", 1},
       {"a line not ended yet counts", {L"a\nb"}, "a\r\nb", 2},
       {"CR LF stays one line break", {L"a\r\nb\n"}, "a\r\nb\r\n", 2},
+      {"CR LF split over two writes", {L"a\r", L"\nb\n"}, "a\r\nb\r\n", 2},
       {"empty lines", {L"\n\n"}, "\r\n\r\n", 2},
       {"an empty text adds nothing", {L""}, "", 0},
   };
@@ -58,106 +66,239 @@ TEST(DebugWindow, LineFeedsBecomeTheWindowsLineBreaksAndPiecesShareALine) {
     WindowHarness h;
     ASSERT_TRUE(h.window.Show());
     for (const std::wstring& text : row.writes) h.window.Write(text.c_str());
+    h.window.Flush();
     EXPECT_EQ(h.Text(), row.text);
     EXPECT_EQ(h.window.lines(), row.lines);
   }
 }
 
+// However fast the lines come, the window is updated at most every 250 ms of the clock while they
+// come, and once more at the flush; what it shows at the end is every line, in order. The first line
+// after a quiet spell shows at once.
+TEST(DebugWindow, LinesReachTheWindowInBatchesAFewTimesASecond) {
+  const struct {
+    const char* name;
+    std::size_t lines;
+    std::uint64_t msPerTick;  // the clock's step at each reading: how long the work takes a line
+    int maxUpdates;
+  } rows[] = {
+      {"one line", 1, 0, 1},
+      {"a thousand lines in no time: the first, then the rest at the flush", 1000, 0, 2},
+      {"a thousand lines over a second", 1000, 1, 1000 / 250 + 2},
+      {"5,000 lines over 10 s", 5000, 2, 10000 / 250 + 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    WindowHarness h;
+    ASSERT_TRUE(h.window.Show());
+    h.platform.tickStepMs = row.msPerTick;
+    for (std::size_t n = 0; n < row.lines; ++n) h.window.Write(Line(n).c_str());
+    h.window.Flush();
+
+    EXPECT_EQ(h.Text(), Shown(0, row.lines)) << "a line lost or out of order";
+    EXPECT_LE(h.Updates(), row.maxUpdates);
+    EXPECT_GE(h.Updates(), row.lines > 1 && row.msPerTick > 0 ? row.maxUpdates - 2 : 1)
+        << "lines that keep coming must reach the window while they come";
+    const int updates = h.Updates();
+    h.window.Flush();
+    EXPECT_EQ(h.Updates(), updates) << "a flush with nothing new updates nothing";
+  }
+}
+
+// The newest 10,000 lines stay: the oldest go a thousand at a time, at line boundaries, the line not
+// yet ended always kept, whether the window got the lines in one batch or in many, and lines dropped
+// before the window showed them never reach it.
+TEST(DebugWindow, KeepsTheNewestTenThousandLinesDroppingTheOldestTogether) {
+  for (const std::uint64_t msPerTick : {0, 1}) {
+    SCOPED_TRACE(msPerTick == 0 ? "one batch" : "many batches");
+    WindowHarness h;
+    ASSERT_TRUE(h.window.Show());
+    h.platform.tickStepMs = msPerTick;
+    const std::size_t limit = DebugWindow::kKeptLines + DebugWindow::kDroppedAtOnce;
+    for (std::size_t n = 0; n + 1 < limit; ++n) h.window.Write(Line(n).c_str());
+    h.window.Flush();
+    EXPECT_EQ(h.window.lines(), limit - 1);
+    EXPECT_EQ(h.Text(), Shown(0, limit - 1)) << "nothing dropped yet";
+
+    h.window.Write(L"half");
+    h.window.Write(Line(limit - 1).c_str());
+    h.window.Write(L"open");
+    h.window.Flush();
+
+    EXPECT_EQ(h.window.lines(), DebugWindow::kKeptLines + 1);
+    EXPECT_EQ(h.Text(), Shown(1000, limit - 1) + "halfline 10999\r\nopen");
+  }
+  // 25,000 lines in no time: the window never gets the 15,000 that went before it could show them.
+  WindowHarness h;
+  ASSERT_TRUE(h.window.Show());
+  for (std::size_t n = 0; n < 25000; ++n) h.window.Write(Line(n).c_str());
+  h.window.Flush();
+  EXPECT_EQ(h.Text(), Shown(15000, 25000));
+  EXPECT_EQ(h.Updates(), 2);
+}
+
+// Lines arriving while the user reads: a selection stays on its text as old lines go before it; a
+// caret at the end follows the new lines; a caret elsewhere stays on its line.
+TEST(DebugWindow, UsersSelectionStaysOnItsTextAcrossBatchesAndDrops) {
+  const std::string selected = "line 5000";
+  const std::size_t at = Shown(0, 5000).size();
+  const struct {
+    const char* name;
+    std::size_t start, end;
+    std::string wantSelected;  // the text selected after; empty: the caret, at wantCaret
+    bool caretAtEnd;
+  } rows[] = {
+      {"a selection", at, at + selected.size(), selected, false},
+      {"the caret at the end", SIZE_MAX, SIZE_MAX, "", true},
+      {"the caret on a line", at, at, "", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    WindowHarness h;
+    ASSERT_TRUE(h.window.Show());
+    for (std::size_t n = 0; n < 10500; ++n) h.window.Write(Line(n).c_str());
+    h.window.Flush();
+    const std::size_t end = h.made()->text.size();
+    h.platform.SelectByUser(h.platform.LatestDebugWindowHandle(), row.start == SIZE_MAX ? end : row.start,
+                            row.end == SIZE_MAX ? end : row.end);
+
+    for (std::size_t n = 10500; n < 12000; ++n) h.window.Write(Line(n).c_str());
+    h.window.Flush();
+
+    ASSERT_EQ(h.Text(), Shown(2000, 12000));
+    const FakeDebugWindow::Window& window = *h.made();
+    const std::wstring now =
+        window.text.substr(window.selectionStart, window.selectionEnd - window.selectionStart);
+    EXPECT_EQ(Utf8(now), row.wantSelected);
+    if (row.caretAtEnd) {
+      EXPECT_EQ(window.selectionStart, window.text.size());
+    } else if (row.wantSelected.empty()) {
+      EXPECT_EQ(Utf8(window.text.substr(window.selectionStart, selected.size())), selected);
+    }
+  }
+}
+
+// An update the window refused leaves its text unknown: the next one gives it every line kept in
+// place of whatever it holds, so that nothing is lost or doubled.
+TEST(DebugWindow, UpdateRefusedIsMadeGoodByTheNext) {
+  const struct {
+    const char* name;
+    int skip;
+    int times;
+  } rows[] = {
+      {"the first update refused", 0, 1},
+      {"an update in the middle refused", 1, 1},
+      {"three refused in a row", 1, 3},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    WindowHarness h;
+    ASSERT_TRUE(h.window.Show());
+    h.platform.tickStepMs = 100;
+    h.platform.Fail(SeamCall::UpdateDebugText, row.skip, row.times);
+    for (std::size_t n = 0; n < 40; ++n) h.window.Write(Line(n).c_str());
+    h.window.Flush();
+    EXPECT_EQ(h.Text(), Shown(0, 40));
+  }
+}
+
 // Hidden by the plug-in or closed by the user, the window takes nothing and keeps what it had; shown
-// again, it is the same window.
+// again, it is the same window. Lines written before the hide reach it first.
 TEST(DebugWindow, HiddenOrClosedWindowKeepsItsLinesAndTakesNoneUntilShownAgain) {
   for (const bool byUser : {false, true}) {
     SCOPED_TRACE(byUser ? "closed by the user" : "hidden");
     WindowHarness h;
     ASSERT_TRUE(h.window.Show());
     h.window.Write(L"kept\n");
+    h.window.Write(L"kept too\n");
     if (byUser) {
-      h.fake.CloseEveryDebugWindow();
+      h.window.Flush();
+      h.platform.CloseEveryDebugWindow();
     } else {
       h.window.Hide();
     }
     EXPECT_FALSE(h.window.IsShown());
     h.window.Write(L"lost\n");
-    EXPECT_EQ(h.Text(), "kept\r\n");
+    h.window.Flush();
+    EXPECT_EQ(h.Text(), "kept\r\nkept too\r\n");
 
     ASSERT_TRUE(h.window.Show());
     h.window.Write(L"again\n");
-    EXPECT_EQ(h.Text(), "kept\r\nagain\r\n");
-    EXPECT_EQ(h.seam.Count(SeamCall::CreateDebugWindow), 1);
-  }
-}
-
-// At least the last 10,000 lines stay: the oldest go a thousand at a time, at line boundaries, the
-// line not yet ended always kept.
-TEST(DebugWindow, KeepsTheLastTenThousandLinesDroppingTheOldestTogether) {
-  WindowHarness h;
-  ASSERT_TRUE(h.window.Show());
-  const std::size_t limit = DebugWindow::kKeptLines + DebugWindow::kDroppedAtOnce;
-  for (std::size_t n = 0; n + 1 < limit; ++n) h.window.Write(Line(n).c_str());
-  EXPECT_EQ(h.window.lines(), limit - 1);
-  EXPECT_EQ(h.seam.Count(SeamCall::RemoveLeadingDebugText), 0) << "nothing dropped yet";
-
-  h.window.Write(L"half");
-  h.window.Write(Line(limit - 1).c_str());
-  h.window.Write(L"open");
-
-  EXPECT_EQ(h.seam.Count(SeamCall::RemoveLeadingDebugText), 1);
-  EXPECT_EQ(h.window.lines(), DebugWindow::kKeptLines + 1);
-  const std::string text = h.Text();
-  EXPECT_EQ(text.substr(0, 11), "line 1000\r\n") << "the oldest whole lines went";
-  EXPECT_EQ(text.substr(text.size() - 20), "halfline 10999\r\nopen");
-}
-
-// What the window did not take is not counted, so that later drops end at its line boundaries; a drop
-// the window refused is tried again at the next line.
-TEST(DebugWindow, DropsCountOnlyWhatTheWindowHolds) {
-  const struct {
-    const char* name;
-    SeamCall failing;
-    int skip;
-    int removals;
-  } rows[] = {
-      {"an append refused", SeamCall::AppendDebugText, 3, 1},
-      {"the first drop refused", SeamCall::RemoveLeadingDebugText, 0, 2},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    WindowHarness h;
-    ASSERT_TRUE(h.window.Show());
-    h.seam.Fail(row.failing, row.skip);
-    const std::size_t limit = DebugWindow::kKeptLines + DebugWindow::kDroppedAtOnce;
-    for (std::size_t n = 0; n <= limit; ++n) h.window.Write(Line(n).c_str());
-
-    EXPECT_EQ(h.seam.Count(SeamCall::RemoveLeadingDebugText), row.removals);
-    EXPECT_EQ(h.window.lines(), DebugWindow::kKeptLines);
-    EXPECT_EQ(h.Text().substr(0, 11), "line 1001\r\n");
+    h.window.Flush();
+    EXPECT_EQ(h.Text(), "kept\r\nkept too\r\nagain\r\n");
+    EXPECT_EQ(h.platform.Count(SeamCall::CreateDebugWindow), 1);
   }
 }
 
 TEST(DebugWindow, WindowThatCannotBeMadeIsTriedAgainAtTheNextShow) {
   WindowHarness h;
-  h.seam.Fail(SeamCall::CreateDebugWindow);
+  h.platform.Fail(SeamCall::CreateDebugWindow);
   EXPECT_FALSE(h.window.Show());
   h.window.Write(L"lost\n");
-  EXPECT_EQ(h.fake.LiveDebugWindows(), 0);
+  EXPECT_EQ(h.platform.LiveDebugWindows(), 0);
 
   EXPECT_TRUE(h.window.Show());
-  EXPECT_EQ(h.fake.LiveDebugWindows(), 1);
+  EXPECT_EQ(h.platform.LiveDebugWindows(), 1);
 }
 
-TEST(DebugWindow, WindowGoesWithTheObjectShownOrHidden) {
+// At unload the window goes, shown or hidden: destroyed on its own thread; from another thread, which
+// cannot destroy it, it is left with nothing of the plug-in to call.
+TEST(DebugWindow, WindowGoesWithTheObjectShownOrHiddenOnAnyThread) {
   for (const bool hidden : {false, true}) {
-    SCOPED_TRACE(hidden);
-    SeamRecorder seam;
-    FakeDebugWindow fake{seam};
-    {
-      DebugWindow window(fake);
-      ASSERT_TRUE(window.Show());
-      if (hidden) window.Hide();
+    for (const bool otherThread : {false, true}) {
+      SCOPED_TRACE(std::string(hidden ? "hidden" : "shown") + (otherThread ? ", another thread" : ""));
+      FakePlatform platform;
+      {
+        DebugWindow window(platform, platform);
+        ASSERT_TRUE(window.Show());
+        if (hidden) window.Hide();
+        platform.callsFromAnotherThread = otherThread;
+      }
+      EXPECT_EQ(platform.LiveDebugWindows(), 0);
+      EXPECT_EQ(platform.calls.back(),
+                otherThread ? SeamCall::AbandonDebugWindow : SeamCall::DestroyDebugWindow);
+      EXPECT_EQ(platform.OnlyDebugWindow()->destroyed, !otherThread);
     }
-    EXPECT_EQ(fake.LiveDebugWindows(), 0);
-    EXPECT_EQ(seam.calls.back(), SeamCall::DestroyDebugWindow);
   }
+}
+
+// The editor's frame closing (event 0x20000) destroys the window on the editor's thread; the menu
+// then shows DebugDisplay off, and choosing it makes a new window with the lines kept.
+TEST(DebugWindow, FrameClosingDestroysTheWindowAndDebugDisplayGoesOff) {
+  FakePlatform platform;
+  PluginMain app(platform);
+  app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
+  platform.choice = 6;
+  app.OnCommand(FakePlatform::kHostWindow);
+  ASSERT_TRUE(app.debugWindow().IsShown());
+  app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
+
+  app.OnEvents(FakePlatform::kHostWindow, host::kEventFrameClosing, 0);
+
+  EXPECT_EQ(platform.LiveDebugWindows(), 0);
+  EXPECT_TRUE(platform.OnlyDebugWindow()->destroyed);
+  platform.choice = 0;
+  app.OnCommand(FakePlatform::kHostWindow);
+  EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
+  EXPECT_EQ(platform.traces.back(), L"6:DebugDisplay:UNCHECKED\n");
+
+  platform.choice = 6;
+  app.OnCommand(FakePlatform::kHostWindow);
+  ASSERT_EQ(platform.LiveDebugWindows(), 1);
+  EXPECT_EQ(Utf8(platform.LatestDebugWindow()->text), "document change(0)\r\n");
+}
+
+// Each call of the host that traced leaves the window showing all it traced, however long the walk's
+// batches wait.
+TEST(DebugWindow, EveryCallOfTheHostEndsWithTheWindowUpToDate) {
+  FakePlatform platform;
+  PluginMain app(platform);
+  app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
+  platform.choice = 6;
+  app.OnCommand(FakePlatform::kHostWindow);
+  for (int i = 0; i < 3; ++i) app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
+  EXPECT_EQ(Utf8(platform.LatestDebugWindow()->text),
+            "document change(0)\r\ndocument change(0)\r\ndocument change(0)\r\n");
 }
 
 }  // namespace

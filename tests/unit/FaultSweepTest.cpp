@@ -380,7 +380,7 @@ void DebugWindowStep(FakePlatform& platform, const SweepRun& faults) {
       ASSERT_NE(window, nullptr);
       const std::wstring before = window->text;
       app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
-      if (!faults.Failed(SeamCall::AppendDebugText)) {
+      if (!faults.Failed(SeamCall::UpdateDebugText)) {
         EXPECT_EQ(Utf8(window->text), Utf8(before + L"document change(0)\r\n"))
             << "the window shows the traces";
       }

@@ -102,9 +102,23 @@ class FakeUnderTest final : public PlatformUnderTest {
   }
   bool DebugWindowExists(WindowHandle window) override {
     const FakeDebugWindow::Window* made = fake_.DebugWindowOf(window);
-    return made != nullptr && !made->destroyed;
+    return made != nullptr && !made->destroyed && !made->abandoned;
   }
   void CloseDebugWindow(WindowHandle window, Close) override { fake_.CloseByUser(window); }
+  void SelectInDebugWindow(WindowHandle window, std::size_t start, std::size_t end) override {
+    fake_.SelectByUser(window, start, end);
+  }
+  std::pair<std::size_t, std::size_t> DebugWindowSelection(WindowHandle window) override {
+    const FakeDebugWindow::Window* made = fake_.DebugWindowOf(window);
+    return made != nullptr ? std::pair{made->selectionStart, made->selectionEnd}
+                           : std::pair<std::size_t, std::size_t>{};
+  }
+  // An abandoned window is gone at once: the fake's queue has nothing of it to dispatch.
+  void OnAnotherThread(const std::function<void()>& call) override {
+    fake_.callsFromAnotherThread = true;
+    call();
+    fake_.callsFromAnotherThread = false;
+  }
 
  private:
   static constexpr const wchar_t* kFolder = L"C:\\contract";

@@ -429,6 +429,7 @@ TEST_F(SettingsTest, DebugDisplayShowsAndHidesTheWindowAndIsNeverSaved) {
 
   // Every trace from now on shows in the window too.
   Choose(0);
+  app.FlushDebugWindow();  // as the command's end does
   const std::wstring checks =
       L"1:ToClipboard:UNCHECKED\r\n2:CtrlorAlt:CHECKED\r\n3:SaveHistory:CHECKED\r\n4:IgnoreSelf:CHECKED\r\n"
       L"5:IgnoreLarge:CHECKED\r\n6:DebugDisplay:CHECKED\r\n";
@@ -521,7 +522,8 @@ TEST(SettingsUnloadTest, UnloadDestroysTheMenuThenTheWindow) {
       platform.calls.clear();
     }
     std::vector<SeamCall> expected = {SeamCall::DestroyMenu};
-    if (shows > 0) expected.push_back(SeamCall::DestroyDebugWindow);
+    if (shows > 0)
+      expected.insert(expected.end(), {SeamCall::IsDebugWindowOfThisThread, SeamCall::DestroyDebugWindow});
     EXPECT_EQ(platform.calls, expected);
     EXPECT_EQ(platform.LiveMenus(), 0);
     EXPECT_EQ(platform.LiveDebugWindows(), 0);

@@ -17,6 +17,11 @@ namespace {
 
 constexpr UINT kRunAction = WM_APP + 1;  // lParam: a std::function<void()>* the window runs and deletes
 
+DWORD WINAPI RunCall(void* call) {
+  (*static_cast<const std::function<void()>*>(call))();
+  return 0;
+}
+
 class Win32UnderTest final : public PlatformUnderTest {
  public:
   Win32UnderTest() {
@@ -212,7 +217,7 @@ class Win32UnderTest final : public PlatformUnderTest {
     GetWindowTextW(ToHwnd(window), title, 256);
     return title;
   }
-  // What the window's edit control holds, as a user copying it out gets it.
+  // What the window's text holds, as a user copying it out gets it.
   std::wstring DebugWindowText(WindowHandle window) override {
     const HWND text = GetDlgItem(ToHwnd(window), win32::Win32DebugWindow::kTextId);
     std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(text)) + 1, L'\0');
@@ -230,6 +235,29 @@ class Win32UnderTest final : public PlatformUnderTest {
     }
     MSG msg;
     while (PeekMessageW(&msg, ToHwnd(window), 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  void SelectInDebugWindow(WindowHandle window, std::size_t start, std::size_t end) override {
+    SendMessageW(GetDlgItem(ToHwnd(window), win32::Win32DebugWindow::kTextId), EM_SETSEL, start,
+                 static_cast<LPARAM>(end));
+  }
+  std::pair<std::size_t, std::size_t> DebugWindowSelection(WindowHandle window) override {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(GetDlgItem(ToHwnd(window), win32::Win32DebugWindow::kTextId), EM_GETSEL,
+                 reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+  }
+  void OnAnotherThread(const std::function<void()>& call) override {
+    const HANDLE thread =
+        CreateThread(nullptr, 0, &RunCall, const_cast<std::function<void()>*>(&call), 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }

@@ -1,5 +1,5 @@
-// How a window paints its read-only edit control: the colours and brush it answers WM_CTLCOLORSTATIC
-// with, and the font the control draws in.
+// How a window paints its read-only text (an edit control, or the debug window's text, which asks
+// alike): the colours and brush it answers WM_CTLCOLORSTATIC with, and the font the text draws in.
 #pragma once
 
 #include <windows.h>

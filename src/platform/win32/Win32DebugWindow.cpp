@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "platform/win32/HandleCast.h"
+#include "platform/win32/Win32DebugText.h"
 
 namespace wordpluck::win32 {
 
@@ -13,11 +14,51 @@ namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);  // the colour of the stock LTGRAY_BRUSH
-constexpr int kFontPoints = 10;
-constexpr int kWidth = 760;
-constexpr int kHeight = 480;
+constexpr UINT kDefaultDpi = 96;                     // USER_DEFAULT_SCREEN_DPI
+constexpr UINT kDpiChanged = 0x02E0;                 // WM_DPICHANGED, from Windows 8.1 on
 
 HWND TextOf(HWND window) { return ::GetDlgItem(window, Win32DebugWindow::kTextId); }
+
+// The DPI the window is shown at: its monitor's where user32 has GetDpiForWindow (Windows 10 1607 and
+// later; it answers the system's DPI to a program that is not aware of monitors), else the system's.
+UINT DpiOf(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+  const auto getDpiForWindow =
+      user32 == nullptr ? nullptr
+                        : reinterpret_cast<GetDpiForWindowFn>(
+                              reinterpret_cast<void (*)()>(::GetProcAddress(user32, "GetDpiForWindow")));
+  UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
+  if (dpi == 0) {
+    const HDC screen = ::GetDC(nullptr);
+    dpi = static_cast<UINT>(::GetDeviceCaps(screen, LOGPIXELSY));
+    ::ReleaseDC(nullptr, screen);
+  }
+  return dpi != 0 ? dpi : kDefaultDpi;
+}
+
+int Scaled(int size, UINT dpi) {
+  return ::MulDiv(size, static_cast<int>(dpi), static_cast<int>(kDefaultDpi));
+}
+
+HFONT CreateFixedPitchFont(UINT dpi) {
+  const int height = -::MulDiv(Win32DebugWindow::kFontPoints, static_cast<int>(dpi), 72);
+  return ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Consolas");
+}
+
+HFONT FontOf(HWND window) { return reinterpret_cast<HFONT>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+// Gives the text a font for dpi and deletes the one it had; a font that cannot be made leaves
+// the old one.
+void ApplyDpi(HWND window, UINT dpi) {
+  const HFONT font = CreateFixedPitchFont(dpi);
+  if (font == nullptr) return;
+  const HFONT old = FontOf(window);
+  ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(font));
+  ::SendMessageW(TextOf(window), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (old != nullptr) ::DeleteObject(old);
+}
 
 LRESULT CALLBACK DebugWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -33,11 +74,22 @@ LRESULT CALLBACK DebugWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       ::SetFocus(TextOf(window));
       return 0;
     case WM_CTLCOLORSTATIC: {
-      // A read-only edit control asks for its colours with WM_CTLCOLORSTATIC.
+      // The read-only text asks for its colours with WM_CTLCOLORSTATIC, as a read-only edit control
+      // does.
       const auto dc = reinterpret_cast<HDC>(wParam);
       ::SetTextColor(dc, kBlack);
       ::SetBkColor(dc, kLightGrey);
       return reinterpret_cast<LRESULT>(::GetStockObject(LTGRAY_BRUSH));
+    }
+    case kDpiChanged: {
+      // Moved to a monitor of another DPI: the font for the new DPI (the high word, the vertical one,
+      // which the font's height follows) and the rectangle the system suggests for it.
+      ApplyDpi(window, HIWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      if (suggested != nullptr)
+        ::SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
     }
     default:
       return ::DefWindowProcW(window, message, wParam, lParam);
@@ -52,87 +104,43 @@ HINSTANCE ThisModule() {
   return module;
 }
 
-HFONT CreateFixedPitchFont() {
-  const HDC screen = ::GetDC(nullptr);
-  const int height = -::MulDiv(kFontPoints, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ::ReleaseDC(nullptr, screen);
-  return ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Consolas");
-}
-
-int TextLength(HWND text) { return ::GetWindowTextLengthW(text); }
-
-struct Selection {
-  DWORD start = 0;
-  DWORD end = 0;
-};
-
-Selection SelectionOf(HWND text) {
-  Selection selection;
-  ::SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&selection.start),
-                 reinterpret_cast<LPARAM>(&selection.end));
-  return selection;
-}
-
-// Replaces the characters from..to with replacement. A selection the user made (characters, not just
-// the caret) stays on the same text, moved by what went before it, so that lines arriving while the
-// user selects do not take the selection away; the caret alone goes to the end. Either way the view
-// shows the end.
-void Replace(HWND text, DWORD from, DWORD to, const wchar_t* replacement) {
-  const Selection user = SelectionOf(text);
-  ::SendMessageW(text, EM_SETSEL, from, static_cast<LPARAM>(to));
-  ::SendMessageW(text, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(replacement));
-  const DWORD end = static_cast<DWORD>(TextLength(text));
-  const DWORD removed = to - from;
-  const DWORD added = static_cast<DWORD>(std::wcslen(replacement));
-  if (user.start != user.end && user.start >= to) {
-    ::SendMessageW(text, EM_SETSEL, user.start - removed + added,
-                   static_cast<LPARAM>(user.end - removed + added));
-  } else if (user.start != user.end && user.end <= from) {
-    ::SendMessageW(text, EM_SETSEL, user.start, static_cast<LPARAM>(user.end));
-  } else {
-    ::SendMessageW(text, EM_SETSEL, end, static_cast<LPARAM>(end));
-  }
-  ::SendMessageW(text, WM_VSCROLL, SB_BOTTOM, 0);
-}
-
 }  // namespace
 
 WindowHandle Win32DebugWindow::CreateDebugWindow(const wchar_t* title) {
   const HINSTANCE module = ThisModule();
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DebugWindowProc;
+  windowClass.lpfnWndProc = ::DefWindowProcW;
   windowClass.hInstance = module;
   windowClass.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
   windowClass.lpszClassName = kClassName;
   if (::RegisterClassExW(&windowClass) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     return WindowHandle::None;
-  const HFONT font = CreateFixedPitchFont();
-  const HWND window =
-      font == nullptr ? nullptr
-                      : ::CreateWindowExW(0, kClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                          CW_USEDEFAULT, kWidth, kHeight, nullptr, nullptr, module, nullptr);
-  RECT client = {};
-  if (window != nullptr) ::GetClientRect(window, &client);
-  const HWND text =
-      window == nullptr
-          ? nullptr
-          : ::CreateWindowExW(0, L"EDIT", L"",
-                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
-                                  ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                              0, 0, client.right, client.bottom, window,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)), module, nullptr);
+  const HWND window = ::CreateWindowExW(0, kClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                        CW_USEDEFAULT, kWidth, kHeight, nullptr, nullptr, module, nullptr);
+  HFONT font = nullptr;
+  HWND text = nullptr;
+  if (window != nullptr) {
+    ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DebugWindowProc));
+    const UINT dpi = DpiOf(window);
+    if (dpi != kDefaultDpi)
+      ::SetWindowPos(window, nullptr, 0, 0, Scaled(kWidth, dpi), Scaled(kHeight, dpi),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    font = CreateFixedPitchFont(dpi);
+  }
+  if (font != nullptr) {
+    text = DebugText::Create(window, kTextId, module);
+  }
   if (text == nullptr) {
     if (window != nullptr) ::DestroyWindow(window);
     if (font != nullptr) ::DeleteObject(font);
     ::UnregisterClassW(kClassName, module);
+    DebugText::Unregister(module);
     return WindowHandle::None;
   }
   ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(font));
   ::SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  ::SendMessageW(text, EM_SETLIMITTEXT, 0, 0);  // 0: as much text as a multiline edit can hold
   return FromNative<WindowHandle>(window);
 }
 
@@ -148,29 +156,34 @@ bool Win32DebugWindow::IsDebugWindowShown(WindowHandle window) {
   return ::IsWindowVisible(ToNative<HWND>(window)) != FALSE;
 }
 
-bool Win32DebugWindow::AppendDebugText(WindowHandle window, const wchar_t* text) {
-  const HWND edit = TextOf(ToNative<HWND>(window));
-  if (edit == nullptr) return false;
-  const int before = TextLength(edit);
-  Replace(edit, static_cast<DWORD>(before), static_cast<DWORD>(before), text);
-  return static_cast<std::size_t>(TextLength(edit)) == static_cast<std::size_t>(before) + std::wcslen(text);
+bool Win32DebugWindow::UpdateDebugText(WindowHandle window, std::size_t dropped, const wchar_t* appended) {
+  const HWND view = TextOf(ToNative<HWND>(window));
+  if (view == nullptr) return false;
+  const auto before = static_cast<std::size_t>(::GetWindowTextLengthW(view));
+  const std::size_t drop = std::min(dropped, before);
+  return DebugText::Update(view, dropped, appended) + drop == before + std::wcslen(appended);
 }
 
-bool Win32DebugWindow::RemoveLeadingDebugText(WindowHandle window, std::size_t count) {
-  const HWND edit = TextOf(ToNative<HWND>(window));
-  if (edit == nullptr) return false;
-  const int before = TextLength(edit);
-  const std::size_t there = std::min(count, static_cast<std::size_t>(before));
-  Replace(edit, 0, static_cast<DWORD>(there), L"");
-  return static_cast<std::size_t>(TextLength(edit)) + count == static_cast<std::size_t>(before);
+bool Win32DebugWindow::IsDebugWindowOfThisThread(WindowHandle window) {
+  return ::GetWindowThreadProcessId(ToNative<HWND>(window), nullptr) == ::GetCurrentThreadId();
 }
 
 void Win32DebugWindow::DestroyDebugWindow(WindowHandle window) {
   const HWND native = ToNative<HWND>(window);
-  const auto font = reinterpret_cast<HFONT>(::GetWindowLongPtrW(native, GWLP_USERDATA));
+  const HFONT font = FontOf(native);
   ::DestroyWindow(native);
   if (font != nullptr) ::DeleteObject(font);
   ::UnregisterClassW(kClassName, ThisModule());
+  DebugText::Unregister(ThisModule());
+}
+
+void Win32DebugWindow::AbandonDebugWindow(WindowHandle window) {
+  const HWND native = ToNative<HWND>(window);
+  const HFONT font = FontOf(native);
+  if (const HWND view = TextOf(native)) DebugText::Abandon(view);
+  ::SetWindowLongPtrW(native, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&::DefWindowProcW));
+  ::PostMessageW(native, WM_CLOSE, 0, 0);
+  if (font != nullptr) ::DeleteObject(font);
 }
 
 }  // namespace wordpluck::win32

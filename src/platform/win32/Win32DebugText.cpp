@@ -1,0 +1,523 @@
+#include "platform/win32/Win32DebugText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <new>
+#include <string>
+
+namespace wordpluck::win32 {
+
+struct DebugTextState {
+  std::wstring text;
+  // Where each line starts, counted from the first character the view ever held: taking characters
+  // away at the start moves base, not every line.
+  std::deque<std::size_t> starts{0};
+  std::size_t base = 0;
+  std::size_t longest = 0;  // characters of the longest line
+  HFONT font = nullptr;
+  int lineHeight = 16;
+  int charWidth = 8;
+  std::size_t top = 0;  // the first line in sight
+  int left = 0;         // pixels scrolled to the right
+  std::size_t anchor = 0;
+  std::size_t caret = 0;
+  bool selecting = false;
+
+  std::size_t lines() const { return starts.size(); }
+  std::size_t LineStart(std::size_t line) const { return starts[line] - base; }
+  // The line's characters, without its CR LF.
+  std::size_t LineLength(std::size_t line) const {
+    const std::size_t end = line + 1 < lines() ? LineStart(line + 1) : text.size();
+    std::size_t length = end - LineStart(line);
+    while (length > 0 &&
+           (text[LineStart(line) + length - 1] == L'\n' || text[LineStart(line) + length - 1] == L'\r'))
+      --length;
+    return length;
+  }
+  std::size_t LineOf(std::size_t position) const {
+    const auto it = std::upper_bound(starts.begin(), starts.end(), position + base);
+    return static_cast<std::size_t>(it - starts.begin()) - 1;
+  }
+  std::size_t SelectionStart() const { return std::min(anchor, caret); }
+  std::size_t SelectionEnd() const { return std::max(anchor, caret); }
+};
+
+namespace {
+
+constexpr int kMargin = 4;  // pixels left of the text, as an edit control leaves them
+
+int XOf(LPARAM point) { return static_cast<short>(LOWORD(point)); }
+int YOf(LPARAM point) { return static_cast<short>(HIWORD(point)); }
+
+DebugTextState* StateOf(HWND view) {
+  return reinterpret_cast<DebugTextState*>(::GetWindowLongPtrW(view, GWLP_USERDATA));
+}
+
+int VisibleLines(HWND view, const DebugTextState& state) {
+  RECT client{};
+  ::GetClientRect(view, &client);
+  return std::max(1, static_cast<int>(client.bottom) / state.lineHeight);
+}
+
+void Measure(HWND view, DebugTextState& state) {
+  const HDC dc = ::GetDC(view);
+  const HGDIOBJ old =
+      ::SelectObject(dc, state.font != nullptr ? state.font : ::GetStockObject(SYSTEM_FIXED_FONT));
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(view, dc);
+  state.lineHeight = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
+  state.charWidth = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
+}
+
+std::size_t MaxTop(HWND view, const DebugTextState& state) {
+  const auto visible = static_cast<std::size_t>(VisibleLines(view, state));
+  return state.lines() > visible ? state.lines() - visible : 0;
+}
+
+void UpdateScrollBars(HWND view, DebugTextState& state) {
+  state.top = std::min(state.top, MaxTop(view, state));
+  RECT client{};
+  ::GetClientRect(view, &client);
+  SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+  vertical.nMax = static_cast<int>(state.lines()) - 1;
+  vertical.nPage = static_cast<UINT>(VisibleLines(view, state));
+  vertical.nPos = static_cast<int>(state.top);
+  ::SetScrollInfo(view, SB_VERT, &vertical, TRUE);
+  const int width = static_cast<int>(state.longest + 1) * state.charWidth + kMargin;
+  state.left = std::max(0, std::min(state.left, width - static_cast<int>(client.right)));
+  SCROLLINFO horizontal{
+      sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+  horizontal.nMax = width - 1;
+  horizontal.nPage = static_cast<UINT>(std::max(0, static_cast<int>(client.right)));
+  horizontal.nPos = state.left;
+  ::SetScrollInfo(view, SB_HORZ, &horizontal, TRUE);
+}
+
+// The caret, while the view has the focus: at the selection's moving end, hidden out of sight when
+// that is scrolled away.
+void PlaceCaret(HWND view, const DebugTextState& state) {
+  if (::GetFocus() != view) return;
+  const std::size_t line = state.LineOf(state.caret);
+  const auto visible = static_cast<std::size_t>(VisibleLines(view, state));
+  if (line < state.top || line > state.top + visible) {
+    ::SetCaretPos(-state.charWidth, -state.lineHeight);
+    return;
+  }
+  const HDC dc = ::GetDC(view);
+  const HGDIOBJ old =
+      ::SelectObject(dc, state.font != nullptr ? state.font : ::GetStockObject(SYSTEM_FIXED_FONT));
+  SIZE size{};
+  const std::size_t start = state.LineStart(line);
+  ::GetTextExtentPoint32W(dc, state.text.c_str() + start,
+                          static_cast<int>(std::min(state.caret - start, state.LineLength(line))), &size);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(view, dc);
+  ::SetCaretPos(kMargin - state.left + size.cx, static_cast<int>(line - state.top) * state.lineHeight);
+}
+
+void ScrollTo(HWND view, DebugTextState& state, long long top, int left) {
+  state.top =
+      static_cast<std::size_t>(std::max(0LL, std::min(top, static_cast<long long>(MaxTop(view, state)))));
+  state.left = left;
+  UpdateScrollBars(view, state);
+  PlaceCaret(view, state);
+  ::InvalidateRect(view, nullptr, TRUE);
+}
+
+void Paint(HWND view, DebugTextState& state) {
+  PAINTSTRUCT paint;
+  const HDC dc = ::BeginPaint(view, &paint);
+  auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(
+      ::GetParent(view), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(view)));
+  if (brush == nullptr) brush = ::GetSysColorBrush(COLOR_WINDOW);
+  const COLORREF ink = ::GetTextColor(dc);
+  const COLORREF paper = ::GetBkColor(dc);
+  ::FillRect(dc, &paint.rcPaint, brush);
+  const HGDIOBJ old =
+      ::SelectObject(dc, state.font != nullptr ? state.font : ::GetStockObject(SYSTEM_FIXED_FONT));
+  ::SetBkMode(dc, OPAQUE);
+  const std::size_t visible = static_cast<std::size_t>(VisibleLines(view, state)) + 1;
+  const std::size_t from = state.SelectionStart();
+  const std::size_t to = state.SelectionEnd();
+  for (std::size_t line = state.top; line < state.lines() && line < state.top + visible; ++line) {
+    const std::size_t start = state.LineStart(line);
+    const std::size_t length = state.LineLength(line);
+    const int y = static_cast<int>(line - state.top) * state.lineHeight;
+    // The line in three runs: before the selection, in it, after it.
+    const std::size_t cuts[4] = {start, std::clamp(from, start, start + length),
+                                 std::clamp(to, start, start + length), start + length};
+    int x = kMargin - state.left;
+    for (int run = 0; run < 3; ++run) {
+      const int count = static_cast<int>(cuts[run + 1] - cuts[run]);
+      if (count == 0) continue;
+      const bool selected = run == 1;
+      ::SetTextColor(dc, selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
+      ::SetBkColor(dc, selected ? ::GetSysColor(COLOR_HIGHLIGHT) : paper);
+      const wchar_t* chars = state.text.c_str() + cuts[run];
+      ::TextOutW(dc, x, y, chars, count);
+      SIZE size{};
+      ::GetTextExtentPoint32W(dc, chars, count, &size);
+      x += size.cx;
+    }
+  }
+  ::SelectObject(dc, old);
+  ::EndPaint(view, &paint);
+}
+
+// The character under a point of the client area.
+std::size_t HitTest(HWND view, const DebugTextState& state, int x, int y) {
+  const long long row = static_cast<long long>(state.top) + (y < 0 ? -1 : y / state.lineHeight);
+  if (row < 0) return 0;
+  if (static_cast<std::size_t>(row) >= state.lines()) return state.text.size();
+  const auto line = static_cast<std::size_t>(row);
+  const std::size_t length = state.LineLength(line);
+  const int reach = x + state.left - kMargin;
+  if (reach <= 0 || length == 0) return state.LineStart(line);
+  const HDC dc = ::GetDC(view);
+  const HGDIOBJ old =
+      ::SelectObject(dc, state.font != nullptr ? state.font : ::GetStockObject(SYSTEM_FIXED_FONT));
+  int fit = 0;
+  SIZE size{};
+  ::GetTextExtentExPointW(dc, state.text.c_str() + state.LineStart(line), static_cast<int>(length),
+                          reach + state.charWidth / 2, &fit, nullptr, &size);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(view, dc);
+  return state.LineStart(line) + std::min(static_cast<std::size_t>(fit), length);
+}
+
+void Copy(HWND view, const DebugTextState& state) {
+  const std::size_t count = state.SelectionEnd() - state.SelectionStart();
+  if (count == 0 || !::OpenClipboard(view)) return;
+  ::EmptyClipboard();
+  const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, (count + 1) * sizeof(wchar_t));
+  auto* chars = block != nullptr ? static_cast<wchar_t*>(::GlobalLock(block)) : nullptr;
+  if (chars != nullptr) {
+    std::memcpy(chars, state.text.c_str() + state.SelectionStart(), count * sizeof(wchar_t));
+    chars[count] = L'\0';
+    ::GlobalUnlock(block);
+    if (::SetClipboardData(CF_UNICODETEXT, block) == nullptr) ::GlobalFree(block);
+  } else if (block != nullptr) {
+    ::GlobalFree(block);
+  }
+  ::CloseClipboard();
+}
+
+void Select(HWND view, DebugTextState& state, std::size_t anchor, std::size_t caret) {
+  state.anchor = std::min(anchor, state.text.size());
+  state.caret = std::min(caret, state.text.size());
+  PlaceCaret(view, state);
+  ::InvalidateRect(view, nullptr, TRUE);
+}
+
+// A scroll bar's request: the new position from the old, a line, a page and the thumb.
+long long Scrolled(HWND view, int bar, WPARAM request, long long position, long long page, long long last) {
+  switch (LOWORD(request)) {
+    case SB_LINEUP:
+      return position - 1;
+    case SB_LINEDOWN:
+      return position + 1;
+    case SB_PAGEUP:
+      return position - page;
+    case SB_PAGEDOWN:
+      return position + page;
+    case SB_TOP:
+      return 0;
+    case SB_BOTTOM:
+      return last;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      ::GetScrollInfo(view, bar, &info);
+      return info.nTrackPos;
+    }
+    default:
+      return position;
+  }
+}
+
+LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
+  DebugTextState* state = StateOf(view);
+  if (state == nullptr) return ::DefWindowProcW(view, message, wParam, lParam);
+  DebugTextState& s = *state;
+  switch (message) {
+    case WM_PAINT:
+      Paint(view, s);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the paint fills the background
+    case WM_SIZE:
+      UpdateScrollBars(view, s);
+      PlaceCaret(view, s);
+      ::InvalidateRect(view, nullptr, TRUE);
+      return 0;
+    case WM_SETFONT:
+      s.font = reinterpret_cast<HFONT>(wParam);
+      Measure(view, s);
+      UpdateScrollBars(view, s);
+      if (::GetFocus() == view) {
+        ::DestroyCaret();
+        ::CreateCaret(view, nullptr, 1, s.lineHeight);
+        PlaceCaret(view, s);
+        ::ShowCaret(view);
+      }
+      if (LOWORD(lParam) != 0) ::InvalidateRect(view, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s.font);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(s.text.size());
+    case WM_GETTEXT: {
+      if (wParam == 0 || lParam == 0) return 0;
+      const std::size_t count = std::min<std::size_t>(wParam - 1, s.text.size());
+      std::memcpy(reinterpret_cast<wchar_t*>(lParam), s.text.c_str(), count * sizeof(wchar_t));
+      reinterpret_cast<wchar_t*>(lParam)[count] = L'\0';
+      return static_cast<LRESULT>(count);
+    }
+    case WM_SETTEXT:
+    case WM_CHAR:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+      return 0;  // read-only
+    case WM_COPY:
+      Copy(view, s);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case EM_GETSEL: {
+      if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s.SelectionStart());
+      if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(s.SelectionEnd());
+      return MAKELONG(std::min<std::size_t>(s.SelectionStart(), 0xFFFF),
+                      std::min<std::size_t>(s.SelectionEnd(), 0xFFFF));
+    }
+    case EM_SETSEL: {
+      const auto start = static_cast<INT_PTR>(wParam);
+      const auto end = static_cast<INT_PTR>(lParam);
+      if (start < 0) {
+        Select(view, s, s.caret, s.caret);
+      } else {
+        Select(view, s, static_cast<std::size_t>(start),
+               end < 0 ? s.text.size() : static_cast<std::size_t>(end));
+      }
+      return 0;
+    }
+    case EM_GETLINECOUNT:
+      return static_cast<LRESULT>(s.lines());
+    case EM_GETFIRSTVISIBLELINE:
+      return static_cast<LRESULT>(s.top);
+    case EM_LINEINDEX: {
+      const auto line =
+          static_cast<INT_PTR>(wParam) < 0 ? s.LineOf(s.caret) : static_cast<std::size_t>(wParam);
+      return line < s.lines() ? static_cast<LRESULT>(s.LineStart(line)) : -1;
+    }
+    case EM_LINEFROMCHAR:
+      return static_cast<LRESULT>(s.LineOf(
+          static_cast<INT_PTR>(wParam) < 0 ? s.caret : std::min<std::size_t>(wParam, s.text.size())));
+    case EM_LINESCROLL:
+      ScrollTo(view, s, static_cast<long long>(s.top) + static_cast<long long>(lParam),
+               s.left + static_cast<int>(wParam) * s.charWidth);
+      return TRUE;
+    case WM_VSCROLL:
+      ScrollTo(view, s,
+               Scrolled(view, SB_VERT, wParam, static_cast<long long>(s.top), VisibleLines(view, s),
+                        static_cast<long long>(MaxTop(view, s))),
+               s.left);
+      return 0;
+    case WM_HSCROLL: {
+      RECT client{};
+      ::GetClientRect(view, &client);
+      long long left = Scrolled(view, SB_HORZ, wParam, s.left, client.right, 1LL << 30);
+      if (LOWORD(wParam) == SB_LINEUP) left = s.left - s.charWidth;
+      if (LOWORD(wParam) == SB_LINEDOWN) left = s.left + s.charWidth;
+      ScrollTo(view, s, static_cast<long long>(s.top), static_cast<int>(std::min(left, 1LL << 30)));
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+      ScrollTo(view, s, static_cast<long long>(s.top) - 3LL * notches, s.left);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      const bool control = ::GetKeyState(VK_CONTROL) < 0;
+      const long long page = VisibleLines(view, s);
+      const long long top = static_cast<long long>(s.top);
+      switch (wParam) {
+        case 'C':
+        case VK_INSERT:
+          if (control) Copy(view, s);
+          return 0;
+        case 'A':
+          if (control) Select(view, s, 0, s.text.size());
+          return 0;
+        case VK_UP:
+          ScrollTo(view, s, top - 1, s.left);
+          return 0;
+        case VK_DOWN:
+          ScrollTo(view, s, top + 1, s.left);
+          return 0;
+        case VK_PRIOR:
+          ScrollTo(view, s, top - page, s.left);
+          return 0;
+        case VK_NEXT:
+          ScrollTo(view, s, top + page, s.left);
+          return 0;
+        case VK_HOME:
+          ScrollTo(view, s, control ? 0 : top, 0);
+          return 0;
+        case VK_END:
+          if (control) {
+            Select(view, s, s.text.size(), s.text.size());
+            ScrollTo(view, s, static_cast<long long>(MaxTop(view, s)), s.left);
+          }
+          return 0;
+        default:
+          break;
+      }
+      break;
+    }
+    case WM_LBUTTONDOWN: {
+      ::SetFocus(view);
+      ::SetCapture(view);
+      s.selecting = true;
+      const std::size_t hit = HitTest(view, s, XOf(lParam), YOf(lParam));
+      Select(view, s, (wParam & MK_SHIFT) != 0 ? s.anchor : hit, hit);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (s.selecting) {
+        const int y = YOf(lParam);
+        RECT client{};
+        ::GetClientRect(view, &client);
+        if (y < 0) ScrollTo(view, s, static_cast<long long>(s.top) - 1, s.left);
+        if (y >= client.bottom) ScrollTo(view, s, static_cast<long long>(s.top) + 1, s.left);
+        Select(view, s, s.anchor, HitTest(view, s, XOf(lParam), y));
+      }
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (s.selecting) {
+        s.selecting = false;
+        if (message == WM_LBUTTONUP) ::ReleaseCapture();
+      }
+      return 0;
+    case WM_CONTEXTMENU: {
+      // Copy and Select All, as an edit control's own menu offers them to a read-only text.
+      enum : UINT { kCopy = 1, kSelectAll = 2 };
+      const HMENU menu = ::CreatePopupMenu();
+      if (menu == nullptr) return 0;
+      ::AppendMenuW(menu, MF_STRING | (s.anchor == s.caret ? MF_GRAYED : 0u), kCopy, L"&Copy\tCtrl+C");
+      ::AppendMenuW(menu, MF_STRING, kSelectAll, L"Select &All\tCtrl+A");
+      POINT at = {XOf(lParam), YOf(lParam)};
+      if (lParam == -1) {  // from the keyboard: at the view's top-left corner
+        at = {0, 0};
+        ::ClientToScreen(view, &at);
+      }
+      const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+          menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, view, nullptr));
+      ::DestroyMenu(menu);
+      if (chosen == kCopy) Copy(view, s);
+      if (chosen == kSelectAll) Select(view, s, 0, s.text.size());
+      return 0;
+    }
+    case WM_SETFOCUS:
+      ::CreateCaret(view, nullptr, 1, s.lineHeight);
+      PlaceCaret(view, s);
+      ::ShowCaret(view);
+      return 0;
+    case WM_KILLFOCUS:
+      ::DestroyCaret();
+      return 0;
+    case WM_NCDESTROY:
+      ::SetWindowLongPtrW(view, GWLP_USERDATA, 0);
+      delete state;
+      break;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(view, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND DebugText::Create(HWND parent, int id, HINSTANCE module) {
+  WNDCLASSEXW viewClass = {};
+  viewClass.cbSize = sizeof viewClass;
+  viewClass.lpfnWndProc = ::DefWindowProcW;
+  viewClass.hInstance = module;
+  viewClass.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_IBEAM));
+  viewClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
+  viewClass.lpszClassName = kClassName;
+  if (::RegisterClassExW(&viewClass) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+  RECT client{};
+  ::GetClientRect(parent, &client);
+  const HWND view = ::CreateWindowExW(
+      0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, 0, 0, client.right,
+      client.bottom, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
+  if (view == nullptr) return nullptr;
+  auto* state = new (std::nothrow) DebugTextState;
+  if (state == nullptr) {
+    ::DestroyWindow(view);
+    return nullptr;
+  }
+  ::SetWindowLongPtrW(view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+  ::SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DebugTextProc));
+  Measure(view, *state);
+  UpdateScrollBars(view, *state);
+  return view;
+}
+
+std::size_t DebugText::Update(HWND view, std::size_t dropped, const wchar_t* appended) {
+  DebugTextState* state = StateOf(view);
+  if (state == nullptr) return 0;
+  DebugTextState& s = *state;
+  const std::size_t before = s.text.size();
+  const bool selected = s.anchor != s.caret;
+  const bool follows = !selected && s.caret == before;
+  const std::size_t drop = std::min(dropped, before);
+  const std::size_t linesDropped = s.LineOf(drop);
+
+  if (drop > 0) {
+    s.text.erase(0, drop);
+    s.base += drop;
+    while (s.starts.size() > 1 && s.starts[1] <= s.base) s.starts.pop_front();
+    s.starts.front() = s.base;
+  }
+  const std::size_t length = std::wcslen(appended);
+  s.text.append(appended, length);
+  for (std::size_t i = before - drop; i < s.text.size(); ++i)
+    if (s.text[i] == L'\n') s.starts.push_back(s.base + i + 1);
+  s.longest = 0;
+  for (std::size_t line = 0; line < s.lines(); ++line) s.longest = std::max(s.longest, s.LineLength(line));
+
+  const auto moved = [drop](std::size_t at) { return at > drop ? at - drop : 0; };
+  s.anchor = moved(s.anchor);
+  s.caret = moved(s.caret);
+  // A selection whose text all went leaves the caret at the end, as if it had been there.
+  const bool toEnd = follows || (selected && s.anchor == s.caret);
+  if (toEnd) {
+    s.anchor = s.caret = s.text.size();
+    s.top = MaxTop(view, s);
+  } else {
+    s.top = s.top > linesDropped ? s.top - linesDropped : 0;
+  }
+  UpdateScrollBars(view, s);
+  PlaceCaret(view, s);
+  ::InvalidateRect(view, nullptr, TRUE);
+  return s.text.size();
+}
+
+void DebugText::Abandon(HWND view) {
+  DebugTextState* state = StateOf(view);
+  ::SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&::DefWindowProcW));
+  ::SetWindowLongPtrW(view, GWLP_USERDATA, 0);
+  delete state;
+}
+
+void DebugText::Unregister(HINSTANCE module) { ::UnregisterClassW(kClassName, module); }
+
+}  // namespace wordpluck::win32
