@@ -4,11 +4,7 @@
 
 #include <algorithm>
 
-#include "fake/SeamRecorder.h"
-
 namespace wordpluck::testing {
-
-FakeDebugWindow::FakeDebugWindow(SeamRecorder& seam) : seam_(seam) {}
 
 FakeDebugWindow::~FakeDebugWindow() { EXPECT_EQ(LiveDebugWindows(), 0) << "debug window left undestroyed"; }
 
@@ -46,14 +42,12 @@ FakeDebugWindow::Window* FakeDebugWindow::Live(WindowHandle window) {
 }
 
 WindowHandle FakeDebugWindow::CreateDebugWindow(const wchar_t* title) {
-  if (seam_.Fails(SeamCall::CreateDebugWindow)) return WindowHandle::None;
   const std::uintptr_t handle = nextWindow_++;
   windows_[handle].title = title != nullptr ? title : L"";
   return static_cast<WindowHandle>(handle);
 }
 
 void FakeDebugWindow::ShowDebugWindow(WindowHandle window) {
-  seam_.Record(SeamCall::ShowDebugWindow);
   if (Window* target = Live(window)) {
     target->shown = true;
     ++target->timesShown;
@@ -61,18 +55,15 @@ void FakeDebugWindow::ShowDebugWindow(WindowHandle window) {
 }
 
 void FakeDebugWindow::HideDebugWindow(WindowHandle window) {
-  seam_.Record(SeamCall::HideDebugWindow);
   if (Window* target = Live(window)) target->shown = false;
 }
 
 bool FakeDebugWindow::IsDebugWindowShown(WindowHandle window) {
-  seam_.Record(SeamCall::IsDebugWindowShown);
   const Window* target = Live(window);
   return target != nullptr && target->shown;
 }
 
 bool FakeDebugWindow::AppendDebugText(WindowHandle window, const wchar_t* text) {
-  if (seam_.Fails(SeamCall::AppendDebugText)) return false;
   Window* target = Live(window);
   if (target == nullptr) return false;
   const std::wstring added = text != nullptr ? text : L"";
@@ -82,7 +73,6 @@ bool FakeDebugWindow::AppendDebugText(WindowHandle window, const wchar_t* text) 
 }
 
 bool FakeDebugWindow::RemoveLeadingDebugText(WindowHandle window, std::size_t count) {
-  if (seam_.Fails(SeamCall::RemoveLeadingDebugText)) return false;
   Window* target = Live(window);
   if (target == nullptr) return false;
   const std::size_t removed = std::min(count, target->text.size());
@@ -91,7 +81,6 @@ bool FakeDebugWindow::RemoveLeadingDebugText(WindowHandle window, std::size_t co
 }
 
 void FakeDebugWindow::DestroyDebugWindow(WindowHandle window) {
-  seam_.Record(SeamCall::DestroyDebugWindow);
   Window* target = Live(window);
   EXPECT_NE(target, nullptr) << "destroyed a debug window that is not there";
   if (target != nullptr) target->destroyed = true;

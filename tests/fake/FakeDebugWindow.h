@@ -1,7 +1,7 @@
 // The debug window for the unit tests: each window made, with its title, its text, whether it is
-// shown and whether it was destroyed. The user can close it (it hides, as the real one does). Any
-// faultable call can be made to fail through the shared SeamRecorder, which records every call; a
-// window made and never destroyed fails the running test when the fake goes.
+// shown and whether it was destroyed. The user can close it (it hides, as the real one does). A
+// window made and never destroyed fails the running test when the fake goes. A model only: the fault
+// layer (Faulted<FakeDebugWindow>, or the whole FakePlatform) records its calls and fails them.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,6 @@
 #include "platform/DebugWindowService.h"
 
 namespace wordpluck::testing {
-
-class SeamRecorder;
 
 class FakeDebugWindow : public virtual DebugWindowService {
  public:
@@ -24,7 +22,6 @@ class FakeDebugWindow : public virtual DebugWindowService {
     int timesShown = 0;
   };
 
-  explicit FakeDebugWindow(SeamRecorder& seam);
   ~FakeDebugWindow() override;  // every window made must have been destroyed
 
   // --- scripting -------------------------------------------------------------------------------
@@ -56,7 +53,6 @@ class FakeDebugWindow : public virtual DebugWindowService {
  private:
   Window* Live(WindowHandle window);  // null for an unknown or destroyed window
 
-  SeamRecorder& seam_;
   std::map<std::uintptr_t, Window> windows_;
   std::uintptr_t nextWindow_ = 0x5000;
 };

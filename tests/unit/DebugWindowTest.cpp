@@ -7,7 +7,7 @@
 
 #include "common/HostLog.h"
 #include "fake/FakeDebugWindow.h"
-#include "fake/SeamRecorder.h"
+#include "fake/FaultLayer.h"
 #include "support/DebugWindow.h"
 
 namespace wordpluck::testing {
@@ -15,7 +15,7 @@ namespace {
 
 struct WindowHarness {
   SeamRecorder seam;
-  FakeDebugWindow fake{seam};
+  Faulted<FakeDebugWindow> fake{seam};
   DebugWindow window{fake};
 
   std::string Text() const {
@@ -149,7 +149,7 @@ TEST(DebugWindow, WindowGoesWithTheObjectShownOrHidden) {
   for (const bool hidden : {false, true}) {
     SCOPED_TRACE(hidden);
     SeamRecorder seam;
-    FakeDebugWindow fake{seam};
+    Faulted<FakeDebugWindow> fake{seam};
     {
       DebugWindow window(fake);
       ASSERT_TRUE(window.Show());
