@@ -1,0 +1,270 @@
+// Fault sweeps over the Win32 adapter, on the system itself: the clipboard copy, the ignore list made
+// anew and the debug window, each with every faultable call failing in turn under the fault layer,
+// once and for good from there on. Each run must leave nothing held as the system sees it (no global
+// block, the clipboard closed, no stream on the list, no debug window), show nothing as done that a
+// failed step left undone, and let the next gesture, with the faults cleared, go as a clean one.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "common/DefaultIgnoreList.h"
+#include "common/HostLog.h"
+#include "e2e/DebugWindowProbe.h"
+#include "fake/FaultLayer.h"
+#include "fake/FaultSweep.h"
+#include "host/HostWindow.h"
+#include "platform/win32/Win32Platform.h"
+#include "plugin/PluginMain.h"
+#include "search/ClipboardCopy.h"
+#include "search/IgnoreList.h"
+#include "support/DebugWindow.h"
+#include "support/Trace.h"
+#include "support/Tstrlibc.h"
+#include "winkit/TempFolder.h"
+
+namespace wordpluck::testing {
+namespace {
+
+const SweepRun kNoFault(0, 1);  // the faults of a run's second part, the next gesture: none
+
+bool AnyFailed(const SweepRun& faults, std::initializer_list<SeamCall> calls) {
+  for (SeamCall call : calls)
+    if (faults.Failed(call)) return true;
+  return false;
+}
+
+// Sweeps the scenario with one call failing a run, then with every call failing from the nth on.
+void Sweep(const std::string& name, const std::function<void(SweepRun&)>& scenario) {
+  for (const int times : {1, kPersistent}) SweepFaults(name + " (Win32)", scenario, times);
+}
+
+WindowHandle ToHandle(HWND window) {
+  return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window));
+}
+
+// The Win32 adapter with its global blocks counted: the system cannot list the blocks a process still
+// holds, so this counts those it made that were neither freed nor taken by the clipboard.
+class BlockCount : public ForwardingPlatform {
+ public:
+  using ForwardingPlatform::ForwardingPlatform;
+
+  int live() const { return live_; }
+
+  MemoryHandle GlobalAlloc(std::uint32_t flags, std::size_t bytes) override {
+    const MemoryHandle block = ForwardingPlatform::GlobalAlloc(flags, bytes);
+    if (block != MemoryHandle::None) ++live_;
+    return block;
+  }
+  void GlobalFree(MemoryHandle block) override {
+    --live_;
+    ForwardingPlatform::GlobalFree(block);
+  }
+  bool SetClipboardData(std::uint32_t format, MemoryHandle block) override {
+    const bool taken = ForwardingPlatform::SetClipboardData(format, block);
+    if (taken) --live_;
+    return taken;
+  }
+
+ private:
+  int live_ = 0;
+};
+
+// A message-only window of this thread, destroyed when it goes.
+class MessageWindow {
+ public:
+  MessageWindow()
+      : window_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {
+    EXPECT_NE(window_, nullptr) << "CreateWindowEx failed: " << GetLastError();
+  }
+  ~MessageWindow() { DestroyWindow(window_); }
+  MessageWindow(const MessageWindow&) = delete;
+  MessageWindow& operator=(const MessageWindow&) = delete;
+  HWND get() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
+// --- the clipboard copy --------------------------------------------------------------------------
+
+// Another program's window puts text on the clipboard, as the user copied it there.
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(owner)) << "OpenClipboard failed: " << GetLastError();
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (void* data = ::GlobalLock(block)) {
+    std::memcpy(data, text.c_str(), bytes);
+    ::GlobalUnlock(block);
+  }
+  if (::SetClipboardData(CF_UNICODETEXT, block) == nullptr) ::GlobalFree(block);
+  CloseClipboard();
+}
+
+std::optional<std::wstring> ClipboardText() {
+  if (!OpenClipboard(nullptr)) {
+    ADD_FAILURE() << "OpenClipboard failed: " << GetLastError();
+    return std::nullopt;
+  }
+  std::optional<std::wstring> text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      text = std::wstring(chars);
+      ::GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// "words" copied from the editor's window while another program's text is on the clipboard. The open
+// is tried six times before the copy counts as failed.
+void CopyStep(PluginMain& app, Platform& platform, const BlockCount& blocks, HWND host, HWND other,
+              const SweepRun& faults) {
+  PutOnClipboard(other, L"before");
+  CopyToClipboard(app.searchContext(), host::HostWindow(platform, ToHandle(host)), L"words");
+
+  constexpr int kOpenTries = 6;
+  const bool copied = !AnyFailed(faults, {SeamCall::GlobalAlloc, SeamCall::GlobalLock,
+                                          SeamCall::EmptyClipboard, SeamCall::SetClipboardData}) &&
+                      faults.FailedCount(SeamCall::OpenClipboard) < kOpenTries;
+  EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "clipboard left open";
+  EXPECT_EQ(blocks.live(), 0) << "global memory leaked";
+  const std::optional<std::wstring> text = ClipboardText();
+  EXPECT_EQ(text == L"words", copied) << "the word is on the clipboard exactly when copied";
+  if (copied) {
+    EXPECT_EQ(GetClipboardOwner(), host) << "the editor's window owns the clipboard it emptied";
+  } else if (!faults.Failed(SeamCall::SetClipboardData)) {
+    EXPECT_EQ(text, L"before") << "a copy not made leaves the clipboard as it was";
+    EXPECT_EQ(GetClipboardOwner(), other) << "the clipboard changed hands";
+  }
+}
+
+void CopyScenario(SweepRun& run) {
+  win32::Win32Platform win32;
+  BlockCount blocks(win32);
+  FaultLayer layer(blocks);
+  PluginMain app(layer);
+  app.settings().flag(Setting::ToClipboard) = 1;
+  const MessageWindow host;
+  const MessageWindow other;
+  run.Arm(layer);
+  CopyStep(app, layer, blocks, host.get(), other.get(), run);
+  run.ClearFaults(layer);
+  CopyStep(app, layer, blocks, host.get(), other.get(), kNoFault);
+}
+
+TEST(FaultSweepWin32, ClipboardCopy) { Sweep("clipboard copy", CopyScenario); }
+
+// --- the ignore list made anew -------------------------------------------------------------------
+
+// No stream holds the file: it opens without sharing (a missing file counts as free).
+bool NobodyHolds(const std::wstring& path) {
+  const HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_SHARING_VIOLATION;
+  CloseHandle(file);
+  return true;
+}
+
+// The search reads the list in the current directory, making it with the default list when it is
+// missing. Whatever failed, the search gets the default list; the answer is -1 exactly when the list
+// could be neither read nor made whole; a list there is never changed, and a new one holds the whole
+// default list or is removed again, unless the system refused even that.
+void IgnoreListStep(Platform& platform, const TempFolder& folder, const SweepRun& faults) {
+  const std::wstring path = folder / L"ignoreext.txt";
+  const std::optional<std::string> before = ReadFileBytes(path);
+  const Tstrlibc strlib(platform);
+  wchar_t buffer[kIgnoreLineLength + 1] = {};
+  const int answer = ReadIgnoreList(platform, strlib, buffer);
+
+  EXPECT_EQ(Utf8(buffer), kDefaultIgnoreList);
+  const bool failed =
+      before ? AnyFailed(faults, {SeamCall::FileExists, SeamCall::OpenStream})
+             : AnyFailed(faults, {SeamCall::CreateNewStream, SeamCall::WriteText, SeamCall::CloseStream});
+  EXPECT_EQ(answer, failed ? -1 : 0);
+  EXPECT_TRUE(NobodyHolds(path)) << "a stream on the list left open";
+  const std::optional<std::string> after = ReadFileBytes(path);
+  if (before) {
+    EXPECT_EQ(after, before) << "the list is changed";
+  } else if (after && !faults.Failed(SeamCall::RemoveFile)) {
+    EXPECT_EQ(*after, kDefaultIgnoreList) << "a new list whose write failed is left behind";
+  }
+  if (!faults.faulted()) {
+    EXPECT_TRUE(after.has_value()) << "the list is there after a clean search";
+  }
+}
+
+void IgnoreListScenario(SweepRun& run) {
+  const TempFolder folder;
+  ASSERT_TRUE(folder.made());
+  const CurrentDirectoryIn inFolder(folder.path());
+  ASSERT_TRUE(inFolder.switched());
+  win32::Win32Platform win32;
+  FaultLayer layer(win32);
+  run.Arm(layer);
+  IgnoreListStep(layer, folder, run);
+  run.ClearFaults(layer);
+  IgnoreListStep(layer, folder, kNoFault);
+}
+
+TEST(FaultSweepWin32, IgnoreListMadeAnew) { Sweep("ignoreext.txt made anew", IgnoreListScenario); }
+
+// --- the debug window ----------------------------------------------------------------------------
+
+// The window shown and written to, closed by the user (what is written meanwhile is not shown), shown
+// again, and its owner gone with the window open: the window must go with it, so that the next one
+// can be made.
+void DebugWindowStep(Platform& platform, const SweepRun& faults) {
+  {
+    DebugWindow window(platform);
+    Trace trace(platform, &window);
+    const bool shown = window.Show();
+    const HWND frame = e2e::FindDebugWindow();
+    EXPECT_EQ(frame != nullptr, shown) << "a window is there exactly when it was shown";
+    trace.Print(L"first line\n");
+    if (shown) {
+      const std::wstring written = e2e::DebugWindowText(frame);
+      if (!faults.Failed(SeamCall::AppendDebugText)) {
+        EXPECT_EQ(Utf8(written), "first line\r\n") << "the window shows the trace";
+      }
+      e2e::CloseAsTheUserDoes(frame, WM_CLOSE, 0);
+      EXPECT_FALSE(window.IsShown()) << "closed by the user";
+      EXPECT_TRUE(IsWindow(frame)) << "closing only hides the window";
+      trace.Print(L"second line\n");
+      EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)), Utf8(written)) << "a closed window takes no trace";
+    }
+    const bool shownAgain = window.Show();
+    EXPECT_EQ(window.IsShown(), shownAgain);
+    if (!faults.faulted()) {
+      ASSERT_TRUE(shownAgain);
+      const HWND again = e2e::FindDebugWindow();
+      EXPECT_EQ(again, frame) << "the same window, shown again";
+      EXPECT_EQ(Utf8(e2e::WindowText(again)), "Wordpluck DebugWindow");
+      EXPECT_EQ(Utf8(e2e::DebugWindowText(again)), "first line\r\n");
+    }
+  }
+  EXPECT_EQ(e2e::FindDebugWindow(), nullptr) << "the window goes with its owner";
+}
+
+void DebugWindowScenario(SweepRun& run) {
+  win32::Win32Platform win32;
+  FaultLayer layer(win32);
+  run.Arm(layer);
+  DebugWindowStep(layer, run);
+  run.ClearFaults(layer);
+  DebugWindowStep(layer, kNoFault);
+}
+
+TEST(FaultSweepWin32, DebugWindowShownClosedShownAgainThenDestroyedOpen) {
+  Sweep("debug window shown, written to, closed, shown again, then destroyed", DebugWindowScenario);
+}
+
+}  // namespace
+}  // namespace wordpluck::testing
