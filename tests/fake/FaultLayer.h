@@ -98,6 +98,10 @@ class ForwardingPlatform : public Platform {
   Platform& inner_;
 };
 
+static_assert(
+    !std::is_abstract_v<ForwardingPlatform>,
+    "a method of the seam is missing from platform/SeamCalls.h: the layer would pass it unrecorded");
+
 // Any platform, the Win32 adapter say, with every call recorded and the planned ones failing: the
 // recorder's plans and log are this object's.
 class FaultLayer : public SeamRecorder, public Faulted<ForwardingPlatform> {
