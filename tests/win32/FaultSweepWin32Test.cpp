@@ -18,15 +18,15 @@
 #include "e2e/DebugWindowProbe.h"
 #include "fake/FaultLayer.h"
 #include "fake/FaultSweep.h"
+#include "host/HostMessages.h"
 #include "host/HostWindow.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugin/PluginMain.h"
 #include "search/ClipboardCopy.h"
 #include "search/IgnoreList.h"
-#include "support/DebugWindow.h"
-#include "support/Trace.h"
 #include "support/Tstrlibc.h"
 #include "winkit/TempFolder.h"
+#include "winkit/TraceCapture.h"
 
 namespace wordpluck::testing {
 namespace {
@@ -218,52 +218,137 @@ TEST(FaultSweepWin32, IgnoreListMadeAnew) { Sweep("ignoreext.txt made anew", Ign
 
 // --- the debug window ----------------------------------------------------------------------------
 
-// The window shown and written to, closed by the user (what is written meanwhile is not shown), shown
-// again, and its owner gone with the window open: the window must go with it, so that the next one
-// can be made.
-void DebugWindowStep(Platform& platform, const SweepRun& faults) {
+// A top-level window of the test standing for the editor's: it owns the settings menu, answers every
+// host message 0, as an editor whose profile holds nothing does, and chooses DebugDisplay in the next
+// menu shown when asked to (a menu without it is dismissed).
+class EditorWindow {
+ public:
+  EditorWindow() {
+    static const ATOM windowClass = [] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = &Procedure;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"WordpluckSweepEditor";
+      return RegisterClassW(&wc);
+    }();
+    window_ = CreateWindowExW(0, MAKEINTATOM(windowClass), L"editor", WS_POPUP, 0, 0, 10, 10, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    EXPECT_NE(window_, nullptr) << "CreateWindowEx failed: " << GetLastError();
+  }
+  ~EditorWindow() {
+    DestroyWindow(window_);
+    Drain();
+  }
+  EditorWindow(const EditorWindow&) = delete;
+  EditorWindow& operator=(const EditorWindow&) = delete;
+
+  WindowHandle handle() const { return ToHandle(window_); }
+  void ChooseDebugDisplayInTheNextMenu() { choosing_ = true; }
+  // Dispatches what the thread's queue holds (the WM_NULL the menu leaves, say).
+  static void Drain() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+
+ private:
+  static constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
+
+  // While TrackPopupMenuEx waits, the owner hears that the menu is idle, with the menu's window.
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU && choosing_) {
+      choosing_ = false;
+      Choose(reinterpret_cast<HWND>(lParam));
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  static void Choose(HWND menuWindow) {
+    const HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, kGetMenu, 0, 0));
+    int nth = 0;
+    int debugDisplay = 0;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      const auto position = static_cast<UINT>(i);
+      if ((GetMenuState(menu, position, MF_BYPOSITION) & MF_SEPARATOR) != 0) continue;
+      ++nth;
+      char text[64] = {};
+      GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
+      if (std::strcmp(text, "DebugDisplay") == 0) debugDisplay = nth;
+    }
+    if (debugDisplay == 0) {
+      PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+      return;
+    }
+    for (int i = 0; i < debugDisplay; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+  }
+
+  static inline bool choosing_ = false;
+  HWND window_ = nullptr;
+};
+
+// The plug-in loaded, the debug window shown from the menu and shown a trace, closed by the user (the
+// trace written meanwhile goes to the debugger alone), shown again from the menu, and the plug-in
+// unloaded with the window open: the window and the menu must go with the plug-in, so that the next
+// load can show a window of its own.
+void DebugWindowStep(Platform& platform, EditorWindow& editor, const SweepRun& faults) {
+  const TraceCapture debugger;
+  HMENU menu = nullptr;
   {
-    DebugWindow window(platform);
-    Trace trace(platform, &window);
-    const bool shown = window.Show();
+    PluginMain app(platform);
+    app.OnEvents(editor.handle(), host::kEventStoreValue, 0);
+    editor.ChooseDebugDisplayInTheNextMenu();
+    app.OnCommand(editor.handle());
+    menu = reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(app.settings().menu()));
+    const bool shows = app.debugWindow().IsShown();
+    EXPECT_EQ(app.settings().flag(Setting::DebugDisplay) != 0, shows)
+        << "the check mark says whether the window shows";
     const HWND frame = e2e::FindDebugWindow();
-    EXPECT_EQ(frame != nullptr, shown) << "a window is there exactly when it was shown";
-    trace.Print(L"first line\n");
-    if (shown) {
-      const std::wstring written = e2e::DebugWindowText(frame);
+    if (shows) {
+      ASSERT_NE(frame, nullptr);
+      const std::wstring before = e2e::DebugWindowText(frame);
+      app.OnEvents(editor.handle(), host::kEventOtherDocumentActive, 0);
       if (!faults.Failed(SeamCall::AppendDebugText)) {
-        EXPECT_EQ(Utf8(written), "first line\r\n") << "the window shows the trace";
+        EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)), Utf8(before + L"document change(0)\r\n"))
+            << "the window shows the traces";
       }
       e2e::CloseAsTheUserDoes(frame, WM_CLOSE, 0);
-      EXPECT_FALSE(window.IsShown()) << "closed by the user";
       EXPECT_TRUE(IsWindow(frame)) << "closing only hides the window";
-      trace.Print(L"second line\n");
-      EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)), Utf8(written)) << "a closed window takes no trace";
+      const std::wstring closed = e2e::DebugWindowText(frame);
+      app.OnEvents(editor.handle(), host::kEventOtherDocumentActive, 0);
+      EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)), Utf8(closed)) << "a closed window takes no trace";
+      ASSERT_FALSE(debugger.lines().empty());
+      EXPECT_EQ(debugger.lines().back(), L"document change(0)\n") << "the debugger still gets it";
     }
-    const bool shownAgain = window.Show();
-    EXPECT_EQ(window.IsShown(), shownAgain);
+    editor.ChooseDebugDisplayInTheNextMenu();
+    app.OnCommand(editor.handle());
+    EXPECT_EQ(app.settings().flag(Setting::DebugDisplay) != 0, app.debugWindow().IsShown());
     if (!faults.faulted()) {
-      ASSERT_TRUE(shownAgain);
       const HWND again = e2e::FindDebugWindow();
+      ASSERT_NE(again, nullptr);
       EXPECT_EQ(again, frame) << "the same window, shown again";
+      EXPECT_TRUE(IsWindowVisible(again)) << "shown again after the user closed it";
       EXPECT_EQ(Utf8(e2e::WindowText(again)), "Wordpluck DebugWindow");
-      EXPECT_EQ(Utf8(e2e::DebugWindowText(again)), "first line\r\n");
     }
   }
-  EXPECT_EQ(e2e::FindDebugWindow(), nullptr) << "the window goes with its owner";
+  EditorWindow::Drain();
+  EXPECT_EQ(e2e::FindDebugWindow(), nullptr) << "the window goes at unload";
+  if (menu != nullptr) {
+    EXPECT_FALSE(IsMenu(menu)) << "the menu goes at unload";
+  }
 }
 
 void DebugWindowScenario(SweepRun& run) {
+  EditorWindow editor;
   win32::Win32Platform win32;
   FaultLayer layer(win32);
   run.Arm(layer);
-  DebugWindowStep(layer, run);
+  DebugWindowStep(layer, editor, run);
   run.ClearFaults(layer);
-  DebugWindowStep(layer, kNoFault);
+  DebugWindowStep(layer, editor, kNoFault);
 }
 
-TEST(FaultSweepWin32, DebugWindowShownClosedShownAgainThenDestroyedOpen) {
-  Sweep("debug window shown, written to, closed, shown again, then destroyed", DebugWindowScenario);
+TEST(FaultSweepWin32, DebugWindowShownClosedShownAgainThenUnloadedOpen) {
+  Sweep("debug window shown, written to, closed, shown again, then the plug-in unloaded",
+        DebugWindowScenario);
 }
 
 }  // namespace
