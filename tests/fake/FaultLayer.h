@@ -25,8 +25,6 @@ class Recorded : public Model {
   template <typename... Args>
   explicit Recorded(SeamRecorder& seam, Args&&... args) : Model(std::forward<Args>(args)...), seam_(seam) {}
 
-  SeamRecorder& seam() const { return seam_; }
-
  protected:
   SeamRecorder& seam_;
 };
