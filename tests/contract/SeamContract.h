@@ -142,10 +142,6 @@ struct PlatformFactory {
 };
 
 void PrintTo(const PlatformFactory& factory, std::ostream* out);
-// Names each instantiation after its implementation.
-std::string PlatformName(const ::testing::TestParamInfo<PlatformFactory>& info);
-// The same, for the suites of files, windows, menus and the debug window (naming it links their file).
-std::string ServiceName(const ::testing::TestParamInfo<PlatformFactory>& info);
 
 // A fresh implementation for each test.
 class SeamContractTest : public ::testing::TestWithParam<PlatformFactory> {
@@ -160,39 +156,55 @@ class SeamContractTest : public ::testing::TestWithParam<PlatformFactory> {
   std::unique_ptr<PlatformUnderTest> under_;
 };
 
+// One suite a service, each in a file of its own (tests/contract/<suite>.cpp), with the name its
+// instantiations take, after the implementation: naming it links the suite's file into the program.
 class ClipboardContract : public SeamContractTest {};
+std::string ClipboardContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class MessageQueueContract : public SeamContractTest {};
+std::string MessageQueueContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class KeyStateContract : public SeamContractTest {};
+std::string KeyStateContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class DebugOutputContract : public SeamContractTest {};
+std::string DebugOutputContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class StringResourceContract : public SeamContractTest {};
+std::string StringResourceContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class FileContract : public SeamContractTest {};
+std::string FileContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class WindowContract : public SeamContractTest {};
+std::string WindowContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class MenuContract : public SeamContractTest {};
+std::string MenuContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class DebugWindowContract : public SeamContractTest {};
+std::string DebugWindowContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class CodePageContract : public SeamContractTest {};
+std::string CodePageContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 
 }  // namespace wordpluck::testing
 
+// Defines, in a suite's file, the name its instantiations take.
+#define WORDPLUCK_CONTRACT_NAME(Suite) \
+  std::string Suite##Name(const ::testing::TestParamInfo<PlatformFactory>& info) { return info.param.name; }
+
 // Runs every contract suite against the implementations that factories (an array of PlatformFactory)
-// lists. Naming PlatformName here also links the suites' object file into the test program.
+// lists.
 #define WORDPLUCK_INSTANTIATE_SEAM_CONTRACT(prefix, factories)                             \
   INSTANTIATE_TEST_SUITE_P(prefix, ClipboardContract, ::testing::ValuesIn(factories),      \
-                           ::wordpluck::testing::PlatformName);                            \
+                           ::wordpluck::testing::ClipboardContractName);                   \
   INSTANTIATE_TEST_SUITE_P(prefix, MessageQueueContract, ::testing::ValuesIn(factories),   \
-                           ::wordpluck::testing::PlatformName);                            \
+                           ::wordpluck::testing::MessageQueueContractName);                \
   INSTANTIATE_TEST_SUITE_P(prefix, KeyStateContract, ::testing::ValuesIn(factories),       \
-                           ::wordpluck::testing::PlatformName);                            \
+                           ::wordpluck::testing::KeyStateContractName);                    \
   INSTANTIATE_TEST_SUITE_P(prefix, DebugOutputContract, ::testing::ValuesIn(factories),    \
-                           ::wordpluck::testing::PlatformName);                            \
+                           ::wordpluck::testing::DebugOutputContractName);                 \
   INSTANTIATE_TEST_SUITE_P(prefix, StringResourceContract, ::testing::ValuesIn(factories), \
-                           ::wordpluck::testing::PlatformName);                            \
+                           ::wordpluck::testing::StringResourceContractName);              \
   INSTANTIATE_TEST_SUITE_P(prefix, FileContract, ::testing::ValuesIn(factories),           \
-                           ::wordpluck::testing::ServiceName);                             \
+                           ::wordpluck::testing::FileContractName);                        \
   INSTANTIATE_TEST_SUITE_P(prefix, WindowContract, ::testing::ValuesIn(factories),         \
-                           ::wordpluck::testing::ServiceName);                             \
+                           ::wordpluck::testing::WindowContractName);                      \
   INSTANTIATE_TEST_SUITE_P(prefix, MenuContract, ::testing::ValuesIn(factories),           \
-                           ::wordpluck::testing::ServiceName);                             \
+                           ::wordpluck::testing::MenuContractName);                        \
   INSTANTIATE_TEST_SUITE_P(prefix, DebugWindowContract, ::testing::ValuesIn(factories),    \
-                           ::wordpluck::testing::ServiceName);                             \
+                           ::wordpluck::testing::DebugWindowContractName);                 \
   INSTANTIATE_TEST_SUITE_P(prefix, CodePageContract, ::testing::ValuesIn(factories),       \
-                           ::wordpluck::testing::PlatformName)
+                           ::wordpluck::testing::CodePageContractName)

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "common/HostLog.h"
-#include "fake/SeamRecorder.h"
 
 namespace wordpluck::testing {
 
@@ -168,17 +167,13 @@ int Deliver(const Text& result, Unit* buffer, int size) {
 
 }  // namespace
 
-std::uint32_t FakeCodePages::AnsiCodePage() {
-  seam_.Record(SeamCall::AnsiCodePage);
-  return ansiCodePage;
-}
+std::uint32_t FakeCodePages::AnsiCodePage() { return ansiCodePage; }
 
 // Windows refuses a negative size, and for UTF-8 any flag but WC_ERR_INVALID_CHARS and any
 // used-default pointer (ERROR_INVALID_PARAMETER or ERROR_INVALID_FLAGS); WC_ERR_INVALID_CHARS applies
 // to UTF-8 alone and fails with other code pages.
 int FakeCodePages::WideToAnsi(std::uint32_t flags, const wchar_t* text, int length, char* buffer, int size,
                               bool* usedDefault) {
-  seam_.Record(SeamCall::WideToAnsi);
   if (text == nullptr || length == 0 || size < 0 || (size > 0 && buffer == nullptr)) return 0;
   const std::wstring input =
       length < 0 ? std::wstring(text, std::wcslen(text) + 1) : std::wstring(text, length);
@@ -202,7 +197,6 @@ int FakeCodePages::WideToAnsi(std::uint32_t flags, const wchar_t* text, int leng
 }
 
 int FakeCodePages::AnsiToWide(std::uint32_t flags, const char* text, int length, wchar_t* buffer, int size) {
-  seam_.Record(SeamCall::AnsiToWide);
   EXPECT_EQ(flags, 0u) << "the fake reads every code page without flags only";
   if (text == nullptr || length == 0 || size < 0 || (size > 0 && buffer == nullptr)) return 0;
   const std::string input = length < 0 ? std::string(text, std::strlen(text) + 1) : std::string(text, length);

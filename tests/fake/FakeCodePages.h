@@ -13,12 +13,8 @@
 
 namespace wordpluck::testing {
 
-class SeamRecorder;
-
 class FakeCodePages : public virtual CodePageService {
  public:
-  explicit FakeCodePages(SeamRecorder& seam) : seam_(seam) {}
-
   std::uint32_t ansiCodePage = 1252;  // what GetACP answers; 1252, 932 or 65001
 
   std::uint32_t AnsiCodePage() override;
@@ -27,7 +23,6 @@ class FakeCodePages : public virtual CodePageService {
   int AnsiToWide(std::uint32_t flags, const char* text, int length, wchar_t* buffer, int size) override;
 
  private:
-  SeamRecorder& seam_;
 };
 
 }  // namespace wordpluck::testing

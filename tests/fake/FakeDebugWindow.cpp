@@ -4,11 +4,7 @@
 
 #include <algorithm>
 
-#include "fake/SeamRecorder.h"
-
 namespace wordpluck::testing {
-
-FakeDebugWindow::FakeDebugWindow(SeamRecorder& seam) : seam_(seam) {}
 
 FakeDebugWindow::~FakeDebugWindow() {
   EXPECT_EQ(LiveDebugWindows(), 0) << "debug window left undestroyed, with the plug-in's procedure";
@@ -62,14 +58,12 @@ FakeDebugWindow::Window* FakeDebugWindow::Live(WindowHandle window) {
 }
 
 WindowHandle FakeDebugWindow::CreateDebugWindow(const wchar_t* title) {
-  if (seam_.Fails(SeamCall::CreateDebugWindow)) return WindowHandle::None;
   const std::uintptr_t handle = nextWindow_++;
   windows_[handle].title = title != nullptr ? title : L"";
   return static_cast<WindowHandle>(handle);
 }
 
 void FakeDebugWindow::ShowDebugWindow(WindowHandle window) {
-  seam_.Record(SeamCall::ShowDebugWindow);
   if (Window* target = Live(window)) {
     target->shown = true;
     ++target->timesShown;
@@ -77,12 +71,10 @@ void FakeDebugWindow::ShowDebugWindow(WindowHandle window) {
 }
 
 void FakeDebugWindow::HideDebugWindow(WindowHandle window) {
-  seam_.Record(SeamCall::HideDebugWindow);
   if (Window* target = Live(window)) target->shown = false;
 }
 
 bool FakeDebugWindow::IsDebugWindowShown(WindowHandle window) {
-  seam_.Record(SeamCall::IsDebugWindowShown);
   const Window* target = Live(window);
   return target != nullptr && target->shown;
 }
@@ -90,7 +82,6 @@ bool FakeDebugWindow::IsDebugWindowShown(WindowHandle window) {
 // As the edit control does: a selection stays on its text, a caret at the end follows it, a caret
 // elsewhere stays on its character; a selection whose text all went leaves the caret at the end.
 bool FakeDebugWindow::UpdateDebugText(WindowHandle window, std::size_t dropped, const wchar_t* appended) {
-  if (seam_.Fails(SeamCall::UpdateDebugText)) return false;
   Window* target = Live(window);
   if (target == nullptr) return false;
   const std::wstring added = appended != nullptr ? appended : L"";
@@ -110,12 +101,10 @@ bool FakeDebugWindow::UpdateDebugText(WindowHandle window, std::size_t dropped, 
 }
 
 bool FakeDebugWindow::IsDebugWindowOfThisThread(WindowHandle window) {
-  seam_.Record(SeamCall::IsDebugWindowOfThisThread);
   return Live(window) != nullptr && !callsFromAnotherThread;
 }
 
 void FakeDebugWindow::DestroyDebugWindow(WindowHandle window) {
-  seam_.Record(SeamCall::DestroyDebugWindow);
   Window* target = Live(window);
   EXPECT_NE(target, nullptr) << "destroyed a debug window that is not there";
   // Windows refuses DestroyWindow of another thread's window: it stays, with its procedure.
@@ -124,7 +113,6 @@ void FakeDebugWindow::DestroyDebugWindow(WindowHandle window) {
 }
 
 void FakeDebugWindow::AbandonDebugWindow(WindowHandle window) {
-  seam_.Record(SeamCall::AbandonDebugWindow);
   Window* target = Live(window);
   EXPECT_NE(target, nullptr) << "abandoned a debug window that is not there";
   if (target != nullptr) target->abandoned = true;

@@ -1,8 +1,8 @@
 // The debug window for the unit tests: each window made, with its title, its text, the user's
 // selection in it, whether it is shown and whether it was destroyed or abandoned. The user can close
-// it (it hides, as the real one does) and select in it. Any faultable call can be made to fail
-// through the shared SeamRecorder, which records every call; a window made and neither destroyed nor
-// abandoned fails the running test when the fake goes.
+// it (it hides, as the real one does) and select in it. A window made and neither destroyed nor
+// abandoned fails the running test when the fake goes. A model only: the fault layer
+// (Faulted<FakeDebugWindow>, or the whole FakePlatform) records its calls and fails them.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,6 @@
 #include "platform/DebugWindowService.h"
 
 namespace wordpluck::testing {
-
-class SeamRecorder;
 
 class FakeDebugWindow : public virtual DebugWindowService {
  public:
@@ -30,7 +28,6 @@ class FakeDebugWindow : public virtual DebugWindowService {
     int updates = 0;  // UpdateDebugText calls that changed the text
   };
 
-  explicit FakeDebugWindow(SeamRecorder& seam);
   ~FakeDebugWindow() override;  // every window made must have been destroyed or abandoned
 
   // --- scripting -------------------------------------------------------------------------------
@@ -69,7 +66,6 @@ class FakeDebugWindow : public virtual DebugWindowService {
  private:
   Window* Live(WindowHandle window);  // null for an unknown, destroyed or abandoned window
 
-  SeamRecorder& seam_;
   std::map<std::uintptr_t, Window> windows_;
   std::uintptr_t nextWindow_ = 0x5000;
 };

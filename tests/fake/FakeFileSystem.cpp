@@ -5,11 +5,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "fake/SeamRecorder.h"
-
 namespace wordpluck::testing {
-
-FakeFileSystem::FakeFileSystem(SeamRecorder& seam) : seam_(seam) {}
 
 FakeFileSystem::~FakeFileSystem() { EXPECT_EQ(OpenHandles(), 0) << "searches, files or streams left open"; }
 
@@ -76,7 +72,6 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::wstring& path) {
 FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) {
   searchPatterns.push_back(pattern);
   if (beforeEachEntry) beforeEachEntry();
-  if (seam_.Fails(SeamCall::FindFirstFileExW)) return FindHandle::Invalid;
   // Only the "folder\*.*" form is modelled: every entry of the folder, "." and ".." first.
   const std::wstring suffix = L"*.*";
   EXPECT_TRUE(pattern.size() >= suffix.size() && pattern.compare(pattern.size() - 3, 3, suffix) == 0)
@@ -131,7 +126,6 @@ FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, Directo
 
 bool FakeFileSystem::FindNextFileW(FindHandle handle, DirectoryEntry& entry) {
   if (beforeEachEntry) beforeEachEntry();
-  if (seam_.Fails(SeamCall::FindNextFileW)) return false;
   Search& search = searches_.at(static_cast<std::uintptr_t>(handle));
   if (search.next >= search.entries.size()) return false;
   entry = search.entries[search.next++];
@@ -139,19 +133,17 @@ bool FakeFileSystem::FindNextFileW(FindHandle handle, DirectoryEntry& entry) {
 }
 
 void FakeFileSystem::FindClose(FindHandle handle) {
-  seam_.Record(SeamCall::FindClose);
   EXPECT_EQ(searches_.erase(static_cast<std::uintptr_t>(handle)), 1u) << "search closed twice";
   --openSearches_;
 }
 
 bool FakeFileSystem::FileExists(const std::wstring& name) {
-  const bool exists = !seam_.Fails(SeamCall::FileExists) && Exists(name);
+  const bool exists = Exists(name);
   if (afterExistenceTest) afterExistenceTest();
   return exists;
 }
 
 StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t* mode) {
-  if (seam_.Fails(SeamCall::OpenStream)) return StreamHandle::None;
   const std::wstring m(mode);
   const bool writes = m.find_first_of(L"wa+") != std::wstring::npos;
   Node* node = Find(name);
@@ -175,7 +167,6 @@ StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t*
 }
 
 StreamHandle FakeFileSystem::CreateNewStream(const std::wstring& name, const wchar_t* mode) {
-  if (seam_.Fails(SeamCall::CreateNewStream)) return StreamHandle::None;
   EXPECT_NE(std::wstring(mode).find_first_of(L"wa+"), std::wstring::npos)
       << "a new file is made to be written";
   const std::wstring key = Key(name);
@@ -190,7 +181,6 @@ StreamHandle FakeFileSystem::CreateNewStream(const std::wstring& name, const wch
 }
 
 bool FakeFileSystem::ReadLine(StreamHandle handle, char* buffer, int count) {
-  if (seam_.Fails(SeamCall::ReadLine)) return false;
   Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
   const std::string& text = nodes_.at(stream.key).text;
   int n = 0;
@@ -207,7 +197,6 @@ bool FakeFileSystem::ReadLine(StreamHandle handle, char* buffer, int count) {
 }
 
 bool FakeFileSystem::WriteText(StreamHandle handle, const char* text) {
-  if (seam_.Fails(SeamCall::WriteText)) return false;
   Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
   EXPECT_TRUE(stream.writable) << "write to a stream opened for reading";
   Node& node = nodes_.at(stream.key);
@@ -216,18 +205,16 @@ bool FakeFileSystem::WriteText(StreamHandle handle, const char* text) {
   return true;
 }
 
-// A close that fails closes the stream all the same; what was written may or may not have reached
-// the file.
+// A close that fails (a fault planned for it) closes the stream all the same; what was written may or
+// may not have reached the file.
 bool FakeFileSystem::CloseStream(StreamHandle handle) {
-  const bool fails = seam_.Fails(SeamCall::CloseStream);
   EXPECT_EQ(streams_.erase(static_cast<std::uintptr_t>(handle)), 1u) << "stream closed twice";
-  return !fails;
+  return true;
 }
 
 // As on Windows, a file that any stream or another program holds open cannot be deleted: the C
 // runtime and those programs do not share deletion.
 bool FakeFileSystem::RemoveFile(const std::wstring& name) {
-  if (seam_.Fails(SeamCall::RemoveFile)) return false;
   const std::wstring key = Key(name);
   const auto it = nodes_.find(key);
   if (it == nodes_.end()) return false;

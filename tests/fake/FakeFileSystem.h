@@ -3,8 +3,8 @@
 // sharing, held open for writing with sharing, read-only). Like Windows without long paths, the
 // directory search refuses a path of MAX_PATH or more unless it is in the long "\\?\" form. A folder
 // lists its entries as Wine does:
-// "." and "..", then by name compared in upper case. Any faultable call can be made to fail through
-// the shared SeamRecorder, which records every call.
+// "." and "..", then by name compared in upper case. A model only: the fault layer
+// (Faulted<FakeFileSystem>, or the whole FakePlatform) records its calls and fails them.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,6 @@
 
 namespace wordpluck::testing {
 
-class SeamRecorder;
-
 class FakeFileSystem : public virtual FileService {
  public:
   struct Node {
@@ -30,7 +28,6 @@ class FakeFileSystem : public virtual FileService {
     bool readOnly = false;
   };
 
-  explicit FakeFileSystem(SeamRecorder& seam);
   ~FakeFileSystem() override;
 
   // The tree. Paths are absolute ("C:\dir\file") or relative to the current directory; "\" and "/"
@@ -79,7 +76,6 @@ class FakeFileSystem : public virtual FileService {
     bool binary = false;  // text mode reads a carriage return before a line feed as nothing
   };
 
-  SeamRecorder& seam_;
   std::map<std::wstring, Node> nodes_;          // by key
   std::map<std::wstring, std::wstring> names_;  // key -> the name as created
   std::map<std::uintptr_t, Search> searches_;

@@ -4,15 +4,11 @@
 
 #include <algorithm>
 
-#include "fake/SeamRecorder.h"
-
 namespace wordpluck::testing {
 
 namespace {
 constexpr std::uint32_t kChecked = 0x8;  // MF_CHECKED
 }  // namespace
-
-FakeMenus::FakeMenus(SeamRecorder& seam) : seam_(seam) {}
 
 FakeMenus::~FakeMenus() { EXPECT_EQ(LiveMenus(), 0) << "menu left undestroyed"; }
 
@@ -32,7 +28,6 @@ int FakeMenus::LiveMenus() const {
 }
 
 MenuHandle FakeMenus::CreatePopupMenu() {
-  if (seam_.Fails(SeamCall::CreatePopupMenu)) return MenuHandle::None;
   const std::uintptr_t handle = nextMenu_++;
   menus_[handle] = Menu{};
   return static_cast<MenuHandle>(handle);
@@ -48,7 +43,6 @@ bool FakeMenus::Insert(MenuHandle menu, std::uint32_t position, Item item) {
 }
 
 bool FakeMenus::InsertMenuItemA(MenuHandle menu, std::uint32_t position, std::uint32_t id, const char* text) {
-  if (seam_.Fails(SeamCall::InsertMenuItemA)) return false;
   Item item;
   item.id = id;
   item.text = text != nullptr ? text : "";
@@ -56,14 +50,12 @@ bool FakeMenus::InsertMenuItemA(MenuHandle menu, std::uint32_t position, std::ui
 }
 
 bool FakeMenus::InsertSeparator(MenuHandle menu, std::uint32_t position) {
-  if (seam_.Fails(SeamCall::InsertSeparator)) return false;
   Item item;
   item.separator = true;
   return Insert(menu, position, std::move(item));
 }
 
 std::int32_t FakeMenus::CheckMenuItem(MenuHandle menu, std::uint32_t id, std::uint32_t check) {
-  if (seam_.Fails(SeamCall::CheckMenuItem)) return -1;
   Menu* target = Live(menu);
   if (target == nullptr) return -1;
   for (Item& item : target->items) {
@@ -76,7 +68,6 @@ std::int32_t FakeMenus::CheckMenuItem(MenuHandle menu, std::uint32_t id, std::ui
 }
 
 std::int32_t FakeMenus::TrackPopupMenuEx(MenuHandle menu, ScreenPoint at, WindowHandle owner) {
-  if (seam_.Fails(SeamCall::TrackPopupMenuEx)) return 0;
   const Menu* target = Live(menu);
   EXPECT_NE(target, nullptr) << "a menu that does not exist cannot be shown";
   if (target == nullptr) return 0;
@@ -85,32 +76,27 @@ std::int32_t FakeMenus::TrackPopupMenuEx(MenuHandle menu, ScreenPoint at, Window
 }
 
 void FakeMenus::DestroyMenu(MenuHandle menu) {
-  seam_.Record(SeamCall::DestroyMenu);
   Menu* target = Live(menu);
   EXPECT_NE(target, nullptr) << "destroyed a menu that is not alive";
   if (target != nullptr) target->destroyed = true;
 }
 
 bool FakeMenus::GetCursorPos(ScreenPoint& at) {
-  if (seam_.Fails(SeamCall::GetCursorPos)) return false;
   at = cursor;
   return true;
 }
 
 WindowHandle FakeMenus::GetRootWindow(WindowHandle window) {
-  if (seam_.Fails(SeamCall::GetRootWindow)) return WindowHandle::None;
   const auto it = roots.find(window);
   return it != roots.end() ? it->second : window;
 }
 
 bool FakeMenus::SetForegroundWindow(WindowHandle window) {
-  if (seam_.Fails(SeamCall::SetForegroundWindow)) return false;
   foreground = window;
   return true;
 }
 
 bool FakeMenus::PostNullMessage(WindowHandle window) {
-  if (seam_.Fails(SeamCall::PostNullMessage)) return false;
   nullsPosted.push_back(window);
   return true;
 }

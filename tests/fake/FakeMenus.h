@@ -1,7 +1,7 @@
 // Popup menus and the cursor for the unit tests: each menu's items with their ids, texts, positions
 // and check marks, which menus were made and destroyed, the choice TrackPopupMenuEx answers (with a
-// record of what it was asked to show, check marks as they were then) and the cursor position. Any
-// call can be made to fail through the shared SeamRecorder, which records every call.
+// record of what it was asked to show, check marks as they were then) and the cursor position. A
+// model only: the fault layer (FakePlatform) records its calls and fails them.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,6 @@
 #include "platform/MenuService.h"
 
 namespace wordpluck::testing {
-
-class SeamRecorder;
 
 class FakeMenus : public virtual MenuService {
  public:
@@ -35,7 +33,6 @@ class FakeMenus : public virtual MenuService {
     WindowHandle foreground;  // the front window when it opened
   };
 
-  explicit FakeMenus(SeamRecorder& seam);
   ~FakeMenus() override;  // every menu made must have been destroyed
 
   ScreenPoint cursor{320, 240};  // where GetCursorPos says the cursor is
@@ -66,7 +63,6 @@ class FakeMenus : public virtual MenuService {
   Menu* Live(MenuHandle menu);  // null for an unknown or destroyed menu
   bool Insert(MenuHandle menu, std::uint32_t position, Item item);
 
-  SeamRecorder& seam_;
   std::map<std::uintptr_t, Menu> menus_;
   std::uintptr_t nextMenu_ = 0x3000;
 };

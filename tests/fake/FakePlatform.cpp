@@ -7,58 +7,47 @@
 
 namespace wordpluck::testing {
 
-// The file system, the window tree, the menus, the debug window and the code page record into and fail
-// through the same recorder as every other call.
-FakePlatform::FakePlatform()
-    : FakeFileSystem(Recorder()),
-      FakeWindows(Recorder()),
-      FakeMenus(Recorder()),
-      FakeDebugWindow(Recorder()),
-      FakeCodePages(Recorder()) {}
-
-FakePlatform::~FakePlatform() {
+FakeSystem::~FakeSystem() {
   // Whatever the plug-in did, it must leave no block behind and the clipboard closed.
   EXPECT_EQ(LiveBlocks(), 0) << "global memory leaked";
   EXPECT_FALSE(clipboardOpen) << "clipboard left open";
   EXPECT_TRUE(taken_.empty()) << "a message taken from the queue was never dispatched";
 }
 
-void FakePlatform::Press(int virtualKey) {
+void FakeSystem::Press(int virtualKey) {
   const std::uint16_t toggle = static_cast<std::uint16_t>((keys_[virtualKey] & 1) ^ 1);
   keys_[virtualKey] = static_cast<std::uint16_t>(0xFF80 | toggle);
 }
 
-void FakePlatform::Release(int virtualKey) {
+void FakeSystem::Release(int virtualKey) {
   keys_[virtualKey] = static_cast<std::uint16_t>(keys_[virtualKey] & 1);
 }
 
-void FakePlatform::Post(std::function<void()> action) { queue_.push_back({std::move(action), 0}); }
+void FakeSystem::Post(std::function<void()> action) { queue_.push_back({std::move(action), 0}); }
 
-void FakePlatform::PostQuit(int exitCode) { queue_.push_back({nullptr, exitCode}); }
+void FakeSystem::PostQuit(int exitCode) { queue_.push_back({nullptr, exitCode}); }
 
-int FakePlatform::LiveBlocks() const {
+int FakeSystem::LiveBlocks() const {
   int live = 0;
   for (const auto& [handle, block] : blocks_) live += (!block.freed && !block.owned_by_clipboard) ? 1 : 0;
   return live;
 }
 
-std::wstring FakePlatform::TraceText() const {
+std::wstring FakeSystem::TraceText() const {
   std::wstring all;
   for (const auto& line : traces) all += line;
   return all;
 }
 
-std::intptr_t FakePlatform::SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                         std::intptr_t lParam) {
-  if (Fails(SeamCall::SendMessageA)) return 0;
+std::intptr_t FakeSystem::SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                       std::intptr_t lParam) {
   EXPECT_EQ(window, kHostWindow) << "message " << message << " sent to another window";
   if (message == host::kSetStatusText && lParam != 0)
     statusTexts.push_back({nowMs, reinterpret_cast<const wchar_t*>(lParam)});
   return editor.Handle(message, wParam, lParam);
 }
 
-bool FakePlatform::PeekMessageW(ThreadMessage& taken) {
-  Record(SeamCall::PeekMessageW);
+bool FakeSystem::PeekMessageW(ThreadMessage& taken) {
   taken = ThreadMessage{};
   if (!queue_.empty()) {
     QueuedMessage next = std::move(queue_.front());
@@ -82,21 +71,18 @@ bool FakePlatform::PeekMessageW(ThreadMessage& taken) {
   return true;
 }
 
-bool FakePlatform::PeekMessageNoRemoveW() {
-  Record(SeamCall::PeekMessageNoRemoveW);
+bool FakeSystem::PeekMessageNoRemoveW() {
   answeredAtMs.push_back(nowMs);
   if (whileAnsweringSent) whileAnsweringSent();
   return QueueLength() > 0;
 }
 
-void FakePlatform::PaintTopLevelNow(WindowHandle window) {
-  Record(SeamCall::PaintTopLevelNow);
+void FakeSystem::PaintTopLevelNow(WindowHandle window) {
   EXPECT_EQ(window, kHostWindow) << "painted another window than the host's";
   paintedAtMs.push_back(nowMs);
 }
 
-void FakePlatform::TranslateAndDispatchMessageW(const ThreadMessage& taken) {
-  Record(SeamCall::TranslateAndDispatchMessageW);
+void FakeSystem::TranslateAndDispatchMessageW(const ThreadMessage& taken) {
   if (taken.message == kQuitMessage) {
     ADD_FAILURE() << "WM_QUIT dispatched: it has no window, and the loop it asks to end never sees it";
     return;
@@ -112,9 +98,8 @@ void FakePlatform::TranslateAndDispatchMessageW(const ThreadMessage& taken) {
   action();
 }
 
-bool FakePlatform::WaitForInput(std::uint32_t milliseconds) {
+bool FakeSystem::WaitForInput(std::uint32_t milliseconds) {
   waits.push_back(milliseconds);
-  if (Fails(SeamCall::WaitForInput)) return false;  // a failed wait returns at once
   if (QueueLength() > 0) return true;
   if (whileWaiting) whileWaiting();
   if (QueueLength() > 0) return true;
@@ -123,86 +108,65 @@ bool FakePlatform::WaitForInput(std::uint32_t milliseconds) {
   return false;
 }
 
-void FakePlatform::PostQuitMessage(int exitCode) {
-  Record(SeamCall::PostQuitMessage);
+void FakeSystem::PostQuitMessage(int exitCode) {
   quitsPosted.push_back(exitCode);
   quit_ = exitCode;
 }
 
-std::uint64_t FakePlatform::TickCount() {
-  Record(SeamCall::TickCount);
+std::uint64_t FakeSystem::TickCount() {
   const std::uint64_t now = nowMs;
   nowMs += tickStepMs;
   return now;
 }
 
-std::uint16_t FakePlatform::GetKeyState(int virtualKey) {
-  Record(SeamCall::GetKeyState);
-  return keys_[virtualKey];
-}
+std::uint16_t FakeSystem::GetKeyState(int virtualKey) { return keys_[virtualKey]; }
 
-std::uint16_t FakePlatform::GetAsyncKeyState(int virtualKey) {
-  Record(SeamCall::GetAsyncKeyState);
-  return asyncKeys_[virtualKey];
-}
+std::uint16_t FakeSystem::GetAsyncKeyState(int virtualKey) { return asyncKeys_[virtualKey]; }
 
-WindowHandle FakePlatform::GetForegroundWindow() {
-  Record(SeamCall::GetForegroundWindow);
-  return foregroundWindow;
-}
+WindowHandle FakeSystem::GetForegroundWindow() { return foregroundWindow; }
 
-std::uint32_t FakePlatform::GetWindowThreadId(WindowHandle window) {
-  Record(SeamCall::GetWindowThreadId);
+std::uint32_t FakeSystem::GetWindowThreadId(WindowHandle window) {
   const auto found = windowThreads.find(window);
   return found != windowThreads.end() ? found->second : 0;
 }
 
-MemoryHandle FakePlatform::GlobalAlloc(std::uint32_t flags, std::size_t bytes) {
+MemoryHandle FakeSystem::GlobalAlloc(std::uint32_t flags, std::size_t bytes) {
   allocations.push_back({flags, bytes});
-  if (Fails(SeamCall::GlobalAlloc)) return MemoryHandle::None;
   const std::uintptr_t handle = nextBlock_++;
   blocks_[handle].bytes.assign(bytes, 0);
   return static_cast<MemoryHandle>(handle);
 }
 
-void* FakePlatform::GlobalLock(MemoryHandle block) {
-  if (Fails(SeamCall::GlobalLock)) return nullptr;
+void* FakeSystem::GlobalLock(MemoryHandle block) {
   Block& b = blocks_.at(static_cast<std::uintptr_t>(block));
   EXPECT_FALSE(b.freed);
   ++b.locks;
   return b.bytes.data();
 }
 
-void FakePlatform::GlobalUnlock(MemoryHandle block) {
-  Record(SeamCall::GlobalUnlock);
-  --blocks_.at(static_cast<std::uintptr_t>(block)).locks;
-}
+void FakeSystem::GlobalUnlock(MemoryHandle block) { --blocks_.at(static_cast<std::uintptr_t>(block)).locks; }
 
-void FakePlatform::GlobalFree(MemoryHandle block) {
-  Record(SeamCall::GlobalFree);
+void FakeSystem::GlobalFree(MemoryHandle block) {
   Block& b = blocks_.at(static_cast<std::uintptr_t>(block));
   EXPECT_FALSE(b.freed) << "block freed twice";
   EXPECT_FALSE(b.owned_by_clipboard) << "block freed after the clipboard took it";
   b.freed = true;
 }
 
-bool FakePlatform::OpenClipboard(WindowHandle owner) {
-  if (Fails(SeamCall::OpenClipboard)) return false;
+bool FakeSystem::OpenClipboard(WindowHandle owner) {
   clipboardOpen = true;
   clipboardOpenedFor = owner;
   return true;
 }
 
-bool FakePlatform::EmptyClipboard() {
-  if (Fails(SeamCall::EmptyClipboard)) return false;
+bool FakeSystem::EmptyClipboard() {
   if (!clipboardOpen) return false;  // the system refuses a clipboard this thread has not opened
   clipboardText.reset();
   clipboardOwner = clipboardOpenedFor;
   return true;
 }
 
-bool FakePlatform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
-  if (Fails(SeamCall::SetClipboardData)) return false;
+bool FakeSystem::SetClipboardData(std::uint32_t format, MemoryHandle block) {
   if (!clipboardOpen) return false;                        // refused, so the block stays the caller's to free
   if (clipboardOwner == WindowHandle::None) return false;  // emptied with no owner
   EXPECT_EQ(format, 13u) << "expected CF_UNICODETEXT";
@@ -213,31 +177,22 @@ bool FakePlatform::SetClipboardData(std::uint32_t format, MemoryHandle block) {
   return true;
 }
 
-void FakePlatform::Sleep(std::uint32_t milliseconds) {
-  Record(SeamCall::Sleep);
+void FakeSystem::Sleep(std::uint32_t milliseconds) {
   sleeps.push_back(milliseconds);
   sleptMs += milliseconds;
   nowMs += milliseconds;
 }
 
-void FakePlatform::CloseClipboard() {
-  Record(SeamCall::CloseClipboard);
+void FakeSystem::CloseClipboard() {
   EXPECT_TRUE(clipboardOpen);
   clipboardOpen = false;
 }
 
-void FakePlatform::OutputDebugStringW(const wchar_t* text) {
-  Record(SeamCall::OutputDebugStringW);
-  traces.emplace_back(text);
-}
+void FakeSystem::OutputDebugStringW(const wchar_t* text) { traces.emplace_back(text); }
 
-ModuleHandle FakePlatform::ModuleInstance() {
-  Record(SeamCall::ModuleInstance);
-  return kModule;
-}
+ModuleHandle FakeSystem::ModuleInstance() { return kModule; }
 
-int FakePlatform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) {
-  if (Fails(SeamCall::LoadStringW)) return 0;
+int FakeSystem::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* buffer, int size) {
   EXPECT_EQ(module, kModule);
   EXPECT_GE(size, 1) << "a buffer of no characters asks for the resource itself";
   if (size < 2) return 0;  // no room for a character: the system writes nothing
@@ -249,9 +204,8 @@ int FakePlatform::LoadStringW(ModuleHandle module, std::uint32_t id, wchar_t* bu
   return static_cast<int>(n);
 }
 
-int FakePlatform::MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
-                              std::uint32_t type) {
-  if (Fails(SeamCall::MessageBoxW)) return 0;
+int FakeSystem::MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
+                            std::uint32_t type) {
   messageBoxes.push_back({owner, text, caption, type});
   return messageBoxAnswer;
 }

@@ -1,6 +1,5 @@
-// A scriptable fake of the operating system and the host, for the unit tests. It is the SeamRecorder
-// of all its parts: it logs every call, can make any faultable call fail, and keeps small models
-// of what the plug-in touches: the host window (an EditorModel), the key states, the thread's message
+// A scriptable fake of the operating system and the host, for the unit tests. FakeSystem keeps small
+// models of what the plug-in touches: the host window (an EditorModel), the key states, the thread's message
 // queue, global memory and the clipboard, the debugger output, the string resources, (through
 // FakeWindows, FakeMenus and FakeDebugWindow) the window tree, the menus and the debug window, and
 // (through FakeCodePages) the system's ANSI code page.
@@ -20,26 +19,25 @@
 #include "fake/FakeFileSystem.h"
 #include "fake/FakeMenus.h"
 #include "fake/FakeWindows.h"
-#include "fake/SeamRecorder.h"
+#include "fake/FaultLayer.h"
 #include "platform/Platform.h"
 
 namespace wordpluck::testing {
 
-class FakePlatform : public Platform,
-                     public SeamRecorder,
-                     public FakeFileSystem,
-                     public FakeWindows,
-                     public FakeMenus,
-                     public FakeDebugWindow,
-                     public FakeCodePages {
+class FakeSystem : public Platform,
+                   public FakeFileSystem,
+                   public FakeWindows,
+                   public FakeMenus,
+                   public FakeDebugWindow,
+                   public FakeCodePages {
  public:
   static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);
   // A window of another program, which owns the clipboard until someone empties it.
   static constexpr WindowHandle kOtherProgramWindow = static_cast<WindowHandle>(0x3C4D);
   static constexpr ModuleHandle kModule = static_cast<ModuleHandle>(0x10000000);
 
-  FakePlatform();
-  ~FakePlatform() override;
+  FakeSystem() = default;
+  ~FakeSystem() override;
 
   // --- scripting -------------------------------------------------------------------------------
   EditorModel editor;
@@ -103,7 +101,7 @@ class FakePlatform : public Platform,
   };
   std::vector<StatusText> statusTexts;
 
-  // Every GlobalAlloc request, failed ones included, in order.
+  // Every GlobalAlloc request that reached the model, in order (a planned fault refuses one before).
   struct Allocation {
     std::uint32_t flags;
     std::size_t bytes;
@@ -168,8 +166,6 @@ class FakePlatform : public Platform,
                   std::uint32_t type) override;
 
  private:
-  SeamRecorder& Recorder() { return *this; }
-
   struct QueuedMessage {
     std::function<void()> action;  // empty for a quit message
     int exitCode;
@@ -190,6 +186,14 @@ class FakePlatform : public Platform,
   std::intptr_t nextTaken_ = 1;
   std::map<std::uintptr_t, Block> blocks_;
   std::uintptr_t nextBlock_ = 0x100;
+};
+
+// The fake as the unit tests use it: FakeSystem's models under the fault layer, whose recorder it is.
+// Every call the plug-in makes through it is logged (calls, Count) and any faultable one can be made
+// to fail (Fail, FailNth), while the test scripts and reads the models directly.
+class FakePlatform : public SeamRecorder, public Faulted<FakeSystem> {
+ public:
+  FakePlatform() : Faulted<FakeSystem>(static_cast<SeamRecorder&>(*this)) {}
 };
 
 }  // namespace wordpluck::testing

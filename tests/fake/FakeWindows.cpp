@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "fake/SeamRecorder.h"
-
 namespace wordpluck::testing {
 
 namespace {
@@ -18,8 +16,6 @@ int CopyCut(const std::wstring& source, wchar_t* destination, int count) {
   return n;
 }
 }  // namespace
-
-FakeWindows::FakeWindows(SeamRecorder& seam) : seam_(seam) {}
 
 const FakeWindows::Window* FakeWindows::Find(WindowHandle window) const {
   auto it = windows_.find(window);
@@ -52,7 +48,6 @@ FakeWindows::Window& FakeWindows::AddWindowAs(WindowHandle handle, WindowHandle 
 }
 
 WindowHandle FakeWindows::GetParent(WindowHandle window) {
-  if (seam_.Fails(SeamCall::GetParent)) return WindowHandle::None;
   const Window* found = Find(window);
   if (found == nullptr) return WindowHandle::None;
   // The fake's top-level windows are popups, whose parent, as the system answers it, is their owner.
@@ -60,7 +55,7 @@ WindowHandle FakeWindows::GetParent(WindowHandle window) {
 }
 
 void FakeWindows::EnumChildWindows(WindowHandle parent, const std::function<bool(WindowHandle)>& visit) {
-  if (seam_.Fails(SeamCall::EnumChildWindows) || parent == WindowHandle::None) return;
+  if (parent == WindowHandle::None) return;
   Walk(parent, visit);
 }
 
@@ -81,30 +76,28 @@ int FakeWindows::GetWindowTextTimeout(WindowHandle window, wchar_t* text, int co
                                       std::uint32_t milliseconds) {
   const Window* found = Find(window);
   textWaits.push_back(milliseconds);
-  if (seam_.Fails(SeamCall::GetWindowTextTimeout) || found == nullptr || found->busy) return -1;
+  if (found == nullptr || found->busy) return -1;
   return CopyCut(found->text, text, count);
 }
 
 int FakeWindows::GetClassNameW(WindowHandle window, wchar_t* name, int count) {
   const Window* found = Find(window);
-  if (seam_.Fails(SeamCall::GetClassNameW) || found == nullptr) return CopyCut(L"", name, count);
+  if (found == nullptr) return CopyCut(L"", name, count);
   return CopyCut(found->className, name, count);
 }
 
 WindowHandle FakeWindows::GetOwner(WindowHandle window) {
   const Window* found = Find(window);
-  if (seam_.Fails(SeamCall::GetOwner) || found == nullptr) return WindowHandle::None;
+  if (found == nullptr) return WindowHandle::None;
   return found->owner;
 }
 
 bool FakeWindows::IsWindowUnicode(WindowHandle window) {
   const Window* found = Find(window);
-  seam_.Record(SeamCall::IsWindowUnicode);
   return found != nullptr && found->unicode;
 }
 
 bool FakeWindows::IsWindowVisible(WindowHandle window) {
-  seam_.Record(SeamCall::IsWindowVisible);
   // Visible only when the window and every window above it have the visible style.
   for (const Window* w = Find(window); w != nullptr; w = Find(w->parent)) {
     if (!w->visible) return false;
@@ -115,30 +108,24 @@ bool FakeWindows::IsWindowVisible(WindowHandle window) {
 
 bool FakeWindows::IsWindowEnabled(WindowHandle window) {
   const Window* found = Find(window);
-  seam_.Record(SeamCall::IsWindowEnabled);
   return found != nullptr && found->enabled;
 }
 
 bool FakeWindows::IsIconic(WindowHandle window) {
   const Window* found = Find(window);
-  seam_.Record(SeamCall::IsIconic);
   return found != nullptr && found->iconic;
 }
 
 bool FakeWindows::IsZoomed(WindowHandle window) {
   const Window* found = Find(window);
-  seam_.Record(SeamCall::IsZoomed);
   return found != nullptr && found->zoomed;
 }
 
-bool FakeWindows::IsWindow(WindowHandle window) {
-  seam_.Record(SeamCall::IsWindow);
-  return Find(window) != nullptr;
-}
+bool FakeWindows::IsWindow(WindowHandle window) { return Find(window) != nullptr; }
 
 bool FakeWindows::GetWindowRect(WindowHandle window, ScreenRect& rect) {
   const Window* found = Find(window);
-  if (seam_.Fails(SeamCall::GetWindowRect) || found == nullptr || found->rectFails) return false;
+  if (found == nullptr || found->rectFails) return false;
   rect = found->rect;
   return true;
 }

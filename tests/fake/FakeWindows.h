@@ -1,8 +1,8 @@
 // A window tree for the unit tests: windows with a class, a text, an owner, the state flags the
 // system reports and a screen rectangle, each below its parent in creation order. A window can be
 // destroyed, with its children, as the system does: every query then answers as for a handle that
-// names no window. The faultable calls can be made to fail through the shared SeamRecorder, and one
-// window's GetWindowRect can fail on its own; every call is recorded.
+// names no window. One window's GetWindowRect can fail on its own; beyond that it is a model only: the
+// fault layer (FakePlatform) records its calls and fails them.
 #pragma once
 
 #include <map>
@@ -12,8 +12,6 @@
 #include "platform/WindowService.h"
 
 namespace wordpluck::testing {
-
-class SeamRecorder;
 
 class FakeWindows : public virtual WindowService {
  public:
@@ -33,8 +31,6 @@ class FakeWindows : public virtual WindowService {
     bool destroyed = false;
     bool busy = false;  // its thread is another one and does not answer within any limit
   };
-
-  explicit FakeWindows(SeamRecorder& seam);
 
   // Adds a window as the last child of parent (None: a new top-level window).
   Window& AddWindow(WindowHandle parent, const std::wstring& className, const std::wstring& text = L"");
@@ -72,7 +68,6 @@ class FakeWindows : public virtual WindowService {
   // Visits the windows below parent; false once visit has stopped the walk.
   bool Walk(WindowHandle parent, const std::function<bool(WindowHandle)>& visit);
 
-  SeamRecorder& seam_;
   std::map<WindowHandle, Window> windows_;
   std::map<WindowHandle, std::vector<WindowHandle>> children_;  // None's are the top-level windows
   std::uintptr_t nextHandle_ = 0x20010;

@@ -1,8 +1,10 @@
 // A fault sweep: a scenario run once with no fault, to count the faultable seam calls it makes, then
-// once for every n of them with the nth failing (once, or for good from there on). Nothing else
-// judges a run than what judges any test: the fakes' checks when they go (no block, handle, menu,
-// debug window left behind, no planned fault unfired), the sanitizers (no crash), and the
-// scenario's own assertions, which say what may still be reported as done when a step failed.
+// once for every n of them with the nth failing (once, or for good from there on). The faults are
+// planned on the recorder of the fault layer, so a scenario sweeps the fake or the Win32 adapter
+// alike. Nothing else judges a run than what judges any test: the fakes' checks when they go (no
+// block, handle, menu, debug window left behind) or, over Win32, the scenario's own look at the
+// system, the recorder's (no planned fault unfired), the sanitizers (no crash), and the scenario's
+// own assertions, which say what may still be reported as done when a step failed.
 //
 // A run that reveals a fault of the product is listed as a known finding, by the call that failed
 // and the failures it causes, so that the suite stays green while the finding waits for its fix; a
@@ -22,7 +24,7 @@ class SweepRun {
  public:
   SweepRun(int nth, int times) : nth_(nth), times_(times) {}
 
-  // Plans this run's fault on the fake's recorder and starts counting there: what the scenario does
+  // Plans this run's fault on the layer's recorder and starts counting there: what the scenario does
   // before it is setting up, and is not swept.
   void Arm(SeamRecorder& recorder);
   // Ends the faulted part: drops the fault plan (reporting it when it never fired) and stops counting.

@@ -10,8 +10,8 @@ struct CallInfo {
   bool faultable;
 };
 
-#define WORDPLUCK_SEAM_FAULT(name) {#name, true},
-#define WORDPLUCK_SEAM_CALL(name) {#name, false},
+#define WORDPLUCK_SEAM_FAULT(Result, Name, ...) {#Name, true},
+#define WORDPLUCK_SEAM_CALL(Result, Name, ...) {#Name, false},
 constexpr CallInfo kCalls[] = {WORDPLUCK_SEAM_CALLS(WORDPLUCK_SEAM_FAULT, WORDPLUCK_SEAM_CALL)};
 #undef WORDPLUCK_SEAM_FAULT
 #undef WORDPLUCK_SEAM_CALL

@@ -60,14 +60,14 @@ void SeamRecorder::StartTally(Tally* tally) {
 }
 
 void SeamRecorder::Record(SeamCall call) {
-  EXPECT_FALSE(Faultable(call)) << "the fake records " << call << " without asking whether it fails";
+  EXPECT_FALSE(Faultable(call)) << "the layer records " << call << " without asking whether it fails";
   calls.push_back(call);
   if (counts_.size() <= Index(call)) counts_.resize(Index(call) + 1, 0);
   ++counts_[Index(call)];
 }
 
 bool SeamRecorder::Fails(SeamCall call) {
-  EXPECT_TRUE(Faultable(call)) << "the fake asks whether " << call << " fails, which it cannot";
+  EXPECT_TRUE(Faultable(call)) << "the layer asks whether " << call << " fails, which it cannot";
   calls.push_back(call);
   if (counts_.size() <= Index(call)) counts_.resize(Index(call) + 1, 0);
   const int occurrence = ++counts_[Index(call)];

@@ -1,5 +1,5 @@
-// The one recorder behind every fake of the seam: it logs each call the fakes answer, in order, and
-// decides which of them fail.
+// The recorder of the fault layer (FaultLayer.h): it logs each call of the seam that passes the layer,
+// in order, and decides which of them fail.
 //
 // Faults are planned by call (Fail(SeamCall::OpenClipboard)) or by place (FailNth(7): the seventh
 // faultable call from now, whatever it is), once, a few times in a row, or for good (kPersistent:
@@ -63,7 +63,7 @@ class SeamRecorder {
   // stops the counting.
   void StartTally(Tally* tally);
 
-  // --- the fakes' side -------------------------------------------------------------------------
+  // --- the layer's side -------------------------------------------------------------------------
   // Records a call marked FAULT; true when this one is to fail.
   bool Fails(SeamCall call);
   // Records a call marked CALL.

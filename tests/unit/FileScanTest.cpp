@@ -18,7 +18,7 @@ using Paths = std::vector<std::wstring>;
 
 struct Files {
   SeamRecorder seam;
-  FakeFileSystem fs{seam};
+  Faulted<FakeFileSystem> fs{seam};
 
   int Calls(SeamCall call) const { return seam.Count(call); }
 };

@@ -19,8 +19,8 @@ namespace {
 struct Files {
   Files() { fs.AddFolder(L"C:\\work"); }
   SeamRecorder seam;
-  FakeFileSystem fs{seam};
-  FakeCodePages codePages{seam};
+  Faulted<FakeFileSystem> fs{seam};
+  Faulted<FakeCodePages> codePages{seam};
   Tstrlibc strlib{codePages};
 };
 

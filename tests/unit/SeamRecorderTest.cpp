@@ -1,10 +1,12 @@
-// The recorder behind the fakes: plans by call and by place, once or for good, and a planned fault
-// that never fires failing the test that planned it.
+// The recorder of the fault layer: plans by call and by place, once or for good, and a planned fault
+// that never fires failing the test that planned it; and the layer itself, over any platform.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "fake/FakePlatform.h"
+#include "fake/FaultLayer.h"
 #include "fake/SeamRecorder.h"
 
 namespace wordpluck::testing {
@@ -127,6 +129,35 @@ TEST(SeamRecorder, UnfiredFaultsAreReportedWhereTheTestAsksAndThenDropped) {
 TEST(SeamRecorder, CallThatCannotFailIsRefusedAsAPlan) {
   SeamRecorder recorder;
   EXPECT_NONFATAL_FAILURE(recorder.Fail(SeamCall::IsWindow), "IsWindow cannot fail");
+}
+
+// The layer over another platform logs every call, answers a planned fault with the call's failure
+// without asking the platform beneath, and hands every other call on.
+TEST(FaultLayer, RefusedCallNeverReachesThePlatformBeneath) {
+  FakeSystem system;
+  FaultLayer layer(system);
+  layer.Fail(SeamCall::GlobalAlloc);
+  EXPECT_EQ(layer.GlobalAlloc(0x42, 8), MemoryHandle::None);
+  EXPECT_TRUE(system.allocations.empty()) << "a refused allocation reached the system";
+  const MemoryHandle block = layer.GlobalAlloc(0x42, 8);
+  ASSERT_NE(block, MemoryHandle::None);
+  EXPECT_EQ(system.allocations.size(), 1u);
+  layer.GlobalFree(block);
+  EXPECT_EQ(system.LiveBlocks(), 0);
+  EXPECT_EQ(layer.calls,
+            (std::vector<SeamCall>{SeamCall::GlobalAlloc, SeamCall::GlobalAlloc, SeamCall::GlobalFree}));
+}
+
+// A close that fails has closed all the same: the layer makes the call and fails only its answer.
+TEST(FaultLayer, FailedStreamCloseStillCloses) {
+  FakeSystem system;
+  system.AddFolder(L"C:\\work");
+  FaultLayer layer(system);
+  const StreamHandle stream = layer.CreateNewStream(L"C:\\work\\new.txt", L"wb+");
+  ASSERT_NE(stream, StreamHandle::None);
+  layer.Fail(SeamCall::CloseStream);
+  EXPECT_FALSE(layer.CloseStream(stream));
+  EXPECT_EQ(system.OpenHandles(), 0) << "the stream is still open";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "common/HostLog.h"
 #include "fake/FakeCodePages.h"
-#include "fake/SeamRecorder.h"
+#include "fake/FaultLayer.h"
 #include "support/Tstrlibc.h"
 
 namespace wordpluck::testing {
@@ -30,7 +30,7 @@ TEST(TrimControlChars, RemovesControlCharactersAtBothEndsInPlace) {
       {L"\u00e9t\u00e9\n", L"\u00e9t\u00e9"},
   };
   SeamRecorder seam;
-  FakeCodePages codePages{seam};
+  Faulted<FakeCodePages> codePages{seam};
   const Tstrlibc strlib{codePages};
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.text));
@@ -44,7 +44,7 @@ TEST(TrimControlChars, RemovesControlCharactersAtBothEndsInPlace) {
 
 TEST(TrimControlChars, NoTextAnswersMinus1) {
   SeamRecorder seam;
-  FakeCodePages codePages{seam};
+  Faulted<FakeCodePages> codePages{seam};
   const Tstrlibc strlib{codePages};
   EXPECT_EQ(strlib.TrimControlChars(nullptr), -1);
 }

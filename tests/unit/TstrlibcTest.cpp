@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fake/FakeCodePages.h"
-#include "fake/SeamRecorder.h"
+#include "fake/FaultLayer.h"
 #include "support/Tstrlibc.h"
 
 namespace wordpluck::testing {
@@ -31,7 +31,7 @@ TEST(TstrlibcFormat, ResultHoldsExactlyTheFormattedTextAtAnyLength) {
   const std::wstring a33(33, L'c');
   const std::wstring thousands(5000, L'x');
   SeamRecorder seam;
-  FakeCodePages codePages{seam};
+  Faulted<FakeCodePages> codePages{seam};
   const Tstrlibc strlib{codePages};
   const struct {
     const char* name;
@@ -119,7 +119,7 @@ TEST(TstrlibcToNarrow, GivesTheAnsiCodePagesBytesUpToTheFirstNul) {
   for (const auto& row : kNarrowRows) {
     SCOPED_TRACE(row.name);
     SeamRecorder seam;
-    FakeCodePages codePages{seam};
+    Faulted<FakeCodePages> codePages{seam};
     codePages.ansiCodePage = row.codePage;
     const Tstrlibc strlib{codePages};
     EXPECT_EQ(Hex(strlib.ToNarrow(row.text)), Hex(row.narrow));
@@ -131,7 +131,7 @@ TEST(TstrlibcToNarrowExactly, TrueOnlyWhenEveryCharacterHasItsOwnForm) {
   for (const auto& row : kNarrowRows) {
     SCOPED_TRACE(row.name);
     SeamRecorder seam;
-    FakeCodePages codePages{seam};
+    Faulted<FakeCodePages> codePages{seam};
     codePages.ansiCodePage = row.codePage;
     const Tstrlibc strlib{codePages};
     std::string narrow = "left over";
@@ -158,7 +158,7 @@ TEST(TstrlibcFromNarrow, ReadsBytesInTheAnsiCodePageUpToTheFirstNul) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     SeamRecorder seam;
-    FakeCodePages codePages{seam};
+    Faulted<FakeCodePages> codePages{seam};
     codePages.ansiCodePage = row.codePage;
     const Tstrlibc strlib{codePages};
     EXPECT_EQ(strlib.FromNarrow(row.bytes), row.text);
