@@ -17,6 +17,7 @@
 
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
+#include "common/SettingsCatalogue.h"
 #include "e2e/KeyState.h"
 #include "e2e/LoadedPlugin.h"
 #include "e2e/MockEditor.h"
@@ -136,10 +137,7 @@ struct PromptAnswerer {
 };
 
 // The settings menu's trace at the command, with every setting at its default.
-const Trace kDefaultMenuTrace = {
-    L"1:ToClipboard:UNCHECKED\n", L"2:CtrlorAlt:CHECKED\n",   L"3:SaveHistory:CHECKED\n",
-    L"4:IgnoreSelf:CHECKED\n",    L"5:IgnoreLarge:CHECKED\n", L"6:DebugDisplay:UNCHECKED\n",
-};
+const Trace kDefaultMenuTrace = testing::MenuTrace(testing::DefaultFlags());
 
 class BadInputE2ETest : public ::testing::Test {
  protected:
@@ -295,7 +293,7 @@ TEST_F(BadInputE2ETest, SettingsMenuAnsweringUnknownCommands) {
     SCOPED_TRACE(name);
     editor_.model.ClearLog();
     trace_.Clear();
-    menu_.Next(PopupMenuDriver::Choose(7 + i));  // after the plug-in's six items
+    menu_.Next(PopupMenuDriver::Choose(testing::kSettingsInCatalogue + 1 + i));  // after the plug-in's items
     Bounded(name, [&] { plugin_.OnCommand(editor_.hwnd()); });
     EXPECT_EQ(menu_.menusSeen(), 2 + i);
     EXPECT_EQ(trace_.lines(), kDefaultMenuTrace);
