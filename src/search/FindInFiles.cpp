@@ -121,7 +121,7 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
   }
   if (ReadIgnoreList(context.files, strlib, ignoreLine) != 0) context.trace.Print(L"file open error!!\n");
 
-  std::wstring ignoreList = context.settings.IgnoresSelf()
+  std::wstring ignoreList = context.options.ignoreSelf
                                 ? strlib.Format(L"%s;%s%s", ignoreLine, document.name, document.extension)
                                 : strlib.Format(L"%s", ignoreLine);
   const std::wstring folder = strlib.Format(L"%s%s", document.drive, document.directory);
@@ -133,7 +133,7 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
     context.trace.Print(L"other type\n");
     masks = strlib.Format(L"%s%s\\*.*", document.drive, document.directory);
   }
-  if (context.settings.IgnoresLargeFiles()) AppendLargeFiles(context, folder, ignoreList);
+  if (context.options.ignoreLargeFiles) AppendLargeFiles(context, folder, ignoreList);
 
   if (!SendRequest(context, host, word, masks, ignoreList)) return;
 

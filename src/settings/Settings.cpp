@@ -1,7 +1,6 @@
 #include "settings/Settings.h"
 
 #include "host/HostWindow.h"
-#include "platform/VirtualKeys.h"
 
 namespace wordpluck {
 
@@ -19,14 +18,6 @@ Settings::Settings(MenuService& menus, MessageService& messages, Trace& trace, D
 
 Settings::~Settings() {
   if (menu_ != MenuHandle::None) menus_.DestroyMenu(menu_);
-}
-
-int Settings::FindInFilesModifier() const {
-  return flag(Setting::CtrlorAlt) != 0 ? kVirtualKeyControl : kVirtualKeyAlt;
-}
-
-int Settings::OtherModifier() const {
-  return flag(Setting::CtrlorAlt) != 0 ? kVirtualKeyAlt : kVirtualKeyControl;
 }
 
 const SettingRow* Settings::Find(std::int32_t command) {
@@ -79,8 +70,7 @@ void Settings::ShowMenu(WindowHandle host) {
   // The user may have closed the debug window since it was shown: a setting that shows it goes off
   // with it, menu or no menu.
   for (const SettingRow& row : kSettingRows) {
-    if (row.onSwitch == OnSwitch::ShowDebugWindow && flag(row.id) != 0 && !window_.IsShown())
-      flag(row.id) = 0;
+    if (row.onSwitch == OnSwitch::ShowDebugWindow && on(row.id) && !window_.IsShown()) flag(row.id) = 0;
   }
   if (menu_ == MenuHandle::None) return;  // no event 0x400 yet, or no menu could be made
   ScreenPoint cursor;

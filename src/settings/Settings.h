@@ -87,14 +87,7 @@ class Settings {
   std::uint8_t& flag(Setting id) { return flags_[IndexOf(id)]; }
   std::uint8_t flag(Setting id) const { return flags_[IndexOf(id)]; }
 
-  // The key held during a double-click to ask for a find in files: Ctrl, or Alt when CtrlorAlt is
-  // off; and the other of the two, which a find in the document reads as well.
-  int FindInFilesModifier() const;
-  int OtherModifier() const;
-  bool CopiesToClipboard() const { return flag(Setting::ToClipboard) != 0; }
-  bool SavesHistory() const { return flag(Setting::SaveHistory) != 0; }
-  bool IgnoresSelf() const { return flag(Setting::IgnoreSelf) != 0; }
-  bool IgnoresLargeFiles() const { return flag(Setting::IgnoreLarge) != 0; }
+  bool on(Setting id) const { return flag(id) != 0; }
 
   // Builds the menu and loads the settings from the host's profile, once: a menu that exists means
   // the settings were loaded.
