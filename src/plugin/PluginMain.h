@@ -85,7 +85,7 @@ class PluginMain {
   std::unique_ptr<FindBarProbe> probe_;
   std::unique_ptr<Settings> settings_;
   SearchState search_;
-  SearchOptions options_;
+  SearchOptions options_{};
 };
 
 }  // namespace wordpluck

@@ -10,13 +10,14 @@
 
 namespace wordpluck {
 
-// The settings as the searches read them, each when it is needed.
+// The settings as the tracker and the searches read them. The application object fills them in from
+// the settings at every event and after every menu.
 struct SearchOptions {
-  bool copyToClipboard = false;  // a word found is copied to the clipboard
-  bool ctrlFindsInFiles = true;  // Ctrl asks for a find in files and Alt for the case; off, the other way
-  bool keepInHistory = true;     // the find in the document keeps the word in the search history
-  bool ignoreSelf = true;        // the find in files leaves the document out
-  bool ignoreLargeFiles = true;  // the find in files leaves out the files over 1 MiB
+  bool copyToClipboard;   // a word found is copied to the clipboard
+  bool ctrlFindsInFiles;  // Ctrl asks for a find in files and Alt for the case; off, the other way round
+  bool keepInHistory;     // the find in the document keeps the word in the search history
+  bool ignoreSelf;        // the find in files leaves the document out
+  bool ignoreLargeFiles;  // the find in files leaves out the files over 1 MiB
 };
 
 struct SearchContext {

@@ -126,7 +126,7 @@ TEST(GestureCases, KeysBecomeOneGestureAndOnlyTheKeyStillNeededIsRead) {
     SCOPED_TRACE(row.name);
     ScriptedKeys keys;
     keys.states = row.states;
-    SearchOptions options;
+    SearchOptions options{};
     options.ctrlFindsInFiles = row.ctrlFindsInFiles;
 
     EXPECT_STREQ(Name(DecideGesture(keys, options, row.start)), Name(row.expected));
@@ -135,7 +135,7 @@ TEST(GestureCases, KeysBecomeOneGestureAndOnlyTheKeyStillNeededIsRead) {
 }
 
 TEST(GestureCases, CtrlOrAltChoosesTheFindInFilesKey) {
-  SearchOptions options;
+  SearchOptions options{};
   options.ctrlFindsInFiles = true;
   EXPECT_EQ(FindInFilesKey(options), kCtrl);
   options.ctrlFindsInFiles = false;
