@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,9 +25,12 @@ struct SettingEntry {
 
 // In the order of the menu, which sets the settings that are not saved apart after a separator.
 inline constexpr SettingEntry kSettingsCatalogue[] = {
-    {"ToClipboard", 1, "To Clipboard", 0, true},     {"CtrlorAlt", 2, "Ctrl or Alt", 1, true},
-    {"SaveHistory", 3, "Save History", 1, true},     {"IgnoreSelf", 4, "Ignore SelfFile", 1, true},
-    {"IgnoreLarge", 5, "Ignore LargeFile", 1, true}, {"DebugDisplay", 6, "DebugDisplay", 0, false},
+    {"ToClipboard", 1, "To Clipboard", 0, true},      // the word found goes to the clipboard
+    {"CtrlorAlt", 2, "Ctrl or Alt", 1, true},         // Ctrl asks for a find in files; off, Alt
+    {"SaveHistory", 3, "Save History", 1, true},      // the find keeps the word in the history
+    {"IgnoreSelf", 4, "Ignore SelfFile", 1, true},    // a find in files leaves the document out
+    {"IgnoreLarge", 5, "Ignore LargeFile", 1, true},  // and the files over 1 MiB
+    {"DebugDisplay", 6, "DebugDisplay", 0, false},    // shows the debug window
 };
 inline constexpr int kSettingsInCatalogue = static_cast<int>(std::size(kSettingsCatalogue));
 
