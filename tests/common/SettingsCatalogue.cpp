@@ -26,6 +26,16 @@ int MenuPlace(const std::string& key) {
   return 0;
 }
 
+std::uint32_t UnusedCommand() {
+  std::uint32_t command = 1;
+  for (bool taken = true; taken; ++command) {
+    taken = false;
+    for (const SettingEntry& entry : kSettingsCatalogue) taken = taken || entry.command == command;
+    if (!taken) return command;
+  }
+  return command;
+}
+
 SettingFlags DefaultFlags(std::initializer_list<std::pair<std::string, int>> values) {
   SettingFlags flags;
   for (const SettingEntry& entry : kSettingsCatalogue) flags[entry.key] = entry.initial;

@@ -42,6 +42,8 @@ std::uint32_t SettingCommand(const std::string& key);
 // The setting's place among the menu's items that are not separators, from 1: the number of steps
 // down from the top that choose it.
 int MenuPlace(const std::string& key);
+// The lowest command id above 0 that no setting's item has.
+std::uint32_t UnusedCommand();
 
 // A value for each setting, by key.
 using SettingFlags = std::map<std::string, int>;

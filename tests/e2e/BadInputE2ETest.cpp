@@ -286,7 +286,7 @@ TEST_F(BadInputE2ETest, SettingsMenuAnsweringUnknownCommands) {
   Bounded("the settings menu, dismissed", [&] { plugin_.OnCommand(editor_.hwnd()); });
   ASSERT_EQ(menu_.menusSeen(), 1);
   const HMENU menu = menu_.menu();
-  constexpr UINT kUnknown[] = {7, 0x7FFF, 0xFFFF};
+  const UINT kUnknown[] = {testing::UnusedCommand(), 0x7FFF, 0xFFFF};
   for (const UINT id : kUnknown) ASSERT_TRUE(AppendMenuW(menu, MF_STRING, id, L"not the plug-in's"));
   for (int i = 0; i < static_cast<int>(std::size(kUnknown)); ++i) {
     const std::string name = "unknown command " + std::to_string(kUnknown[i]);
@@ -326,7 +326,7 @@ TEST_F(BadInputE2ETest, F3CommandOverHandlesOfNoWindow) {
 // once, 0x40 sends the stored value back, 0x10 follows a selection (no button down, so nothing is
 // searched), 0x40000 forgets the last word; every other bit is ignored.
 TEST_F(BadInputE2ETest, EveryEventBitAloneAndAllOfThem) {
-  const std::vector<ExpectedRow> kSettingsRead(6,
+  const std::vector<ExpectedRow> kSettingsRead(testing::kSettingsInCatalogue,
                                                ExpectedRow{host::kReadProfile, 0, "", testing::kMessageOnly});
   const std::vector<ExpectedRow> kSelectionFollowed = {
       {host::kGetLineCount, 0, ""},     {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},

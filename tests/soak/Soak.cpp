@@ -109,7 +109,8 @@ class Host {
     Begin();
 
     plugin.OnEvents(host, host::kEventStoreValue, 0);
-    if (model.Count(host::kReadProfile) != 6) return "the first event did not read the six settings";
+    if (model.Count(host::kReadProfile) != testing::kSettingsInCatalogue)
+      return "the first event did not read every setting";
 
     const int menus = menu_.menusSeen();
     menu_.Next(PopupMenuDriver::Choose(kToClipboardItem));

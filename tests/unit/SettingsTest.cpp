@@ -234,11 +234,8 @@ TEST_F(SettingsTest, AnswerOfNoSettingChangesAndSavesNothing) {
   Load();
   const Flags before = With({{"ToClipboard", 1}, {"CtrlorAlt", 0}, {"SaveHistory", 2}});
   Set(before);
-  std::int32_t unused = 1;  // past every command id of the menu
-  for (const SettingEntry& entry : kSettingsCatalogue)
-    unused = std::max(unused, static_cast<std::int32_t>(entry.command) + 1);
   // 0: the menu was dismissed; the others are ids no setting has.
-  for (std::int32_t answer : {0, unused, -1, 1000}) {
+  for (std::int32_t answer : {0, static_cast<std::int32_t>(UnusedCommand()), -1, 1000}) {
     SCOPED_TRACE(answer);
     Choose(answer);
     EXPECT_EQ(Current(), before);
