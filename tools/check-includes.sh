@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that the folders of src/ include downwards only: the DLL's shell (dll) over the façade (plugin), over the subsystems
-# (search, which reads the settings, and settings), over the host catalogue and support, over the
+# (search and settings, side by side), over the host catalogue and support, over the
 # seam (platform). A folder may include itself and what the table lets it; anything else is named
 # and fails the check.
 set -Eeuo pipefail
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 declare -A allowed=(
   [dll]="dll plugin search settings host support platform"
   [plugin]="plugin search settings host support platform"
-  [search]="search settings host support platform"
+  [search]="search host support platform"
   [settings]="settings host support platform"
   [host]="host platform"
   [support]="support platform"

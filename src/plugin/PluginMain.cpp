@@ -4,8 +4,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/VirtualKeys.h"
 #include "search/DoubleClickTracker.h"
+#include "search/Gesture.h"
 
 namespace wordpluck {
 
@@ -60,11 +60,13 @@ PluginMain::~PluginMain() {
 
 void PluginMain::OnCommand(WindowHandle window) {
   const FlushAtEnd flush(*window_);
-  if ((platform_.GetKeyState(kVirtualKeyF3) & kButtonDown) == 0) {
-    settings_->ShowMenu(window);
+  if (DecideGesture(platform_, options_, GestureStart::Command()) == Gesture::FindCommand) {
+    RunFindCommand(platform_, platform_, *trace_, *probe_, window, search_.LastWord);
     return;
   }
-  RunFindCommand(platform_, platform_, *trace_, *probe_, window, search_.LastWord);
+  settings_->ShowMenu(window);
+  // A tracker further out, whose pump ran this command, reads the setting as the menu left it.
+  RefreshSearchOptions();
 }
 
 void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr_t value) {
@@ -75,6 +77,7 @@ void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr
   if ((events & host::kEventStoreValue) != 0) {
     SavedEventValue = value;
     settings_->Init(window);
+    RefreshSearchOptions();
   }
   // The value kept is the command id of the plug-in's toolbar button.
   if ((events & host::kEventModified) != 0)
@@ -95,7 +98,17 @@ void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr
 void PluginMain::FlushDebugWindow() { window_->Flush(); }
 
 SearchContext PluginMain::searchContext() {
-  return {platform_, platform_, platform_, platform_, *settings_, search_, *trace_, *strlib_};
+  RefreshSearchOptions();
+  return {platform_, platform_, platform_, platform_, options_, search_, *trace_, *strlib_};
+}
+
+void PluginMain::RefreshSearchOptions() {
+  const Settings& settings = *settings_;
+  options_.copyToClipboard = settings.on(Setting::ToClipboard);
+  options_.ctrlFindsInFiles = settings.on(Setting::CtrlorAlt);
+  options_.keepInHistory = settings.on(Setting::SaveHistory);
+  options_.ignoreSelf = settings.on(Setting::IgnoreSelf);
+  options_.ignoreLargeFiles = settings.on(Setting::IgnoreLarge);
 }
 
 std::int32_t PluginMain::QueryStatus(WindowHandle, std::int32_t* checked) {

@@ -9,9 +9,9 @@
 
 #include "host/HostWindow.h"
 #include "platform/Platform.h"
+#include "search/FindBarProbe.h"
 #include "search/SearchContext.h"
 #include "search/SearchState.h"
-#include "settings/FindBarProbe.h"
 #include "settings/Settings.h"
 #include "support/DebugWindow.h"
 #include "support/Trace.h"
@@ -76,6 +76,8 @@ class PluginMain {
  private:
   std::int32_t AnswerText(std::uint32_t stringId, std::uintptr_t size, std::intptr_t buffer);
   std::int32_t ConfirmUninstall(WindowHandle host);
+  // Takes the settings into the options the searches read.
+  void RefreshSearchOptions();
 
   Platform& platform_;
   ModuleHandle moduleInstance_;
@@ -85,6 +87,7 @@ class PluginMain {
   std::unique_ptr<FindBarProbe> probe_;
   std::unique_ptr<Settings> settings_;
   SearchState search_;
+  SearchOptions options_{};
 };
 
 }  // namespace wordpluck

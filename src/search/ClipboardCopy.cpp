@@ -25,7 +25,7 @@ bool OpenWithRetries(ClipboardService& clipboard, WindowHandle owner) {
 }  // namespace
 
 void CopyToClipboard(const SearchContext& context, const host::HostWindow& host, const wchar_t* text) {
-  if (!context.settings.CopiesToClipboard()) return;
+  if (!context.options.copyToClipboard) return;
   ClipboardService& clipboard = context.clipboard;
   const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
   // The block is ours until the system takes it.

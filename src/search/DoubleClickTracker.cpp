@@ -6,6 +6,7 @@
 #include "platform/VirtualKeys.h"
 #include "search/FindInDocument.h"
 #include "search/FindInFiles.h"
+#include "search/Gesture.h"
 #include "search/MessagePump.h"
 #include "search/Selection.h"
 
@@ -28,7 +29,7 @@ void DoubleClickTracker::Run() {
   if (host_.Send(host::kGetLineCount, host::LineCountParam(host::kCurrentDocument)) < kFewestLines) return;
   entryButton_ = context_.keyboard.GetKeyState(kVirtualKeyLeftButton);
   ReadSelectionPoints(host_, points_);
-  entryModifier_ = context_.keyboard.GetKeyState(context_.settings.FindInFilesModifier());
+  entryModifier_ = context_.keyboard.GetKeyState(FindInFilesKey(context_.options));
   lastWidth_ = SelectionWidth(points_);
   widthChanged_ = false;
   if (Follow()) Decide();
@@ -88,7 +89,7 @@ void DoubleClickTracker::Decide() {
     std::wcscpy(context_.state.LastWord, L"dummy");
     return;
   }
-  const std::uint16_t modifier = context_.keyboard.GetKeyState(context_.settings.FindInFilesModifier());
+  const std::uint16_t modifier = context_.keyboard.GetKeyState(FindInFilesKey(context_.options));
   if (modifier != entryModifier_ || widthChanged_) {
     context_.trace.Print(L"State Changed!!!!!!!!!!!!\n");
     return;
@@ -102,10 +103,12 @@ void DoubleClickTracker::Decide() {
   if (answer > kWordBufferSize) return;
   if (context_.strlib.TrimControlChars(word_) < 1) return;
 
-  if ((modifier & kModifierDown) != 0) {
+  const Gesture gesture =
+      DecideGesture(context_.keyboard, context_.options, GestureStart::DoubleClick(modifier));
+  if (gesture == Gesture::FindInFiles) {
     FindInFiles(context_, host_, word_, points_);
   } else {
-    FindInDocument(context_, host_, word_, points_);
+    FindInDocument(context_, host_, word_, points_, gesture);
   }
 }
 

@@ -125,7 +125,7 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
   if (ReadIgnoreList(context.files, strlib, ignoreLine) != 0) context.trace.Print(L"file open error!!\n");
 
   std::wstring ignoreList =
-      context.settings.IgnoresSelf()
+      context.options.ignoreSelf
           ? strlib.Format(L"%s;%s%s", ignoreLine, document.name.c_str(), document.extension.c_str())
           : strlib.Format(L"%s", ignoreLine);
   const std::wstring folder = strlib.Format(L"%s%s", document.drive.c_str(), document.directory.c_str());
@@ -138,7 +138,7 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
     masks = strlib.Format(L"%s%s\\*.*", document.drive.c_str(), document.directory.c_str());
   }
   std::optional<WalkProgress> walk;
-  if (context.settings.IgnoresLargeFiles()) {
+  if (context.options.ignoreLargeFiles) {
     walk.emplace(context.messages, context.keyboard, host);
     if (!AppendLargeFiles(context, *walk, folder, ignoreList)) {
       context.trace.Print(L"find in files called off\n");

@@ -1,7 +1,6 @@
 #include "settings/Settings.h"
 
 #include "host/HostWindow.h"
-#include "platform/VirtualKeys.h"
 
 namespace wordpluck {
 
@@ -21,17 +20,10 @@ Settings::~Settings() {
   if (menu_ != MenuHandle::None) menus_.DestroyMenu(menu_);
 }
 
-int Settings::FindInFilesModifier() const {
-  return flag(Setting::CtrlorAlt) != 0 ? kVirtualKeyControl : kVirtualKeyAlt;
-}
-
-int Settings::OtherModifier() const {
-  return flag(Setting::CtrlorAlt) != 0 ? kVirtualKeyAlt : kVirtualKeyControl;
-}
-
 const SettingRow* Settings::Find(std::int32_t command) {
-  if (command < 1 || static_cast<std::size_t>(command) > kSettingCount) return nullptr;
-  return &kSettingRows[command - 1];
+  for (const SettingRow& row : kSettingRows)
+    if (row.command == command) return &row;
+  return nullptr;
 }
 
 void Settings::Init(WindowHandle host) {
@@ -48,9 +40,10 @@ void Settings::InsertItems() {
   std::uint32_t position = 0;
   bool previousSaved = true;
   for (const SettingRow& row : kSettingRows) {
-    if (previousSaved && !row.saved) menus_.InsertSeparator(menu_, position++);
-    previousSaved = row.saved;
-    menus_.InsertMenuItemA(menu_, position++, static_cast<std::uint32_t>(CommandOf(row.id)), row.label);
+    const bool saved = row.onSwitch == OnSwitch::Save;
+    if (previousSaved && !saved) menus_.InsertSeparator(menu_, position++);
+    previousSaved = saved;
+    menus_.InsertMenuItemA(menu_, position++, static_cast<std::uint32_t>(row.command), row.label);
   }
 }
 
@@ -74,17 +67,18 @@ std::uint8_t Settings::ReadStored(WindowHandle window, const SettingRow& row, st
 }
 
 void Settings::ShowMenu(WindowHandle host) {
-  // The user may have closed the debug window since it was shown: the setting goes off with it, menu
-  // or no menu.
-  if (flag(Setting::DebugDisplay) != 0 && !window_.IsShown()) flag(Setting::DebugDisplay) = 0;
+  // The user may have closed the debug window since it was shown: a setting that shows it goes off
+  // with it, menu or no menu.
+  for (const SettingRow& row : kSettingRows) {
+    if (row.onSwitch == OnSwitch::ShowDebugWindow && on(row.id) && !window_.IsShown()) flag(row.id) = 0;
+  }
   if (menu_ == MenuHandle::None) return;  // no event 0x400 yet, or no menu could be made
   ScreenPoint cursor;
   if (!menus_.GetCursorPos(cursor)) return;
   for (const SettingRow& row : kSettingRows) {
     const bool on = flag(row.id) != 0;
-    const std::int32_t command = CommandOf(row.id);
-    menus_.CheckMenuItem(menu_, static_cast<std::uint32_t>(command), on ? kChecked : kUnchecked);
-    trace_.Print(L"%d:%s:%s\n", command, row.key, on ? L"CHECKED" : L"UNCHECKED");
+    menus_.CheckMenuItem(menu_, static_cast<std::uint32_t>(row.command), on ? kChecked : kUnchecked);
+    trace_.Print(L"%d:%s:%s\n", row.command, row.key, on ? L"CHECKED" : L"UNCHECKED");
   }
   // A popup menu closes on a click outside it only when its window's thread is in front: the host's
   // top-level window comes to the front first, and a posted null message after the menu makes the
@@ -103,25 +97,37 @@ void Settings::Switch(WindowHandle host, std::int32_t command) {
   std::uint8_t& switched = flag(row->id);
   const std::uint8_t before = switched;
   switched = before == 0 ? 1 : 0;
-  if (row->id == Setting::DebugDisplay) {
-    // Off hides the window, keeping its lines for the next time it is shown. A window that could not
-    // be made or shown leaves the setting, and the menu's check mark with it, off.
-    if (switched == 0) {
-      window_.Hide();
-    } else if (!window_.Show()) {
-      switched = 0;
-      trace_.Print(L"debug window not shown\n");
-    }
+  switch (row->onSwitch) {
+    case OnSwitch::Save:
+      Save(host, *row, before);
+      return;
+    case OnSwitch::ShowDebugWindow:
+      FollowWithTheWindow(switched);
+      return;
   }
-  if (!row->saved) return;
-  WriteProfileValue(host, host::kProfileStore, kProfileSection, row->key, host::kProfileTypeDword, &switched,
+}
+
+// What the host answers to the write says nothing the plug-in can rely on: the value read back does.
+// A switch the profile did not take is taken back, so the setting, and the check mark the menu shows
+// next, stay what the next start will load.
+void Settings::Save(WindowHandle host, const SettingRow& row, std::uint8_t before) {
+  std::uint8_t& switched = flag(row.id);
+  WriteProfileValue(host, host::kProfileStore, kProfileSection, row.key, host::kProfileTypeDword, &switched,
                     kFlagBytes, 0);
-  // What the host answers to the write says nothing the plug-in can rely on: the value read back
-  // does. A switch the profile did not take is taken back, so the setting, and the check mark the
-  // menu shows next, stay what the next start will load.
-  if (ReadStored(host, *row, before) == switched) return;
+  if (ReadStored(host, row, before) == switched) return;
   switched = before;
-  trace_.Print(L"profile write failed: %s\n", row->key);
+  trace_.Print(L"profile write failed: %s\n", row.key);
+}
+
+// Off hides the window, keeping its lines for the next time it is shown. A window that could not be
+// made or shown leaves the setting, and the menu's check mark with it, off.
+void Settings::FollowWithTheWindow(std::uint8_t& switched) {
+  if (switched == 0) {
+    window_.Hide();
+  } else if (!window_.Show()) {
+    switched = 0;
+    trace_.Print(L"debug window not shown\n");
+  }
 }
 
 std::int32_t Settings::WriteProfileValue(WindowHandle window, std::uint32_t store, const wchar_t* section,

@@ -1,6 +1,7 @@
 #include "common/HostSequences.h"
 
 #include "common/HostLayout.h"
+#include "common/SettingsCatalogue.h"
 
 namespace wordpluck::testing {
 
@@ -83,9 +84,10 @@ std::vector<ExpectedRow> WriteSetting(const std::string& key, int flag) {
 }
 
 std::vector<ExpectedRow> LoadDefaults() {
-  return Sequence({ReadSetting("ToClipboard", 0), ReadSetting("CtrlorAlt", 1), ReadSetting("SaveHistory", 1),
-                   ReadSetting("IgnoreSelf", 1), ReadSetting("IgnoreLarge", 1),
-                   ReadSetting("DebugDisplay", 0)});
+  std::vector<ExpectedRow> rows;
+  for (const SettingEntry& entry : kSettingsCatalogue)
+    rows = Join(rows, ReadSetting(entry.key, entry.initial));
+  return rows;
 }
 
 std::string FindInFilesRequest(const std::string& word, const std::string& masks, const std::string& ignore) {

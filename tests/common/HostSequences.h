@@ -62,8 +62,8 @@ std::vector<ExpectedRow> ReadSetting(const std::string& key, int flag);
 std::vector<ExpectedRow> WriteSetting(const std::string& key, int flag);
 // A switch saved: the write of the new value, then its read back, the buffer holding the old one.
 std::vector<ExpectedRow> SaveSetting(const std::string& key, int before, int after);
-// The settings loaded at the first event 0x400 from a profile that holds none of them: the six
-// reads in table order, each buffer holding the flag's default.
+// The settings loaded at the first event 0x400 from a profile that holds none of them: one read per
+// setting in the menu's order, each buffer holding the flag's default.
 std::vector<ExpectedRow> LoadDefaults();
 
 // The request of 2113 as DescribeRequest reads it: its size for the host the test is built for, the

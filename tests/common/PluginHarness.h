@@ -2,9 +2,12 @@
 // unit tests double-click, and the few gestures they script: a double-click, key presses, the events.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 
+#include "common/SettingsCatalogue.h"
 #include "fake/FakePlatform.h"
 #include "host/HostMessages.h"
 #include "host/HostWindow.h"
@@ -57,6 +60,32 @@ struct PluginHarness {
   }
   int Calls(SeamCall call) const { return platform.Count(call); }
   std::wstring LastWord() const { return app.searchState().LastWord; }
+
+  // The plug-in's flag of the setting the catalogue names key, and all of them by key.
+  std::uint8_t& Flag(const std::string& key) { return FlagOf(app.settings(), key); }
+  SettingFlags CurrentFlags() const {
+    SettingFlags flags;
+    for (const SettingEntry& entry : kSettingsCatalogue) flags[entry.key] = FlagOf(app.settings(), entry.key);
+    return flags;
+  }
+  void SetFlags(const SettingFlags& flags) {
+    for (const auto& [key, value] : flags) Flag(key) = static_cast<std::uint8_t>(value);
+  }
+
+  static std::uint8_t& FlagOf(Settings& settings, const std::string& key) {
+    return settings.flag(RowOf(key).id);
+  }
+  static std::uint8_t FlagOf(const Settings& settings, const std::string& key) {
+    return settings.flag(RowOf(key).id);
+  }
+  // The plug-in's row whose value name is key.
+  static const SettingRow& RowOf(const std::string& key) {
+    const std::wstring wide = WideKey(key);
+    for (const SettingRow& row : kSettingRows)
+      if (wide == row.key) return row;
+    ADD_FAILURE() << "the plug-in has no setting " << key;
+    return kSettingRows[0];
+  }
 
   FakePlatform platform;
   PluginMain app{platform};

@@ -17,6 +17,7 @@
 
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
+#include "common/SettingsCatalogue.h"
 #include "e2e/KeyState.h"
 #include "e2e/LoadedPlugin.h"
 #include "e2e/MockEditor.h"
@@ -136,10 +137,7 @@ struct PromptAnswerer {
 };
 
 // The settings menu's trace at the command, with every setting at its default.
-const Trace kDefaultMenuTrace = {
-    L"1:ToClipboard:UNCHECKED\n", L"2:CtrlorAlt:CHECKED\n",   L"3:SaveHistory:CHECKED\n",
-    L"4:IgnoreSelf:CHECKED\n",    L"5:IgnoreLarge:CHECKED\n", L"6:DebugDisplay:UNCHECKED\n",
-};
+const Trace kDefaultMenuTrace = testing::MenuTrace(testing::DefaultFlags());
 
 class BadInputE2ETest : public ::testing::Test {
  protected:
@@ -288,14 +286,14 @@ TEST_F(BadInputE2ETest, SettingsMenuAnsweringUnknownCommands) {
   Bounded("the settings menu, dismissed", [&] { plugin_.OnCommand(editor_.hwnd()); });
   ASSERT_EQ(menu_.menusSeen(), 1);
   const HMENU menu = menu_.menu();
-  constexpr UINT kUnknown[] = {7, 0x7FFF, 0xFFFF};
+  const UINT kUnknown[] = {testing::UnusedCommand(), 0x7FFF, 0xFFFF};
   for (const UINT id : kUnknown) ASSERT_TRUE(AppendMenuW(menu, MF_STRING, id, L"not the plug-in's"));
   for (int i = 0; i < static_cast<int>(std::size(kUnknown)); ++i) {
     const std::string name = "unknown command " + std::to_string(kUnknown[i]);
     SCOPED_TRACE(name);
     editor_.model.ClearLog();
     trace_.Clear();
-    menu_.Next(PopupMenuDriver::Choose(7 + i));  // after the plug-in's six items
+    menu_.Next(PopupMenuDriver::Choose(testing::kSettingsInCatalogue + 1 + i));  // after the plug-in's items
     Bounded(name, [&] { plugin_.OnCommand(editor_.hwnd()); });
     EXPECT_EQ(menu_.menusSeen(), 2 + i);
     EXPECT_EQ(trace_.lines(), kDefaultMenuTrace);
@@ -328,7 +326,7 @@ TEST_F(BadInputE2ETest, F3CommandOverHandlesOfNoWindow) {
 // once, 0x40 sends the stored value back, 0x10 follows a selection (no button down, so nothing is
 // searched), 0x40000 forgets the last word; every other bit is ignored.
 TEST_F(BadInputE2ETest, EveryEventBitAloneAndAllOfThem) {
-  const std::vector<ExpectedRow> kSettingsRead(6,
+  const std::vector<ExpectedRow> kSettingsRead(testing::kSettingsInCatalogue,
                                                ExpectedRow{host::kReadProfile, 0, "", testing::kMessageOnly});
   const std::vector<ExpectedRow> kSelectionFollowed = {
       {host::kGetLineCount, 0, ""},     {host::kGetSelectionStart, 2, ""}, {host::kGetSelectionEnd, 2, ""},

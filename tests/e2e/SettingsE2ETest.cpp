@@ -21,6 +21,7 @@
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
+#include "common/SettingsCatalogue.h"
 #include "e2e/DebugWindowProbe.h"
 #include "e2e/ImportPatch.h"
 #include "e2e/KeyState.h"
@@ -38,7 +39,9 @@
 namespace wordpluck::e2e {
 namespace {
 
+using testing::DefaultFlags;
 using testing::ExpectedRow;
+using testing::MenuPlace;
 using testing::SequenceMatches;
 
 // A copy of Wordpluck.dll under a name of its own, loaded for the length of a scope.
@@ -77,7 +80,7 @@ class FreshPlugin {
 
 const std::vector<ExpectedRow> kLoadWithNothingStored = testing::LoadDefaults();
 
-// Which of the six settings' items carry a check mark, in menu order.
+// Which of the settings' items carry a check mark, in menu order.
 std::vector<bool> CheckMarks(const std::vector<PopupMenuDriver::Item>& items) {
   std::vector<bool> marks;
   for (const auto& item : items)
@@ -140,41 +143,31 @@ TEST_F(SettingsE2ETest, FirstEventLoadsTheProfileOnceAndTheMenuShowsIt) {
   Command(PopupMenuDriver::Dismiss());
 
   ASSERT_EQ(driver_.menusSeen(), 1);
-  const struct {
-    UINT id;
-    const char* text;
-    bool separator;
-  } expected[] = {
-      {1, "To Clipboard", false},    {2, "Ctrl or Alt", false},      {3, "Save History", false},
-      {4, "Ignore SelfFile", false}, {5, "Ignore LargeFile", false}, {0, "", true},
-      {6, "DebugDisplay", false},
-  };
+  const std::vector<testing::MenuEntry> expected = testing::MenuItems();
   const std::vector<PopupMenuDriver::Item>& items = driver_.items();
-  ASSERT_EQ(items.size(), std::size(expected));
+  ASSERT_EQ(items.size(), expected.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(items[i].separator, expected[i].separator);
     if (expected[i].separator) continue;
-    EXPECT_EQ(items[i].id, expected[i].id);
+    EXPECT_EQ(items[i].id, expected[i].command);
     EXPECT_EQ(items[i].text, expected[i].text);
   }
-  EXPECT_EQ(CheckMarks(items), (std::vector<bool>{true, true, true, true, false, false}));
-  EXPECT_EQ(trace_.lines(),
-            (std::vector<std::wstring>{L"1:ToClipboard:CHECKED\n", L"2:CtrlorAlt:CHECKED\n",
-                                       L"3:SaveHistory:CHECKED\n", L"4:IgnoreSelf:CHECKED\n",
-                                       L"5:IgnoreLarge:UNCHECKED\n", L"6:DebugDisplay:UNCHECKED\n"}));
+  const testing::SettingFlags shown = DefaultFlags({{"ToClipboard", 1}, {"IgnoreLarge", 0}});
+  EXPECT_EQ(CheckMarks(items), testing::CheckMarks(shown));
+  EXPECT_EQ(trace_.lines(), testing::MenuTrace(shown));
   EXPECT_TRUE(editor_.log().empty()) << "a dismissed menu saves nothing";
 }
 
 TEST_F(SettingsE2ETest, ChoosingCtrlOrAltSavesItsOneByte) {
   Load();
 
-  Command(PopupMenuDriver::Choose(2));
+  Command(PopupMenuDriver::Choose(MenuPlace("CtrlorAlt")));
 
   EXPECT_EQ(Stored(L"CtrlorAlt"), std::vector<std::uint8_t>{0});
   EXPECT_TRUE(SequenceMatches(testing::SaveSetting("CtrlorAlt", 1, 0), editor_.log()));
   Command(PopupMenuDriver::Dismiss());
-  EXPECT_EQ(CheckMarks(driver_.items()), (std::vector<bool>{false, false, true, true, true, false}));
+  EXPECT_EQ(CheckMarks(driver_.items()), testing::CheckMarks(DefaultFlags({{"CtrlorAlt", 0}})));
 }
 
 TEST_F(SettingsE2ETest, StoredToClipboardCopiesTheWordOfADoubleClick) {
@@ -209,7 +202,7 @@ TEST_F(SettingsE2ETest, DebugDisplayShowsTheWindowThatShowsTheTraces) {
   const StandardHandles before;
   Load();
 
-  Command(PopupMenuDriver::Choose(6));
+  Command(PopupMenuDriver::Choose(MenuPlace("DebugDisplay")));
   plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
 
   const HWND window = FindDebugWindow();
@@ -255,7 +248,7 @@ TEST_F(SettingsE2ETest, ClosingTheWindowHidesItAndTheEditorGoesOn) {
   Load();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    Command(PopupMenuDriver::Choose(6));
+    Command(PopupMenuDriver::Choose(MenuPlace("DebugDisplay")));
     const HWND window = FindDebugWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(IsWindowVisible(window));
@@ -275,14 +268,15 @@ TEST_F(SettingsE2ETest, ClosingTheWindowHidesItAndTheEditorGoesOn) {
 
     Command(PopupMenuDriver::Dismiss());
     ASSERT_EQ(driver_.menusSeen() > 0, true);
-    EXPECT_FALSE(CheckMarks(driver_.items()).back()) << "DebugDisplay still checked";
-    EXPECT_EQ(trace_.lines().back(), L"6:DebugDisplay:UNCHECKED\n");
+    EXPECT_FALSE(CheckMarks(driver_.items()).at(MenuPlace("DebugDisplay") - 1))
+        << "DebugDisplay still checked";
+    EXPECT_EQ(trace_.lines(), testing::MenuTrace(DefaultFlags())) << "DebugDisplay still checked";
 
-    Command(PopupMenuDriver::Choose(6));
+    Command(PopupMenuDriver::Choose(MenuPlace("DebugDisplay")));
     EXPECT_EQ(FindDebugWindow(), window) << "the same window again";
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_EQ(DebugWindowText(window), kept);
-    Command(PopupMenuDriver::Choose(6));  // hidden again for the next row
+    Command(PopupMenuDriver::Choose(MenuPlace("DebugDisplay")));  // hidden again for the next row
     EXPECT_FALSE(IsWindowVisible(window));
   }
 }
@@ -389,14 +383,14 @@ TEST(DebugWindowE2ETest, UnloadWithTheWindowOpenLeavesNothingBehind) {
     keys::ReleaseAll();
     DiscardQueuedMessages();
     plugin.OnEvents(editor.hwnd(), host::kEventStoreValue, 3);
-    driver.Next(PopupMenuDriver::Choose(6));
+    driver.Next(PopupMenuDriver::Choose(MenuPlace("DebugDisplay")));
     plugin.OnCommand(editor.hwnd());
     const HWND window = FindDebugWindow();
     if ((window == nullptr || !IsWindowVisible(window)) && fault.empty())
       fault = "DebugDisplay showed no window";
     plugin.OnEvents(editor.hwnd(), host::kEventOtherDocumentActive, 0);
     CloseAsTheUserDoes(window, WM_CLOSE, 0);
-    driver.Next(PopupMenuDriver::Choose(6));
+    driver.Next(PopupMenuDriver::Choose(MenuPlace("DebugDisplay")));
     plugin.OnCommand(editor.hwnd());
     if (!IsWindowVisible(window) && fault.empty()) fault = "DebugDisplay did not show the window again";
     plugin.Unload();
@@ -430,7 +424,7 @@ TEST(DebugWindowE2ETest, ProcessExitWithTheWindowOpenEndsCleanly) {
         reinterpret_cast<void*>(GetProcAddress(module, "OnCommand")));
     FrameWindow frame;
     MockEditor editor{frame.hwnd()};
-    PopupMenuDriver driver{editor.hwnd(), PopupMenuDriver::Choose(6)};
+    PopupMenuDriver driver{editor.hwnd(), PopupMenuDriver::Choose(MenuPlace("DebugDisplay"))};
     keys::ReleaseAll();
     onEvents(editor.hwnd(), host::kEventStoreValue, 3);
     onCommand(editor.hwnd());

@@ -19,8 +19,6 @@ using testing::EditorModel;
 using testing::FakePlatform;
 
 constexpr unsigned kMaxActions = 24;
-const wchar_t* const kValueNames[] = {L"ToClipboard", L"CtrlorAlt",   L"SaveHistory",
-                                      L"IgnoreSelf",  L"IgnoreLarge", L"DebugDisplay"};
 constexpr std::uint32_t kDword = 4;
 
 std::uint32_t Type(FuzzInput& in) {
@@ -30,9 +28,9 @@ std::uint32_t Type(FuzzInput& in) {
 }
 
 void StoreValues(EditorModel& editor, FuzzInput& in) {
-  for (const wchar_t* name : kValueNames) {
+  for (const testing::SettingEntry& setting : testing::kSettingsCatalogue) {
     if (!in.Bool()) continue;
-    EditorModel::ProfileValue& value = editor.profile[{L"Wordpluck", name}];
+    EditorModel::ProfileValue& value = editor.profile[{L"Wordpluck", testing::WideKey(setting.key)}];
     value.type = Type(in);
     value.bytes = in.Bytes(64);
   }
@@ -53,8 +51,11 @@ void ChooseFromMenu(testing::PluginHarness& h, std::int32_t choice) {
   h.app.OnCommand(FakePlatform::kHostWindow);
   if (editor.Count(host::kWriteProfile) == writesBefore) return;
   WORDPLUCK_FUZZ_CHECK(editor.Count(host::kWriteProfile) == writesBefore + 1);
-  WORDPLUCK_FUZZ_CHECK(choice >= 1 && choice <= 5);
-  const auto stored = editor.profile.find({L"Wordpluck", kValueNames[choice - 1]});
+  const testing::SettingEntry* chosen = nullptr;
+  for (const testing::SettingEntry& setting : testing::kSettingsCatalogue)
+    if (static_cast<std::int32_t>(setting.command) == choice) chosen = &setting;
+  WORDPLUCK_FUZZ_CHECK(chosen != nullptr && chosen->saved);
+  const auto stored = editor.profile.find({L"Wordpluck", testing::WideKey(chosen->key)});
   WORDPLUCK_FUZZ_CHECK(stored != editor.profile.end());
   WORDPLUCK_FUZZ_CHECK(stored->second.type == kDword);
   WORDPLUCK_FUZZ_CHECK(stored->second.bytes.size() == 1);
@@ -71,7 +72,7 @@ void Run(FuzzInput& in) {
   for (unsigned i = 0; i < actions; ++i) {
     switch (in.Choice(5)) {
       case 0:
-        ChooseFromMenu(h, static_cast<std::int32_t>(in.Choice(8)));
+        ChooseFromMenu(h, static_cast<std::int32_t>(in.Choice(testing::kSettingsInCatalogue + 2)));
         break;
       case 1:
         ChooseFromMenu(h, in.Int32());
@@ -95,15 +96,10 @@ void Run(FuzzInput& in) {
     }
   }
   // The values are read once, at the first 0x400: a later one changes no setting.
-  const std::uint8_t* const flags[] = {
-      &h.app.settings().flag(Setting::ToClipboard), &h.app.settings().flag(Setting::CtrlorAlt),
-      &h.app.settings().flag(Setting::SaveHistory), &h.app.settings().flag(Setting::IgnoreSelf),
-      &h.app.settings().flag(Setting::IgnoreLarge), &h.app.settings().flag(Setting::DebugDisplay)};
-  std::vector<std::uint8_t> before;
-  for (const std::uint8_t* flag : flags) before.push_back(*flag);
+  const testing::SettingFlags before = h.CurrentFlags();
   StoreValues(platform.editor, in);
   h.Events(host::kEventStoreValue, 0);
-  for (std::size_t i = 0; i < before.size(); ++i) WORDPLUCK_FUZZ_CHECK(*flags[i] == before[i]);
+  WORDPLUCK_FUZZ_CHECK(h.CurrentFlags() == before);
   ShowWhenAsked(h);
 }
 

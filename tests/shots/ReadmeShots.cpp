@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SettingsCatalogue.h"
 #include "e2e/DebugWindowProbe.h"
 #include "e2e/ImportPatch.h"
 #include "e2e/KeyState.h"
@@ -311,7 +312,7 @@ int Run(const std::wstring& folder, std::wstring& failure) {
 
   // DebugDisplay shows the debug window, put below the document's top-left corner as a user might;
   // then a double-click, and a Ctrl+double-click.
-  driver.Next(PopupMenuDriver::Choose(6));
+  driver.Next(PopupMenuDriver::Choose(testing::MenuPlace("DebugDisplay")));
   plugin.OnCommand(editor.hwnd());
   const HWND window = e2e::FindDebugWindow();
   if (window == nullptr || !IsWindowVisible(window)) return failure = L"no debug window shown", 1;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "common/EditorModel.h"
+#include "common/SettingsCatalogue.h"
 #include "e2e/DebugWindowProbe.h"
 #include "e2e/KeyState.h"
 #include "e2e/LoadedPlugin.h"
@@ -50,8 +51,8 @@ using e2e::PopupMenuDriver;
 constexpr int kDefaultCycles = 1000;
 constexpr int kBaselineCycle = 100;  // what the process holds once everything has been used
 constexpr std::uint64_t kMemoryAllowance = 64 * 1024;
-constexpr int kToClipboardItem = 1;
-constexpr int kDebugDisplayItem = 6;
+const int kToClipboardItem = testing::MenuPlace("ToClipboard");
+const int kDebugDisplayItem = testing::MenuPlace("DebugDisplay");
 
 // Where the soak writes: a handle of its own on what standard output was at the start.
 HANDLE g_out = INVALID_HANDLE_VALUE;
@@ -108,7 +109,8 @@ class Host {
     Begin();
 
     plugin.OnEvents(host, host::kEventStoreValue, 0);
-    if (model.Count(host::kReadProfile) != 6) return "the first event did not read the six settings";
+    if (model.Count(host::kReadProfile) != testing::kSettingsInCatalogue)
+      return "the first event did not read every setting";
 
     const int menus = menu_.menusSeen();
     menu_.Next(PopupMenuDriver::Choose(kToClipboardItem));

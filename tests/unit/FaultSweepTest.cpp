@@ -229,17 +229,18 @@ TEST_F(FaultSweep, ControlDoubleClickFindsInFilesLeavingLargeFilesOut) {
         [](SweepRun& run) { FindInFilesScenario(run, true); });
 }
 
-// The flags in table order.
-using Flags = std::array<int, kSettingCount>;
-
-Flags FlagsOf(const Settings& s) {
-  Flags flags = {};
-  for (const SettingRow& row : kSettingRows) flags[IndexOf(row.id)] = s.flag(row.id);
-  return flags;
+// The setting a menu answer chose, or null for a dismissed menu.
+const SettingEntry* Chosen(std::int32_t choice) {
+  for (const SettingEntry& entry : kSettingsCatalogue)
+    if (static_cast<std::int32_t>(entry.command) == choice) return &entry;
+  return nullptr;
 }
 
-// The row a menu answer chose, or null for a dismissed menu.
-const SettingRow* Chosen(std::int32_t choice) { return Settings::Find(choice); }
+// The setting of a menu item's command id.
+const char* KeyOfItem(std::uint32_t command) {
+  const SettingEntry* entry = Chosen(static_cast<std::int32_t>(command));
+  return entry != nullptr ? entry->key : "(no setting)";
+}
 
 // The one byte the profile holds for key, if any.
 std::optional<int> StoredByte(const PluginHarness& h, const wchar_t* key) {
@@ -252,6 +253,7 @@ std::optional<int> StoredByte(const PluginHarness& h, const wchar_t* key) {
 // ToClipboard on), then the command without F3: the menu shown at the cursor and choice made in it.
 void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice) {
   const Settings& settings = h.app.settings();
+  const auto debugDisplay = static_cast<std::int32_t>(SettingCommand("DebugDisplay"));
   h.platform.editor.ClearLog();
   h.platform.traces.clear();
   h.platform.choice = choice;
@@ -261,13 +263,14 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
   const std::size_t shownBefore = h.platform.tracks.size();
 
   h.Events(host::kEventStoreValue);
-  const Flags loaded = FlagsOf(settings);
+  const SettingFlags loaded = h.CurrentFlags();
   const std::size_t loadRows = h.platform.editor.log().size();
-  const SettingRow* chosen = Chosen(choice);
+  const SettingEntry* chosen = Chosen(choice);
   const bool savedRow = chosen != nullptr && chosen->saved;
-  const std::optional<int> storedBefore = savedRow ? StoredByte(h, chosen->key) : std::nullopt;
+  const std::wstring chosenKey = chosen != nullptr ? WideKey(chosen->key) : L"";
+  const std::optional<int> storedBefore = savedRow ? StoredByte(h, chosenKey.c_str()) : std::nullopt;
   h.app.OnCommand(FakePlatform::kHostWindow);
-  const Flags after = FlagsOf(settings);
+  const SettingFlags after = h.CurrentFlags();
 
   const bool shown = h.platform.tracks.size() == shownBefore + 1;  // the fake keeps a record of a menu shown
   if (loads) {
@@ -277,26 +280,26 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
       toClipboardRead |=
           row.message == host::kReadProfile && row.detail.find(" ToClipboard ") != std::string::npos;
     }
-    EXPECT_EQ(loaded[IndexOf(Setting::ToClipboard)], toClipboardRead ? 1 : 0)
+    EXPECT_EQ(loaded.at("ToClipboard"), toClipboardRead ? 1 : 0)
         << "a failed read leaves the flag at its default";
   }
   if (shown && !faults.Failed(SeamCall::CheckMenuItem)) {
     for (const FakeMenus::Item& item : h.platform.tracks.back().shown) {
       if (item.separator) continue;
-      EXPECT_EQ(item.checked, loaded[item.id - 1] != 0) << "the check mark of item " << item.id;
+      EXPECT_EQ(item.checked, loaded.at(KeyOfItem(item.id)) != 0) << "the check mark of item " << item.id;
     }
   }
   // Only the chosen setting may change.
-  for (const SettingRow& row : kSettingRows) {
-    if (&row != chosen) {
-      EXPECT_EQ(after[IndexOf(row.id)], loaded[IndexOf(row.id)]) << row.key << " changed";
+  for (const SettingEntry& entry : kSettingsCatalogue) {
+    if (&entry != chosen) {
+      EXPECT_EQ(after.at(entry.key), loaded.at(entry.key)) << entry.key << " changed";
     }
   }
-  const std::size_t index = chosen != nullptr ? IndexOf(chosen->id) : 0;
-  const int switched = chosen != nullptr && loaded[index] == 0 ? 1 : 0;
+  const std::string index = chosen != nullptr ? chosen->key : "DebugDisplay";
+  const int switched = chosen != nullptr && loaded.at(index) == 0 ? 1 : 0;
 
   if (savedRow) {
-    const wchar_t* key = chosen->key;
+    const wchar_t* key = chosenKey.c_str();
     const bool saved = h.Sent(host::kWriteProfile) == 1;  // the host stores every write it gets
     // The switch stands when the value read back after the write reached the host and was the new one.
     const bool readBack = h.platform.editor.log().size() > loadRows &&
@@ -307,9 +310,9 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
     if (shown && !faults.Failed(SeamCall::SendMessageA)) {
       EXPECT_TRUE(saved);
     }
-    EXPECT_EQ(after[index], saved && readBack ? switched : loaded[index])
+    EXPECT_EQ(after.at(index), saved && readBack ? switched : loaded.at(index))
         << "the setting switches only when the switch is saved and read back";
-    if (shown && after[index] == loaded[index]) {
+    if (shown && after.at(index) == loaded.at(index)) {
       EXPECT_EQ(h.platform.traces.back(), L"profile write failed: " + std::wstring(key) + L"\n");
     }
     EXPECT_EQ(StoredByte(h, key), saved ? std::optional<int>(switched) : storedBefore);
@@ -318,12 +321,13 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
   }
 
   // DebugDisplay's check mark says whether the window shows, whatever failed.
-  EXPECT_EQ(h.app.debugWindow().IsShown(), after[5] != 0);
-  if (choice == 6) {
+  EXPECT_EQ(h.app.debugWindow().IsShown(), after.at("DebugDisplay") != 0);
+  if (choice == debugDisplay) {
     // Switched on, it shows the window, made the first time; one that cannot be made leaves the setting
     // off. Switched off, it hides the window.
     const bool cannotBeMade = !madeBefore && faults.Failed(SeamCall::CreateDebugWindow);
-    EXPECT_EQ(after[5], shown ? (switched == 1 && !cannotBeMade ? 1 : 0) : loaded[5]);
+    EXPECT_EQ(after.at("DebugDisplay"),
+              shown ? (switched == 1 && !cannotBeMade ? 1 : 0) : loaded.at("DebugDisplay"));
     if (shown && switched == 1 && cannotBeMade) {
       EXPECT_EQ(h.platform.traces.back(), L"debug window not shown\n");
     }
@@ -335,7 +339,7 @@ void SettingsStep(PluginHarness& h, const SweepRun& faults, std::int32_t choice)
     EXPECT_TRUE(shown);
     EXPECT_EQ(h.platform.LiveMenus(), 1);
     if (chosen != nullptr) {
-      EXPECT_EQ(after[index], switched);
+      EXPECT_EQ(after.at(index), switched);
     }
   }
   ExpectNothingHeld(h.platform);
@@ -352,7 +356,10 @@ void SettingsScenario(SweepRun& run, std::int32_t choice) {
 
 // Every item of the menu, and the menu dismissed (0).
 TEST_F(FaultSweep, EverySettingsMenuChoice) {
-  for (std::int32_t choice = 0; choice <= static_cast<std::int32_t>(kSettingCount); ++choice) {
+  std::vector<std::int32_t> choices = {0};
+  for (const SettingEntry& entry : kSettingsCatalogue)
+    choices.push_back(static_cast<std::int32_t>(entry.command));
+  for (const std::int32_t choice : choices) {
     const std::string name = choice == 0 ? "dismissed" : Chosen(choice)->label;
     Sweep("settings menu: " + name, [choice](SweepRun& run) { SettingsScenario(run, choice); });
   }
@@ -367,7 +374,7 @@ void DebugWindowStep(FakePlatform& platform, const SweepRun& faults) {
   {
     PluginMain app(platform);
     app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-    platform.choice = 6;
+    platform.choice = static_cast<std::int32_t>(SettingCommand("DebugDisplay"));
     app.OnCommand(FakePlatform::kHostWindow);
     const bool shows = app.debugWindow().IsShown();
     EXPECT_EQ(app.settings().flag(Setting::DebugDisplay) != 0, shows)

@@ -10,6 +10,7 @@
 #include "common/HostSequences.h"
 #include "common/PluginHarness.h"
 #include "search/FindInDocument.h"
+#include "search/Gesture.h"
 
 namespace wordpluck::testing {
 namespace {
@@ -18,11 +19,14 @@ const std::vector<ExpectedRow> kRestore = RestoreSelection({4, 2}, 5);
 constexpr std::uintptr_t kWithHistoryOther = kFindWithHistory | kFindOtherModifier;
 constexpr std::uintptr_t kWithoutHistoryOther = kFindWithoutHistory | kFindOtherModifier;
 
-// "words" double-clicked at (4,2)-(9,2).
+// "words" double-clicked at (4,2)-(9,2) and released with the find-in-files modifier up: the gesture
+// follows the other modifier, as the tracker decides it.
 struct FindHarness : PluginHarness {
   void Find(const wchar_t* word = L"words") {
     host::SelectionPoints points = {{4, 2}, {9, 2}};
-    FindInDocument(app.searchContext(), host::HostWindow(platform, FakePlatform::kHostWindow), word, points);
+    const SearchContext context = app.searchContext();
+    const Gesture gesture = DecideGesture(platform, context.options, GestureStart::DoubleClick(0));
+    FindInDocument(context, host::HostWindow(platform, FakePlatform::kHostWindow), word, points, gesture);
   }
 };
 

@@ -1,9 +1,8 @@
 // The settings: loaded from the host's profile at the first event 0x400, shown in the popup menu with
-// their check marks, switched by the user's choice and saved at once; the sixth shows and hides the
-// debug window, and its check mark follows the window.
+// their check marks, switched by the user's choice and saved at once; DebugDisplay shows and hides
+// the debug window, and its check mark follows the window.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -16,36 +15,19 @@
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
 #include "common/PluginHarness.h"
+#include "common/SettingsCatalogue.h"
 #include "host/HostMessages.h"
 
 namespace wordpluck::testing {
 namespace {
 
-// The flags in table order.
-using Flags = std::array<int, kSettingCount>;
+using Flags = SettingFlags;
 
-Flags FlagsOf(const PluginMain& app) {
-  Flags flags = {};
-  for (const SettingRow& row : kSettingRows) flags[IndexOf(row.id)] = app.settings().flag(row.id);
-  return flags;
-}
+Flags With(std::initializer_list<std::pair<std::string, int>> values) { return DefaultFlags(values); }
 
-// The defaults, with the values given for some settings.
-Flags With(std::initializer_list<std::pair<Setting, int>> values) {
-  Flags flags = {};
-  for (const SettingRow& row : kSettingRows) flags[IndexOf(row.id)] = row.initial;
-  for (const auto& [id, value] : values) flags[IndexOf(id)] = value;
-  return flags;
-}
-
-Flags All(int value) {
-  Flags flags = {};
-  flags.fill(value);
-  return flags;
-}
-
-const Flags kDefaults = With({});
-const std::int32_t kDebugDisplayItem = CommandOf(Setting::DebugDisplay);
+const Flags kDefaults = DefaultFlags();
+const auto kDebugDisplayItem = static_cast<std::int32_t>(SettingCommand("DebugDisplay"));
+const auto kCtrlorAltItem = static_cast<std::int32_t>(SettingCommand("CtrlorAlt"));
 
 struct StoredValue {
   const wchar_t* key;
@@ -70,11 +52,8 @@ struct SettingsHarness : PluginHarness {
     return text;
   }
 
-  Flags Current() const { return FlagsOf(app); }
-  void Set(const Flags& flags) {
-    for (const SettingRow& row : kSettingRows)
-      app.settings().flag(row.id) = static_cast<std::uint8_t>(flags[IndexOf(row.id)]);
-  }
+  Flags Current() const { return CurrentFlags(); }
+  void Set(const Flags& flags) { SetFlags(flags); }
 
   void Load() { Events(host::kEventStoreValue, 5); }
 
@@ -84,6 +63,14 @@ struct SettingsHarness : PluginHarness {
     platform.editor.ClearLog();
     platform.traces.clear();
     app.settings().ShowMenu(FakePlatform::kHostWindow);
+  }
+
+  // Whether the last menu shown checked the setting's item.
+  bool ShownChecked(const std::string& key) const {
+    for (const FakeMenus::Item& item : platform.tracks.back().shown)
+      if (!item.separator && item.id == SettingCommand(key)) return item.checked;
+    ADD_FAILURE() << "no item for " << key;
+    return false;
   }
 
   const FakeMenus::Menu& Menu() const {
@@ -112,13 +99,11 @@ TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
       {"nothing stored: the defaults", {}, kDefaults},
       {"one byte 0 for CtrlorAlt beside ToClipboard",
        {{L"ToClipboard", {1}}, {L"CtrlorAlt", {0}}},
-       With({{Setting::ToClipboard, 1}, {Setting::CtrlorAlt, 0}})},
-      {"a 32-bit 1", {{L"ToClipboard", {1, 0, 0, 0}}}, With({{Setting::ToClipboard, 1}})},
-      {"a 32-bit 256: the lowest byte is 0",
-       {{L"SaveHistory", {0, 1, 0, 0}}},
-       With({{Setting::SaveHistory, 0}})},
-      {"a stored 2 is kept as it is", {{L"IgnoreSelf", {2}}}, With({{Setting::IgnoreSelf, 2}})},
-      {"DebugDisplay is loaded too", {{L"DebugDisplay", {1}}}, With({{Setting::DebugDisplay, 1}})},
+       With({{"ToClipboard", 1}, {"CtrlorAlt", 0}})},
+      {"a 32-bit 1", {{L"ToClipboard", {1, 0, 0, 0}}}, With({{"ToClipboard", 1}})},
+      {"a 32-bit 256: the lowest byte is 0", {{L"SaveHistory", {0, 1, 0, 0}}}, With({{"SaveHistory", 0}})},
+      {"a stored 2 is kept as it is", {{L"IgnoreSelf", {2}}}, With({{"IgnoreSelf", 2}})},
+      {"DebugDisplay is loaded too", {{L"DebugDisplay", {1}}}, With({{"DebugDisplay", 1}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,19 +115,22 @@ TEST_F(SettingsTest, LoadedFlagsFollowTheStoredBytes) {
 
     fresh.Events(host::kEventStoreValue);
 
-    EXPECT_EQ(FlagsOf(fresh.app), c.expected);
+    EXPECT_EQ(fresh.CurrentFlags(), c.expected);
     EXPECT_EQ(fresh.Calls(SeamCall::CreateDebugWindow), 0) << "a stored DebugDisplay makes no window";
   }
 }
 
 TEST_F(SettingsTest, FailedReadLeavesItsFlagAsItWas) {
-  for (const SettingRow& row : kSettingRows) Store({row.key, {2}});
+  std::vector<std::wstring> keys;
+  for (const SettingEntry& entry : kSettingsCatalogue) keys.push_back(WideKey(entry.key));
+  for (const std::wstring& key : keys) Store({key.c_str(), {2}});
   platform.Fail(SeamCall::SendMessageA, 1);  // the second read
 
   Load();
 
-  Flags expected = All(2);
-  expected[IndexOf(kSettingRows[1].id)] = kSettingRows[1].initial;
+  Flags expected = AllFlags(2);
+  const SettingEntry& second = kSettingsCatalogue[1];
+  expected[second.key] = second.initial;
   EXPECT_EQ(Current(), expected);
 }
 
@@ -161,25 +149,16 @@ TEST_F(SettingsTest, SecondEventNeitherAddsItemsNorReloads) {
   EXPECT_EQ(platform.LiveMenus(), 1);
 }
 
-TEST_F(SettingsTest, MenuHoldsTheFiveSettingsThenTheDebugWindowItem) {
+TEST_F(SettingsTest, MenuHoldsTheSavedSettingsThenTheOthersApart) {
   Load();
 
-  struct Row {
-    bool separator;
-    std::uint32_t id;
-    const char* text;
-  };
-  const Row expected[] = {
-      {false, 1, "To Clipboard"},    {false, 2, "Ctrl or Alt"},      {false, 3, "Save History"},
-      {false, 4, "Ignore SelfFile"}, {false, 5, "Ignore LargeFile"}, {true, 0, ""},
-      {false, 6, "DebugDisplay"},
-  };
+  const std::vector<MenuEntry> expected = MenuItems();
   const std::vector<FakeMenus::Item>& items = Menu().items;
-  ASSERT_EQ(items.size(), std::size(expected));
+  ASSERT_EQ(items.size(), expected.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(items[i].separator, expected[i].separator);
-    EXPECT_EQ(items[i].id, expected[i].id);
+    EXPECT_EQ(items[i].id, expected[i].command);
     EXPECT_EQ(items[i].text, expected[i].text);
     EXPECT_FALSE(items[i].checked) << "check marks are set when the menu is shown";
   }
@@ -187,25 +166,22 @@ TEST_F(SettingsTest, MenuHoldsTheFiveSettingsThenTheDebugWindowItem) {
 
 TEST_F(SettingsTest, ShownMenuChecksTheSettingsThatAreOnAndTracesThem) {
   Load();
-  struct Case {
-    Flags flags;
-    std::vector<std::wstring> traces;
-  };
-  // The second shows the marks set afresh: what was checked before is cleared.
-  const Case cases[] = {
-      {{1, 0, 2, 0, 255, 1},
-       {L"1:ToClipboard:CHECKED\n", L"2:CtrlorAlt:UNCHECKED\n", L"3:SaveHistory:CHECKED\n",
-        L"4:IgnoreSelf:UNCHECKED\n", L"5:IgnoreLarge:CHECKED\n", L"6:DebugDisplay:CHECKED\n"}},
-      {{0, 1, 0, 1, 0, 0},
-       {L"1:ToClipboard:UNCHECKED\n", L"2:CtrlorAlt:CHECKED\n", L"3:SaveHistory:UNCHECKED\n",
-        L"4:IgnoreSelf:CHECKED\n", L"5:IgnoreLarge:UNCHECKED\n", L"6:DebugDisplay:UNCHECKED\n"}},
-  };
+  // Every value a flag takes, 0 and not 0, in turn; the second shows the marks set afresh: what was
+  // checked before is cleared. Any value but 0 is on.
+  const int values[] = {1, 0, 2, 0, 255, 1, 0};
+  Flags first;
+  Flags second;
+  int i = 0;
+  for (const SettingEntry& entry : kSettingsCatalogue) {
+    first[entry.key] = values[i++ % std::size(values)];
+    second[entry.key] = first[entry.key] == 0 ? 1 : 0;
+  }
   platform.cursor = {123, 456};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.flags));
-    Set(c.flags);
+  for (const Flags& flags : {first, second}) {
+    SCOPED_TRACE(::testing::PrintToString(flags));
+    Set(flags);
     // DebugDisplay's check mark says whether the window shows.
-    if (c.flags[5] != 0) {
+    if (flags.at("DebugDisplay") != 0) {
       ASSERT_TRUE(app.debugWindow().Show());
     } else {
       app.debugWindow().Hide();
@@ -214,62 +190,52 @@ TEST_F(SettingsTest, ShownMenuChecksTheSettingsThatAreOnAndTracesThem) {
 
     Choose(0);
 
-    EXPECT_EQ(platform.traces, c.traces);
+    EXPECT_EQ(platform.traces, MenuTrace(flags));
     ASSERT_EQ(platform.tracks.size(), 1u);
     const FakeMenus::Track& shown = platform.tracks[0];
     EXPECT_EQ(shown.menu, app.settings().menu());
     EXPECT_EQ(shown.owner, FakePlatform::kHostWindow);
     EXPECT_EQ(shown.at.x, 123);
     EXPECT_EQ(shown.at.y, 456);
-    std::vector<std::uint32_t> checked;
+    std::vector<bool> checked;
     for (const FakeMenus::Item& item : shown.shown)
-      if (item.checked) checked.push_back(item.id);
-    std::vector<std::uint32_t> on;
-    for (const SettingRow& row : kSettingRows)
-      if (c.flags[IndexOf(row.id)] != 0) on.push_back(static_cast<std::uint32_t>(CommandOf(row.id)));
-    EXPECT_EQ(checked, on);
+      if (!item.separator) checked.push_back(item.checked);
+    EXPECT_EQ(checked, CheckMarks(flags));
   }
 }
 
 TEST_F(SettingsTest, ChoosingASettingSwitchesItAndSavesItsOneByte) {
-  struct Case {
-    std::int32_t choice;
-    const char* key;
-    int before;
-    int after;
-  };
-  const Case cases[] = {
-      {2, "CtrlorAlt", 1, 0},   {1, "ToClipboard", 0, 1},
-      {3, "SaveHistory", 2, 0},  // a stored 2 is on: shown checked, and switched off
-      {4, "IgnoreSelf", 1, 0},  {5, "IgnoreLarge", 0, 1},
-  };
+  // Each saved setting from each side, a stored 2 among them: it is on, shown checked, and switched
+  // off.
   Load();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    const auto row = static_cast<std::size_t>(c.choice - 1);
-    Flags flags = kDefaults;
-    flags[row] = c.before;
-    Set(flags);
-    platform.tracks.clear();
+  for (const SettingEntry& entry : kSettingsCatalogue) {
+    if (!entry.saved) continue;
+    for (const int before : {0, 1, 2}) {
+      const int after = before == 0 ? 1 : 0;
+      SCOPED_TRACE(std::string(entry.key) + " from " + std::to_string(before));
+      Flags flags = kDefaults;
+      flags[entry.key] = before;
+      Set(flags);
+      platform.tracks.clear();
 
-    Choose(c.choice);
+      Choose(static_cast<std::int32_t>(entry.command));
 
-    ASSERT_EQ(platform.tracks.size(), 1u);
-    EXPECT_EQ(platform.tracks[0].shown[row].checked, c.before != 0);
-    flags[row] = c.after;
-    EXPECT_EQ(Current(), flags) << "only the chosen setting switches";
-    EXPECT_TRUE(SequenceMatches(SaveSetting(c.key, c.before, c.after), platform.editor.log()));
-    const std::wstring key(c.key, c.key + std::char_traits<char>::length(c.key));
-    EXPECT_EQ(Stored(key.c_str()), "4:0" + std::to_string(c.after));
+      ASSERT_EQ(platform.tracks.size(), 1u);
+      EXPECT_EQ(ShownChecked(entry.key), before != 0);
+      flags[entry.key] = after;
+      EXPECT_EQ(Current(), flags) << "only the chosen setting switches";
+      EXPECT_TRUE(SequenceMatches(SaveSetting(entry.key, before, after), platform.editor.log()));
+      EXPECT_EQ(Stored(WideKey(entry.key).c_str()), "4:0" + std::to_string(after));
+    }
   }
 }
 
 TEST_F(SettingsTest, AnswerOfNoSettingChangesAndSavesNothing) {
   Load();
-  const Flags before = {1, 0, 2, 1, 0, 0};
+  const Flags before = With({{"ToClipboard", 1}, {"CtrlorAlt", 0}, {"SaveHistory", 2}});
   Set(before);
   // 0: the menu was dismissed; the others are ids no setting has.
-  for (std::int32_t answer : {0, static_cast<std::int32_t>(kSettingCount) + 1, -1, 1000}) {
+  for (std::int32_t answer : {0, static_cast<std::int32_t>(UnusedCommand()), -1, 1000}) {
     SCOPED_TRACE(answer);
     Choose(answer);
     EXPECT_EQ(Current(), before);
@@ -286,16 +252,17 @@ TEST(SettingsWriteFailures, SwitchTheProfileDidNotTakeIsTakenBackAndTraced) {
     const char* name;
     std::optional<std::uint8_t> stored;  // the setting's byte in the profile before, if any
     bool writeFails;                     // the write's host message fails; otherwise the host keeps nothing
-    Setting setting;
+    const char* setting;
     int kept;
     std::string storedAfter;
   } rows[] = {
-      {"the write fails", 1, true, Setting::CtrlorAlt, 1, "4:01"},
-      {"the host answers but keeps nothing", std::nullopt, false, Setting::ToClipboard, 0, "absent"},
+      {"the write fails", 1, true, "CtrlorAlt", 1, "4:01"},
+      {"the host answers but keeps nothing", std::nullopt, false, "ToClipboard", 0, "absent"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const wchar_t* const key = kSettingRows[IndexOf(row.setting)].key;
+    const std::wstring wideKey = WideKey(row.setting);
+    const wchar_t* const key = wideKey.c_str();
     SettingsHarness h;
     if (row.stored) h.Store({key, {*row.stored}});
     h.Load();
@@ -305,9 +272,9 @@ TEST(SettingsWriteFailures, SwitchTheProfileDidNotTakeIsTakenBackAndTraced) {
       h.platform.editor.profileStoresWrites = false;  // answers every write, keeps none
     }
 
-    h.Choose(CommandOf(row.setting));
+    h.Choose(static_cast<std::int32_t>(SettingCommand(row.setting)));
 
-    EXPECT_EQ(h.Current()[IndexOf(row.setting)], row.kept);
+    EXPECT_EQ(h.Current().at(row.setting), row.kept);
     EXPECT_EQ(h.Stored(key), row.storedAfter);
     EXPECT_EQ(h.platform.traces.back(), L"profile write failed: " + std::wstring(key) + L"\n");
     if (!row.writeFails) {
@@ -338,7 +305,7 @@ TEST(SettingsMenuForeground, HostsTopLevelWindowComesToTheFrontAndANullMessageFo
     PluginHarness h;
     h.Events(host::kEventStoreValue);
     if (row.hostIsChild) h.platform.roots[FakePlatform::kHostWindow] = kFrame;
-    h.platform.choice = 3;  // Save History
+    h.platform.choice = static_cast<std::int32_t>(SettingCommand("SaveHistory"));
     if (row.failing) h.platform.Fail(*row.failing);
     h.platform.calls.clear();
     h.app.settings().ShowMenu(FakePlatform::kHostWindow);
@@ -354,13 +321,13 @@ TEST(SettingsMenuForeground, HostsTopLevelWindowComesToTheFrontAndANullMessageFo
     EXPECT_EQ(h.platform.tracks[0].foreground, row.front);
     EXPECT_EQ(h.platform.nullsPosted.size(), row.failing == SeamCall::PostNullMessage ? 0u : 1u);
     for (WindowHandle posted : h.platform.nullsPosted) EXPECT_EQ(posted, FakePlatform::kHostWindow);
-    EXPECT_EQ(h.app.settings().flag(Setting::SaveHistory), 0) << "the choice is taken as ever";
+    EXPECT_EQ(h.Flag("SaveHistory"), 0) << "the choice is taken as ever";
   }
 }
 
 TEST_F(SettingsTest, CommandBeforeAnyEventShowsNoMenu) {
-  Set(All(1));
-  platform.choice = 2;
+  Set(AllFlags(1));
+  platform.choice = static_cast<std::int32_t>(SettingCommand("CtrlorAlt"));
 
   app.settings().ShowMenu(FakePlatform::kHostWindow);
 
@@ -375,7 +342,7 @@ TEST_F(SettingsTest, FailedCursorReadShowsNoMenuAndChangesNothing) {
   Load();
   platform.Fail(SeamCall::GetCursorPos);
 
-  Choose(2);
+  Choose(kCtrlorAltItem);
 
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_TRUE(platform.traces.empty());
@@ -393,7 +360,7 @@ TEST_F(SettingsTest, MenuThatCouldNotBeMadeIsTriedAgainAtTheNextEvent) {
   EXPECT_EQ(app.settings().menu(), MenuHandle::None);
   EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 0) << "the settings are loaded all the same";
   EXPECT_EQ(Calls(SeamCall::InsertMenuItemA), 0);
-  Choose(2);
+  Choose(kCtrlorAltItem);
   EXPECT_TRUE(platform.tracks.empty());
   EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 0);
 
@@ -401,12 +368,19 @@ TEST_F(SettingsTest, MenuThatCouldNotBeMadeIsTriedAgainAtTheNextEvent) {
   Load();
 
   EXPECT_NE(app.settings().menu(), MenuHandle::None);
-  EXPECT_EQ(Menu().items.size(), kSettingCount + 1) << "the settings and the separator";
-  EXPECT_EQ(platform.editor.Count(host::kReadProfile), static_cast<int>(kSettingCount)) << "loaded again";
+  EXPECT_EQ(Menu().items.size(), MenuItems().size()) << "the settings and the separator";
+  EXPECT_EQ(platform.editor.Count(host::kReadProfile), kSettingsInCatalogue) << "loaded again";
   EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 1);
-  Choose(2);
+  Choose(kCtrlorAltItem);
   EXPECT_EQ(platform.tracks.size(), 1u);
   EXPECT_EQ(app.settings().flag(Setting::CtrlorAlt), 0);
+}
+
+// The lines as the debug window holds them, each line break as CR LF.
+std::wstring InWindow(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const std::wstring& line : lines) text += line.substr(0, line.size() - 1) + L"\r\n";
+  return text;
 }
 
 // The text the debug window holds: the traces written while it showed, each line break as CR LF.
@@ -430,25 +404,20 @@ TEST_F(SettingsTest, DebugDisplayShowsAndHidesTheWindowAndIsNeverSaved) {
   // Every trace from now on shows in the window too.
   Choose(0);
   app.FlushDebugWindow();  // as the command's end does
-  const std::wstring checks =
-      L"1:ToClipboard:UNCHECKED\r\n2:CtrlorAlt:CHECKED\r\n3:SaveHistory:CHECKED\r\n4:IgnoreSelf:CHECKED\r\n"
-      L"5:IgnoreLarge:CHECKED\r\n6:DebugDisplay:CHECKED\r\n";
+  const std::wstring checks = InWindow(MenuTrace(With({{"DebugDisplay", 1}})));
   EXPECT_EQ(Utf8(WindowText(platform)), Utf8(checks));
 
   // Switched off, the window hides and takes no trace; switched on again, the same window shows
   // with the lines it kept.
-  Choose(6);
+  Choose(kDebugDisplayItem);
   EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
   EXPECT_FALSE(window->shown);
   EXPECT_FALSE(window->destroyed);
   Choose(0);
-  Choose(6);
+  Choose(kDebugDisplayItem);
   EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
   EXPECT_TRUE(window->shown);
-  EXPECT_EQ(Utf8(WindowText(platform)), Utf8(checks) +
-                                            "1:ToClipboard:UNCHECKED\r\n2:CtrlorAlt:CHECKED\r\n"
-                                            "3:SaveHistory:CHECKED\r\n4:IgnoreSelf:CHECKED\r\n"
-                                            "5:IgnoreLarge:CHECKED\r\n6:DebugDisplay:CHECKED\r\n")
+  EXPECT_EQ(Utf8(WindowText(platform)), Utf8(checks + checks))
       << "the menu that hid it shows; the two menus shown while it was hidden do not";
   EXPECT_EQ(Calls(SeamCall::CreateDebugWindow), 1);
   EXPECT_TRUE(platform.editor.log().empty());
@@ -459,7 +428,7 @@ TEST_F(SettingsTest, DebugDisplayShowsAndHidesTheWindowAndIsNeverSaved) {
 // traces written meanwhile reach the debugger alone, and choosing DebugDisplay shows it again.
 TEST_F(SettingsTest, WindowClosedByTheUserTakesTheCheckMarkOff) {
   Load();
-  Choose(6);
+  Choose(kDebugDisplayItem);
   const FakeDebugWindow::Window* window = platform.OnlyDebugWindow();
   ASSERT_NE(window, nullptr);
   platform.CloseEveryDebugWindow();
@@ -467,12 +436,12 @@ TEST_F(SettingsTest, WindowClosedByTheUserTakesTheCheckMarkOff) {
 
   Choose(0);
 
-  EXPECT_EQ(platform.traces.back(), L"6:DebugDisplay:UNCHECKED\n");
-  EXPECT_FALSE(platform.tracks.back().shown.back().checked);
+  EXPECT_EQ(platform.traces, MenuTrace(kDefaults));
+  EXPECT_FALSE(ShownChecked("DebugDisplay"));
   EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
   EXPECT_EQ(Utf8(window->text), Utf8(before)) << "a closed window takes no trace";
 
-  Choose(6);
+  Choose(kDebugDisplayItem);
 
   EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
   EXPECT_TRUE(window->shown);
@@ -487,7 +456,7 @@ TEST_F(SettingsTest, DebugDisplayLoadedOnShowsUncheckedUntilChosen) {
 
   Choose(kDebugDisplayItem);
 
-  EXPECT_FALSE(platform.tracks.back().shown.back().checked);
+  EXPECT_FALSE(ShownChecked("DebugDisplay"));
   EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 1);
   ASSERT_NE(platform.OnlyDebugWindow(), nullptr);
   EXPECT_TRUE(platform.OnlyDebugWindow()->shown);
@@ -497,7 +466,7 @@ TEST_F(SettingsTest, WindowThatCannotBeMadeLeavesTheSettingOffAndIsTriedAgain) {
   Load();
   platform.Fail(SeamCall::CreateDebugWindow);
 
-  Choose(6);
+  Choose(kDebugDisplayItem);
 
   EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
   EXPECT_EQ(platform.traces.back(), L"debug window not shown\n");
@@ -517,7 +486,7 @@ TEST(SettingsUnloadTest, UnloadDestroysTheMenuThenTheWindow) {
     {
       PluginMain app(platform);
       app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-      platform.choice = 6;
+      platform.choice = kDebugDisplayItem;
       for (int i = 0; i < shows; ++i) app.OnCommand(FakePlatform::kHostWindow);
       platform.calls.clear();
     }

@@ -389,5 +389,42 @@ TEST_F(TrackerTest, DocumentChangeNestedInTheDragMakesTheSameWordNew) {
   EXPECT_EQ(LastWord(), L"words");
 }
 
+// The settings menu, opened by a command that the drag's pump ran, switches a setting: the release
+// decides with the setting as the menu left it.
+TEST(TrackerCases, SettingSwitchedInAMenuDuringTheDragCountsAtTheRelease) {
+  const struct {
+    const char* name;
+    const char* setting;
+    bool ctrlHeld;
+    bool stateChanged;  // else the word is found without the search history
+  } rows[] = {
+      {"Save History off", "SaveHistory", false, false},
+      // Ctrl held from the start, and Alt, up, is the key that asks for a find in files now.
+      {"Ctrl or Alt off, Ctrl held", "CtrlorAlt", true, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PluginHarness h;
+    h.Events(host::kEventStoreValue);
+    h.platform.editor.ClearLog();
+    h.platform.choice = static_cast<std::int32_t>(SettingCommand(row.setting));
+    if (row.ctrlHeld) h.platform.Press(kControlKey);
+    h.platform.Post([&h] { h.app.OnCommand(FakePlatform::kHostWindow); });
+    h.DoubleClick();
+
+    EXPECT_EQ(h.Flag(row.setting), 0);
+    EXPECT_EQ(h.platform.TraceText().find(L"State Changed") != std::wstring::npos, row.stateChanged);
+    if (row.stateChanged) {
+      EXPECT_EQ(h.Sent(host::kFindText), 0);
+      EXPECT_EQ(h.Sent(host::kFindInFiles), 0);
+      continue;
+    }
+    const std::vector<ExpectedRow> expected =
+        Sequence({FirstPass(), SaveSetting(row.setting, 1, 0), ReadWord(),
+                  FindText("words", kFindWithoutHistory), RestoreSelection({4, 2}, 5)});
+    EXPECT_TRUE(SequenceMatches(expected, h.platform.editor.log()));
+  }
+}
+
 }  // namespace
 }  // namespace wordpluck::testing

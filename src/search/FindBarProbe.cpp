@@ -1,4 +1,4 @@
-#include "settings/FindBarProbe.h"
+#include "search/FindBarProbe.h"
 
 #include <cwchar>
 

@@ -1,5 +1,6 @@
-// The plug-in's command: without F3 the settings menu; with F3 the walk below the host's parent that
-// looks for the find toolbar's combo box, its traces, and the host find command it ends in.
+// The find-toolbar probe that the plug-in's command runs with F3 held (without F3 it shows the settings
+// menu): the walk below the host's parent that looks for the find toolbar's combo box, its traces, and
+// the host find command it ends in.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -21,8 +22,8 @@ constexpr WindowHandle kNone = WindowHandle::None;
 
 // A frame holding the host window, as the host's main window holds its editing window; the walk
 // starts below the frame. Windows are numbered in the walk's order.
-struct CommandHarness : PluginHarness {
-  CommandHarness() {
+struct FindBarProbeHarness : PluginHarness {
+  FindBarProbeHarness() {
     frame = platform.AddWindow(kNone, L"Frame", L"frame").handle;
     platform.AddWindowAs(FakePlatform::kHostWindow, frame, L"EditorClient");
   }
@@ -94,7 +95,7 @@ std::wstring SummaryLine(WindowHandle frame, WindowHandle rebar, WindowHandle co
   return Hex(frame) + L":" + Hex(rebar) + L":" + Hex(comboBox) + L" " + className + L"," + text + L"\n";
 }
 
-TEST(CommandCases, F3sBit7DecidesBetweenTheMenuAndTheProbe) {
+TEST(FindBarProbeCases, F3sBit7DecidesBetweenTheMenuAndTheProbe) {
   const struct {
     const char* name;
     std::uint16_t f3;
@@ -105,7 +106,7 @@ TEST(CommandCases, F3sBit7DecidesBetweenTheMenuAndTheProbe) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    CommandHarness h;
+    FindBarProbeHarness h;
     h.Events(host::kEventStoreValue);  // builds the menu, so that the menu path shows it
     h.platform.editor.ClearLog();
     h.platform.calls.clear();
@@ -119,7 +120,7 @@ TEST(CommandCases, F3sBit7DecidesBetweenTheMenuAndTheProbe) {
   }
 }
 
-TEST(CommandCases, TheLeftEdgesOfTheComboBoxsParentAndGrandparentDecide) {
+TEST(FindBarProbeCases, TheLeftEdgesOfTheComboBoxsParentAndGrandparentDecide) {
   const struct {
     const char* name;
     std::int32_t grandparentLeft;
@@ -141,7 +142,7 @@ TEST(CommandCases, TheLeftEdgesOfTheComboBoxsParentAndGrandparentDecide) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    CommandHarness h;
+    FindBarProbeHarness h;
     const WindowHandle rebar = h.AddRebar(h.frame);
     const WindowHandle comboBox = h.AddComboBox(rebar, row.grandparentLeft, row.parentLeft);
     const WindowHandle bar = h.platform.GetParent(comboBox);
@@ -160,29 +161,31 @@ TEST(CommandCases, TheLeftEdgesOfTheComboBoxsParentAndGrandparentDecide) {
   }
 }
 
-TEST(CommandCases, OnlyVisibleWindowsCount) {
+TEST(FindBarProbeCases, OnlyVisibleWindowsCount) {
   const struct {
     const char* name;
-    std::function<void(CommandHarness&, WindowHandle rebar, WindowHandle comboBox)> hide;
+    std::function<void(FindBarProbeHarness&, WindowHandle rebar, WindowHandle comboBox)> hide;
     bool rebarKept;
   } rows[] = {
       {"invisible rebar",
-       [](CommandHarness& h, WindowHandle rebar, WindowHandle) { h.platform.window(rebar).visible = false; },
+       [](FindBarProbeHarness& h, WindowHandle rebar, WindowHandle) {
+         h.platform.window(rebar).visible = false;
+       },
        false},
       {"invisible combo box",
-       [](CommandHarness& h, WindowHandle, WindowHandle comboBox) {
+       [](FindBarProbeHarness& h, WindowHandle, WindowHandle comboBox) {
          h.platform.window(comboBox).visible = false;
        },
        true},
       {"combo box in a hidden bar",
-       [](CommandHarness& h, WindowHandle, WindowHandle comboBox) {
+       [](FindBarProbeHarness& h, WindowHandle, WindowHandle comboBox) {
          h.platform.window(h.platform.GetParent(comboBox)).visible = false;
        },
        true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    CommandHarness h;
+    FindBarProbeHarness h;
     // The combo box lies beside the rebar, so that hiding the rebar leaves it visible.
     const WindowHandle rebar = h.AddRebar(h.frame);
     const WindowHandle comboBox = h.AddComboBox(h.frame, 140, 100);
@@ -199,7 +202,7 @@ TEST(CommandCases, OnlyVisibleWindowsCount) {
   }
 }
 
-TEST(CommandCases, ClassNamesMatchWithoutRegardToCase) {
+TEST(FindBarProbeCases, ClassNamesMatchWithoutRegardToCase) {
   const struct {
     const wchar_t* rebarClass;
     const wchar_t* comboClass;
@@ -212,7 +215,7 @@ TEST(CommandCases, ClassNamesMatchWithoutRegardToCase) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(std::wstring(row.rebarClass) + L" / " + row.comboClass));
-    CommandHarness h;
+    FindBarProbeHarness h;
     const WindowHandle rebar = h.platform.AddWindow(h.frame, row.rebarClass).handle;
     const WindowHandle comboBox = h.AddComboBox(rebar, 140, 100, L"needle", row.comboClass);
     h.CommandWithF3();
@@ -224,23 +227,23 @@ TEST(CommandCases, ClassNamesMatchWithoutRegardToCase) {
   }
 }
 
-TEST(CommandCases, AComboBoxWithoutGrandparentOrRectanglesIsPassedOverAndTheWalkGoesOn) {
+TEST(FindBarProbeCases, AComboBoxWithoutGrandparentOrRectanglesIsPassedOverAndTheWalkGoesOn) {
   const struct {
     const char* name;
-    std::function<WindowHandle(CommandHarness&, WindowHandle rebar)> add;  // answers the combo box
+    std::function<WindowHandle(FindBarProbeHarness&, WindowHandle rebar)> add;  // answers the combo box
   } rows[] = {
       {"parent without a parent",
-       [](CommandHarness& h, WindowHandle) {
+       [](FindBarProbeHarness& h, WindowHandle) {
          return h.platform.AddWindow(h.frame, L"ComboBox", L"stray").handle;
        }},
       {"parent's rectangle unreadable",
-       [](CommandHarness& h, WindowHandle rebar) {
+       [](FindBarProbeHarness& h, WindowHandle rebar) {
          const WindowHandle comboBox = h.AddComboBox(rebar, 140, 100, L"stray");
          h.platform.window(h.platform.GetParent(comboBox)).rectFails = true;
          return comboBox;
        }},
       {"grandparent's rectangle unreadable",
-       [](CommandHarness& h, WindowHandle rebar) {
+       [](FindBarProbeHarness& h, WindowHandle rebar) {
          const WindowHandle comboBox = h.AddComboBox(rebar, 140, 100, L"stray");
          h.platform.window(h.platform.GetParent(h.platform.GetParent(comboBox))).rectFails = true;
          return comboBox;
@@ -248,7 +251,7 @@ TEST(CommandCases, AComboBoxWithoutGrandparentOrRectanglesIsPassedOverAndTheWalk
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    CommandHarness h;
+    FindBarProbeHarness h;
     const WindowHandle rebar = h.AddRebar(h.frame);
     const WindowHandle stray = row.add(h, rebar);
     const WindowHandle good = h.AddComboBox(rebar, 140, 100);
@@ -263,11 +266,11 @@ TEST(CommandCases, AComboBoxWithoutGrandparentOrRectanglesIsPassedOverAndTheWalk
   }
 }
 
-TEST(CommandCases, TheFindCommandFollowsTheComboTextAndTheLastWord) {
+TEST(FindBarProbeCases, TheFindCommandFollowsTheComboTextAndTheLastWord) {
   for (const FindCommandCase& row : FindCommandCases()) {
     const wchar_t* lastWord = row.lastWord ? L"words" : L"";
     SCOPED_TRACE(Utf8(std::wstring(row.comboText ? row.comboText : L"(none)") + L" / " + lastWord));
-    CommandHarness h;
+    FindBarProbeHarness h;
     std::wcscpy(h.app.searchState().LastWord, lastWord);
     if (row.comboText != nullptr) h.AddFindBar(row.comboText);
     h.CommandWithF3();
@@ -278,9 +281,9 @@ TEST(CommandCases, TheFindCommandFollowsTheComboTextAndTheLastWord) {
   }
 }
 
-class CommandTest : public ::testing::Test, public CommandHarness {};
+class FindBarProbeTest : public ::testing::Test, public FindBarProbeHarness {};
 
-TEST_F(CommandTest, F3UpBeforeAnyEventShowsNoMenuAndWalksNothing) {
+TEST_F(FindBarProbeTest, F3UpBeforeAnyEventShowsNoMenuAndWalksNothing) {
   AddFindBar();
   Command();
 
@@ -290,7 +293,7 @@ TEST_F(CommandTest, F3UpBeforeAnyEventShowsNoMenuAndWalksNothing) {
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
-TEST_F(CommandTest, TheLastOfTwoAcceptedComboBoxesWins) {
+TEST_F(FindBarProbeTest, TheLastOfTwoAcceptedComboBoxesWins) {
   const WindowHandle rebar = AddRebar(frame);
   const WindowHandle first = AddComboBox(rebar, 140, 100, L"first");
   const WindowHandle rejected = AddComboBox(rebar, 300, 100, L"rejected");
@@ -307,7 +310,7 @@ TEST_F(CommandTest, TheLastOfTwoAcceptedComboBoxesWins) {
   EXPECT_EQ(std::wstring(probe().comboText), L"second");
 }
 
-TEST_F(CommandTest, TheLastVisibleRebarIsKept) {
+TEST_F(FindBarProbeTest, TheLastVisibleRebarIsKept) {
   const WindowHandle first = AddRebar(frame);
   const WindowHandle second = AddRebar(frame);
   platform.window(AddRebar(frame)).visible = false;
@@ -317,7 +320,7 @@ TEST_F(CommandTest, TheLastVisibleRebarIsKept) {
   EXPECT_NE(probe().rebar, first);
 }
 
-TEST_F(CommandTest, ARebarWithoutComboBoxShowsNoneAndTwoEmptyTexts) {
+TEST_F(FindBarProbeTest, ARebarWithoutComboBoxShowsNoneAndTwoEmptyTexts) {
   const WindowHandle rebar = AddRebar(frame);
   std::wcscpy(app.searchState().LastWord, L"abc");
   CommandWithF3();
@@ -327,7 +330,7 @@ TEST_F(CommandTest, ARebarWithoutComboBoxShowsNoneAndTwoEmptyTexts) {
   EXPECT_TRUE(SequenceMatches({{host::kRunCommand, host::kCommandFindWord, ""}}, platform.editor.log()));
 }
 
-TEST_F(CommandTest, AComboBoxBeforeTheFirstRebarIsNotLookedAtAgain) {
+TEST_F(FindBarProbeTest, AComboBoxBeforeTheFirstRebarIsNotLookedAtAgain) {
   AddComboBox(frame, 140, 100);
   const WindowHandle rebar = AddRebar(frame);
   CommandWithF3();
@@ -337,7 +340,7 @@ TEST_F(CommandTest, AComboBoxBeforeTheFirstRebarIsNotLookedAtAgain) {
             (std::vector<std::wstring>{SummaryLine(frame, rebar, kNone, L"", L""), L"N:0,0\n"}));
 }
 
-TEST_F(CommandTest, WindowLinesAreNumberedFromOneAtEveryCommand) {
+TEST_F(FindBarProbeTest, WindowLinesAreNumberedFromOneAtEveryCommand) {
   AddFindBar();
   for (int command = 1; command <= 2; ++command) {
     SCOPED_TRACE(command);
@@ -350,7 +353,7 @@ TEST_F(CommandTest, WindowLinesAreNumberedFromOneAtEveryCommand) {
   }
 }
 
-TEST_F(CommandTest, EveryCommandStartsFromAnEmptyRecord) {
+TEST_F(FindBarProbeTest, EveryCommandStartsFromAnEmptyRecord) {
   const WindowHandle comboBox = AddFindBar();
   CommandWithF3();
   ASSERT_EQ(probe().comboBox, comboBox);
@@ -367,7 +370,7 @@ TEST_F(CommandTest, EveryCommandStartsFromAnEmptyRecord) {
   EXPECT_TRUE(SequenceMatches({{host::kRunCommand, host::kCommandFind, ""}}, platform.editor.log()));
 }
 
-TEST_F(CommandTest, AComboTextLongerThanTheBufferIsCut) {
+TEST_F(FindBarProbeTest, AComboTextLongerThanTheBufferIsCut) {
   const std::wstring longText(5000, L'x');
   AddFindBar(longText);
   CommandWithF3();
@@ -380,7 +383,7 @@ TEST_F(CommandTest, AComboTextLongerThanTheBufferIsCut) {
 
 // A window of another thread that is busy does not answer WM_GETTEXT: the probe waits a short while
 // for each text, never without limit, and a window that did not answer has no text; the walk goes on.
-TEST_F(CommandTest, BusyWindowHasNoTextAndEveryTextReadWaitsBriefly) {
+TEST_F(FindBarProbeTest, BusyWindowHasNoTextAndEveryTextReadWaitsBriefly) {
   const WindowHandle busyBox = AddFindBar(L"needle");
   platform.window(busyBox).busy = true;
   const WindowHandle label = platform.AddWindow(frame, L"Static", L"after").handle;
@@ -399,31 +402,37 @@ TEST_F(CommandTest, BusyWindowHasNoTextAndEveryTextReadWaitsBriefly) {
   EXPECT_NE(lines.back().find(L"[after"), std::wstring::npos) << "the walk went on to " << Hex(label);
 }
 
-TEST(CommandLineCases, AWindowsLineShowsItsNumberHandleStateLettersClassAndText) {
+TEST(FindBarProbeLineCases, AWindowsLineShowsItsNumberHandleStateLettersClassAndText) {
   const std::wstring padded = L"hello" + std::wstring(45, L' ');
   const struct {
     const char* name;
-    std::function<void(CommandHarness&, FakeWindows::Window&)> set;
+    std::function<void(FindBarProbeHarness&, FakeWindows::Window&)> set;
     const wchar_t* letters;
     std::wstring classAndText;
   } rows[] = {
       // Another thread destroys it as the walk hands it over: every query answers for no window.
       {"gone before it is asked about",
-       [](CommandHarness& h, FakeWindows::Window& w) {
+       [](FindBarProbeHarness& h, FakeWindows::Window& w) {
          h.platform.beforeVisit = [&h, handle = w.handle](WindowHandle visited) {
            if (visited == handle) h.platform.Destroy(visited);
          };
        },
        L"O _ _ _ _ _ _", L"[] [" + std::wstring(50, L' ') + L"]"},
-      {"a window", [](CommandHarness&, FakeWindows::Window&) {}, L"O _ _ _ _ _ W", L""},
-      {"owned", [](CommandHarness& h, FakeWindows::Window& w) { w.owner = h.frame; }, L"_ _ _ _ _ _ W", L""},
-      {"unicode", [](CommandHarness&, FakeWindows::Window& w) { w.unicode = true; }, L"O U _ _ _ _ W", L""},
-      {"visible", [](CommandHarness&, FakeWindows::Window& w) { w.visible = true; }, L"O _ V _ _ _ W", L""},
-      {"enabled", [](CommandHarness&, FakeWindows::Window& w) { w.enabled = true; }, L"O _ _ E _ _ W", L""},
-      {"iconic", [](CommandHarness&, FakeWindows::Window& w) { w.iconic = true; }, L"O _ _ _ I _ W", L""},
-      {"zoomed", [](CommandHarness&, FakeWindows::Window& w) { w.zoomed = true; }, L"O _ _ _ _ Z W", L""},
+      {"a window", [](FindBarProbeHarness&, FakeWindows::Window&) {}, L"O _ _ _ _ _ W", L""},
+      {"owned", [](FindBarProbeHarness& h, FakeWindows::Window& w) { w.owner = h.frame; }, L"_ _ _ _ _ _ W",
+       L""},
+      {"unicode", [](FindBarProbeHarness&, FakeWindows::Window& w) { w.unicode = true; }, L"O U _ _ _ _ W",
+       L""},
+      {"visible", [](FindBarProbeHarness&, FakeWindows::Window& w) { w.visible = true; }, L"O _ V _ _ _ W",
+       L""},
+      {"enabled", [](FindBarProbeHarness&, FakeWindows::Window& w) { w.enabled = true; }, L"O _ _ E _ _ W",
+       L""},
+      {"iconic", [](FindBarProbeHarness&, FakeWindows::Window& w) { w.iconic = true; }, L"O _ _ _ I _ W",
+       L""},
+      {"zoomed", [](FindBarProbeHarness&, FakeWindows::Window& w) { w.zoomed = true; }, L"O _ _ _ _ Z W",
+       L""},
       {"everything holds",
-       [](CommandHarness& h, FakeWindows::Window& w) {
+       [](FindBarProbeHarness& h, FakeWindows::Window& w) {
          w.owner = h.frame;
          w.unicode = w.visible = w.enabled = w.iconic = w.zoomed = true;
        },
@@ -431,7 +440,7 @@ TEST(CommandLineCases, AWindowsLineShowsItsNumberHandleStateLettersClassAndText)
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    CommandHarness h;
+    FindBarProbeHarness h;
     FakeWindows::Window& window =
         h.platform.AddWindowAs(static_cast<WindowHandle>(0xABC), h.frame, L"Edit", L"hello");
     window.unicode = window.visible = window.enabled = window.iconic = window.zoomed = false;
@@ -446,7 +455,7 @@ TEST(CommandLineCases, AWindowsLineShowsItsNumberHandleStateLettersClassAndText)
   }
 }
 
-TEST_F(CommandTest, ATextOfFiftyOrMoreIsNotPaddedAndAnEmptyOneIsAllPadding) {
+TEST_F(FindBarProbeTest, ATextOfFiftyOrMoreIsNotPaddedAndAnEmptyOneIsAllPadding) {
   platform.window(FakePlatform::kHostWindow).text = std::wstring(60, L'y');
   platform.AddWindowAs(static_cast<WindowHandle>(0x7FFFFFF0), frame, L"Static");
   CommandWithF3();
