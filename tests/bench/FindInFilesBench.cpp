@@ -27,10 +27,10 @@
 #include "bench/Clock.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
-#include "e2e/KeyState.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
 #include "host/HostMessages.h"
+#include "kit/KeyState.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 

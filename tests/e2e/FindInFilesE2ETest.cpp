@@ -17,11 +17,12 @@
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
-#include "e2e/ImportPatch.h"
-#include "e2e/KeyState.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
 #include "host/HostMessages.h"
+#include "kit/DocumentFixture.h"
+#include "kit/ImportPatch.h"
+#include "kit/KeyState.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -40,8 +41,7 @@ constexpr LONGLONG kMiB = 1LL << 20;
 constexpr LONGLONG kGiB = 1LL << 30;
 
 // Line 1 holds the double-clicked word at 4..11.
-const std::vector<std::wstring> kLines = {L"", L"int counter = 0;"};
-constexpr host::SelectionPoints kWord = {{4, 1}, {11, 1}};
+const host::SelectionPoints kWord = CounterOnLine1().selection;
 const char kWordText[] = "counter";
 
 const char kCppMasks[] = "*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
@@ -145,11 +145,11 @@ class RequestReader {
 
 RequestReader* RequestReader::active_ = nullptr;
 
-class FindInFilesE2ETest : public ::testing::Test {
+class FindInFilesE2ETest : public DocumentFixture {
  protected:
   void SetUp() override {
-    ASSERT_NE(plugin_.OnEvents, nullptr);
-    ASSERT_NE(editor_.hwnd(), nullptr);
+    DocumentFixture::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(project_.made());
     ASSERT_TRUE(work_.made());
     for (const wchar_t* folder : kFolders) {
@@ -165,29 +165,14 @@ class FindInFilesE2ETest : public ::testing::Test {
     Begin(L"document.cpp");
   }
 
-  void TearDown() override {
-    keys::ReleaseAll();
-    DiscardQueuedMessages();
-  }
-
-  // A fresh start: keys up, the queue empty, the DLL's last word forgotten, the named document of the
-  // project folder open with the word selected, no trace.
-  void Begin(const wchar_t* document) {
-    keys::ReleaseAll();
-    DiscardQueuedMessages();
-    plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
-    editor_.model = testing::EditorModel{};
-    editor_.model.lines = kLines;
-    editor_.model.selection = kWord;
-    editor_.model.path = project_ / document;
-    trace_.Clear();
-  }
+  // A fresh start with the named document of the project folder open and the word selected.
+  void Begin(const wchar_t* document) { DocumentFixture::Begin(CounterOnLine1(), project_ / document); }
 
   // Presses Ctrl and the left button, lets go of the button at the second selection-state query and
   // reports the selection change.
   void CtrlDoubleClick() {
     keys::Press(VK_CONTROL);
-    DoubleClickIn(editor_, plugin_.OnEvents);
+    DoubleClick();
     keys::Release(VK_CONTROL);
   }
 
@@ -239,10 +224,6 @@ class FindInFilesE2ETest : public ::testing::Test {
     };
   }
 
-  PluginLibrary& plugin_ = PluginLibrary::Get();
-  FrameWindow frame_;
-  MockEditor editor_{frame_.hwnd()};
-  testing::TraceCapture trace_;
   testing::TempFolder project_;  // the document's folder
   testing::TempFolder work_;     // the current directory, where "ignoreext.txt" lives
   testing::CurrentDirectoryIn inWork_{work_.path()};
@@ -485,7 +466,7 @@ void* FailingMalloc(std::size_t) { return nullptr; }
 // event works as ever.
 TEST_F(FindInFilesE2ETest, RunningOutOfMemoryAbandonsTheCallAndTheNextOneWorks) {
   {
-    ImportPatch noMemory(plugin_.module, "msvcrt.dll", "malloc", reinterpret_cast<void*>(&FailingMalloc));
+    ImportPatch noMemory(module(), "msvcrt.dll", "malloc", reinterpret_cast<void*>(&FailingMalloc));
     ASSERT_TRUE(noMemory.installed()) << "the DLL imports no malloc from msvcrt.dll";
     CtrlDoubleClick();
   }

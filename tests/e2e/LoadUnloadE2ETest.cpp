@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "common/HostLog.h"
-#include "e2e/ImportPatch.h"
-#include "e2e/KeyState.h"
-#include "e2e/LoadedPlugin.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
 #include "host/HostMessages.h"
+#include "kit/DocumentFixture.h"
+#include "kit/ImportPatch.h"
+#include "kit/KeyState.h"
+#include "kit/LoadedPlugin.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
+#include "kit/ProcessCounts.h"
 #include "plugin/PluginMain.h"
-#include "soak/ProcessCounts.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -168,8 +169,7 @@ TEST(LoadUnloadE2ETest, ExceptionsAreCaughtWithTheSharedRuntimeInTheProcess) {
     EXPECT_EQ(plugin.GetMenuTextID(), 1u) << "the first call makes the application object";
     FrameWindow frame;
     MockEditor editor(frame.hwnd());
-    editor.model.lines = {L"", L"", L"abcdhello world hello"};
-    editor.model.selection = {{4, 2}, {9, 2}};
+    HelloOnLine2().SelectIn(editor.model);
     ASSERT_TRUE(folder.MakeFile(L"document.cpp", "hello\n"));
     editor.model.path = folder / L"document.cpp";
     testing::TraceCapture trace;

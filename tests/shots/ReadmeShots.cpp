@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "e2e/DebugWindowProbe.h"
-#include "e2e/KeyState.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
-#include "e2e/PopupMenuDriver.h"
 #include "host/HostMessages.h"
+#include "kit/DebugWindowProbe.h"
+#include "kit/KeyState.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
+#include "kit/PopupMenuDriver.h"
 #include "winkit/TempFolder.h"
 
 namespace wordpluck::shots {

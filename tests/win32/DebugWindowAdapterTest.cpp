@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "e2e/DebugWindowProbe.h"
+#include "kit/DebugWindowProbe.h"
 #include "platform/win32/Win32DebugWindow.h"
 #include "winkit/EditLook.h"
 
