@@ -206,6 +206,40 @@ TEST(LoadUnloadE2ETest, UnloadGivesBackWhatTheLoadTook) {
   EXPECT_EQ(after.freeTlsSlots.value, before.freeTlsSlots.value) << "free slots, " << after.freeTlsSlots.how;
 }
 
+// The thread that unloads the library gives back its own copies of the library's thread-local objects
+// (the runtime's exception state, made at the first call), though the process's slot, the last way to
+// them, goes with the unload: 50 loads and unloads on this one thread, each with a call, leave the heap
+// as 50 that make no call do.
+TEST(LoadUnloadE2ETest, UnloadGivesBackTheUnloadingThreadsOwnStorage) {
+  testing::TempFolder folder;
+  const std::wstring dll = CopyOfTheDll(folder, kCopy);
+  // How many heap bytes 50 loads and unloads left behind, each with a call or none; -1 when the DLL
+  // did not load.
+  const auto heapGrowth = [&dll](bool call) -> long long {
+    const auto cycle = [&dll, call] {
+      LoadedPlugin plugin(dll);
+      if (!plugin.loaded()) return false;
+      if (call) plugin.OnEvents(nullptr, host::kEventOtherDocumentActive, 0);
+      return true;
+    };
+    const soak::ProcessCounts before = soak::MeasureProcess();
+    for (int i = 0; i < 50; ++i)
+      if (!cycle()) return -1;
+    return static_cast<long long>(soak::MeasureProcess().heapBytes.value) -
+           static_cast<long long>(before.heapBytes.value);
+  };
+  // Wine keeps some heap for the first loads of a library, whatever they do: they go first.
+  ASSERT_GE(heapGrowth(true), 0) << "the DLL did not load";
+  const long long loadsAlone = heapGrowth(false);
+  const long long withACall = heapGrowth(true);
+  ASSERT_GE(loadsAlone, 0);
+  ASSERT_GE(withACall, 0);
+  // The copies take some 55 bytes a load: 50 of them left behind are 2.7 KiB.
+  EXPECT_LE(withACall - loadsAlone, 1024)
+      << "heap bytes grew by " << withACall << " over 50 loads with a call, by " << loadsAlone
+      << " over 50 without";
+}
+
 struct WorkerLoad {
   const std::wstring* dll;  // null: the thread does nothing
   HMODULE module;
