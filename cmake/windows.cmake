@@ -40,27 +40,16 @@ add_library(wordpluck_winkit STATIC
 target_include_directories(wordpluck_winkit PUBLIC tests)
 target_compile_options(wordpluck_winkit PRIVATE ${WORDPLUCK_WARNINGS})
 
-# The mock editor, the key states, real input and the DLL loaded beside the program: what the
-# end-to-end tests and the benchmarks drive the real Wordpluck.dll with.
-add_library(wordpluck_mockhost STATIC
-  tests/e2e/KeyState.cpp
-  tests/e2e/MockEditor.cpp
-  tests/e2e/PluginLibrary.cpp
-  tests/e2e/RealInput.cpp
-)
-target_link_libraries(wordpluck_mockhost PUBLIC wordpluck_testkit user32)
-target_compile_options(wordpluck_mockhost PRIVATE ${WORDPLUCK_WARNINGS})
-
-foreach(dir IN ITEMS tests/win32 tests/runtime tests/e2e tests/input tests/shots tests/soak)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
+# The kit for driving the real DLL, then the Windows test programs. Each folder must be there: a tree
+# that lacks one fails here rather than build without its tests.
+foreach(dir IN ITEMS tests/kit tests/win32 tests/runtime tests/e2e tests/input tests/shots tests/soak)
+  add_subdirectory(${dir})
 endforeach()
 
 # The benchmarks: built with the tests, run by hand or by tools/bench.sh (see README).
 function(wordpluck_benchmark name source)
   add_executable(${name} tests/bench/${source})
-  target_link_libraries(${name} PRIVATE wordpluck_mockhost wordpluck_testkit wordpluck_winkit)
+  target_link_libraries(${name} PRIVATE wordpluck_kit)
   target_compile_options(${name} PRIVATE ${WORDPLUCK_WARNINGS})
   target_link_options(${name} PRIVATE -municode)
   add_dependencies(${name} Wordpluck)

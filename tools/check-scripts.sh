@@ -2,7 +2,8 @@
 # Checks that the build and the test run fail when the build fails: in a scratch copy of the tree (the
 # files git knows, as the working tree has them), one source file of the core is broken; then
 # tools/build.sh and tools/test.sh must each exit non-zero and name the step that failed, and
-# build.sh must name no DLL. test.sh must also stop, and say so, on a disk with too little room.
+# build.sh must name no DLL. test.sh must also stop, and say so, on a disk with too little room, and
+# build.sh when a test folder is missing.
 # Run by tools/test.sh; takes a minute or two.
 set -Eeuo pipefail
 cd "$(dirname "$0")/.."
@@ -53,4 +54,7 @@ printf '%s\n' '#!/bin/sh' \
   'echo "/dev/full 1048576 945152 102400 91% /"' >"$shim/df"
 chmod +x "$shim/df"
 cause="100 MiB free" PATH="$shim:$PATH" expect_failure tools/test.sh "test.sh: 100 MiB free on the disk of build/"
+# A test folder that is missing fails the configure step instead of leaving its tests out.
+rm -rf "$scratch/tests/input"
+cause="tests/input missing" expect_failure tools/build.sh "build.sh: configuring windows failed"
 exit $failed

@@ -29,10 +29,10 @@
 #include "bench/Clock.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
-#include "e2e/RealInput.h"
 #include "host/HostMessages.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
+#include "kit/RealInput.h"
 #include "winkit/TraceCapture.h"
 
 namespace {

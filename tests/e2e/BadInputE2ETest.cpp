@@ -18,12 +18,15 @@
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
 #include "common/SettingsCatalogue.h"
-#include "e2e/KeyState.h"
-#include "e2e/LoadedPlugin.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
-#include "e2e/PopupMenuDriver.h"
 #include "host/HostMessages.h"
+#include "kit/CallWatchdog.h"
+#include "kit/DocumentFixture.h"
+#include "kit/KeyState.h"
+#include "kit/LoadedPlugin.h"
+#include "kit/MessageBoxDriver.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
+#include "kit/PopupMenuDriver.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -34,43 +37,6 @@ using testing::ExpectedRow;
 using testing::Join;
 using testing::SequenceMatches;
 using Trace = std::vector<std::wstring>;
-
-// A call that takes longer than this fails its case.
-constexpr ULONGLONG kCallBoundMs = 5000;
-// A call that has not come back after this ends the program, so that a hang fails the run.
-constexpr ULONGLONG kHangMs = 60000;
-
-// The watchdog: one thread for the program, watching the call under way.
-struct Watch {
-  volatile ULONGLONG deadline = 0;  // 0: no call under way
-  char what[256] = {};
-};
-Watch g_watch;
-
-DWORD WINAPI WatchCalls(void*) {
-  for (;;) {
-    Sleep(200);
-    const ULONGLONG deadline = g_watch.deadline;
-    if (deadline != 0 && GetTickCount64() > deadline) {
-      std::fprintf(stderr, "HANG: %s did not come back within %llu s\n", g_watch.what, kHangMs / 1000);
-      std::fflush(stderr);
-      TerminateProcess(GetCurrentProcess(), 3);
-    }
-  }
-}
-
-// Runs one call of the plug-in, timed, under the watchdog.
-void Bounded(const std::string& what, const std::function<void()>& call) {
-  static const HANDLE watchdog = CreateThread(nullptr, 0, &WatchCalls, nullptr, 0, nullptr);
-  ASSERT_NE(watchdog, nullptr);
-  std::snprintf(g_watch.what, sizeof g_watch.what, "%s", what.c_str());
-  const ULONGLONG started = GetTickCount64();
-  g_watch.deadline = started + kHangMs;
-  call();
-  g_watch.deadline = 0;
-  const ULONGLONG took = GetTickCount64() - started;
-  EXPECT_LT(took, kCallBoundMs) << what << " took " << took << " ms";
-}
 
 // A buffer the host hands to the plug-in, with guard bytes on both sides.
 template <std::size_t Size>
@@ -105,71 +71,14 @@ HWND DestroyedWindow() {
   return window;
 }
 
-// While the plug-in's message box waits, a thread timer, which the box's own loop dispatches, finds
-// it and answers No.
-struct PromptAnswerer {
-  PromptAnswerer() { timer = SetTimer(nullptr, 0, 50, &Answer); }
-  ~PromptAnswerer() {
-    KillTimer(nullptr, timer);
-    MSG pending;
-    while (PeekMessageW(&pending, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
-    }
-  }
-  PromptAnswerer(const PromptAnswerer&) = delete;
-  PromptAnswerer& operator=(const PromptAnswerer&) = delete;
-
-  static BOOL CALLBACK FindBox(HWND window, LPARAM found) {
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (std::wcscmp(name, L"#32770") != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  static void CALLBACK Answer(HWND, UINT, UINT_PTR, DWORD) {
-    HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&box));
-    if (box != nullptr)
-      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO)));
-  }
-
-  UINT_PTR timer = 0;
-};
-
 // The settings menu's trace at the command, with every setting at its default.
 const Trace kDefaultMenuTrace = testing::MenuTrace(testing::DefaultFlags());
 
-class BadInputE2ETest : public ::testing::Test {
+class BadInputE2ETest : public DocumentFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(plugin_.loaded());
-    ASSERT_NE(editor_.hwnd(), nullptr);
-    keys::ReleaseAll();
-    DiscardQueuedMessages();
-  }
-  void TearDown() override {
-    keys::ReleaseAll();
-    DiscardQueuedMessages();
-  }
+  BadInputE2ETest() : DocumentFixture(L"WordpluckBadInput.dll") {}
 
-  // A fresh document with "hello" selected on line 2 (from 4 to 9) and found again further on; the
-  // plug-in's last word forgotten; no log, no trace.
-  void Begin() {
-    plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
-    keys::ReleaseAll();
-    DiscardQueuedMessages();
-    editor_.model = testing::EditorModel{};
-    editor_.model.lines = {L"", L"", L"abcdhello world hello"};
-    editor_.model.selection = {{4, 2}, {9, 2}};
-    trace_.Clear();
-  }
-
-  testing::TempFolder folder_;  // first: the copy goes after the library is unloaded
-  LoadedPlugin plugin_{CopyOfTheDll(folder_, L"WordpluckBadInput.dll")};
-  FrameWindow frame_;
-  MockEditor editor_{frame_.hwnd()};
   PopupMenuDriver menu_{editor_.hwnd(), PopupMenuDriver::Dismiss()};
-  testing::TraceCapture trace_;
 };
 
 // Window handles that name no window: the host messages sent to them are lost. The broadcast values
@@ -254,7 +163,7 @@ TEST_F(BadInputE2ETest, EntryPointsTakeHandlesOfNoWindowNullPointersAndExtremeVa
          {}},
         {"PlugInProc uninstall, the prompt answered No",
          [&] {
-           const PromptAnswerer answerer;
+           const MessageBoxDriver answerer(IDNO);
            EXPECT_EQ(plugin_.PlugInProc(window, 2311, UINTPTR_MAX, INTPTR_MIN), 0);
          },
          {}},
@@ -491,7 +400,8 @@ TEST_F(BadInputE2ETest, DoubleClickOnAHostThatLies) {
 // plug-in's buffer of 32,768 characters: a host that fills all of it leaves no terminator, and names
 // no path that is known.
 TEST_F(BadInputE2ETest, FindInFilesWithAPathOf32767CharactersOrMore) {
-  const testing::CurrentDirectoryIn inFolder(folder_.path());  // where ignoreext.txt is made
+  const testing::TempFolder work;
+  const testing::CurrentDirectoryIn inFolder(work.path());  // where ignoreext.txt is made
   ASSERT_TRUE(inFolder.switched());
   const std::wstring folder = L"C:\\" + std::wstring(200, L'd') + L"\\";  // no such folder: nothing walked
   const struct {

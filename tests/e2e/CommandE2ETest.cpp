@@ -16,10 +16,11 @@
 #include "common/EditorModel.h"
 #include "common/FindCommandCases.h"
 #include "common/HostLog.h"
-#include "e2e/KeyState.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
 #include "host/HostMessages.h"
+#include "kit/DocumentFixture.h"
+#include "kit/KeyState.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
 #include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {
@@ -150,8 +151,7 @@ class CommandE2ETest : public ::testing::Test {
   // A double-click on "hello", found again further on the line: the plug-in's last word.
   void FindHello() {
     editor_.model = testing::EditorModel{};
-    editor_.model.lines = {L"", L"", L"abcdhello world hello"};
-    editor_.model.selection = {{4, 2}, {9, 2}};
+    HelloOnLine2().SelectIn(editor_.model);
     DoubleClickIn(editor_, plugin_.OnEvents);
     ASSERT_EQ(editor_.model.Count(host::kFindText), 1);
   }

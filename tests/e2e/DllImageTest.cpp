@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/PeImage.h"
-#include "e2e/PluginLibrary.h"
+#include "kit/PeImage.h"
+#include "kit/PluginLibrary.h"
 
 namespace wordpluck::e2e {
 

@@ -11,10 +11,11 @@
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
 #include "common/TrackerCases.h"
-#include "e2e/KeyState.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
 #include "host/HostMessages.h"
+#include "kit/DocumentFixture.h"
+#include "kit/KeyState.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -33,8 +34,7 @@ constexpr UINT kPostedByTest = WM_APP;
 constexpr UINT kForgetDuringDrag = WM_APP + 1;
 
 // Line 2 holds the double-clicked word at 4..9 and the same word again at 16, where find next goes.
-const std::vector<std::wstring> kLines = {L"", L"", L"abcdhello world hello"};
-constexpr host::SelectionPoints kWord = {{4, 2}, {9, 2}};
+const host::SelectionPoints kWord = HelloOnLine2().selection;
 
 // The entry's questions, then one pass of the drag: the state, then the points again.
 const std::vector<ExpectedRow> kEntry = testing::TrackerEntry();
@@ -60,58 +60,33 @@ const Trace kFoundTrace = Join(kTwoPassTrace, {FindTrace(L""), L"\n"});
 
 bool operator==(const host::Point& a, const host::Point& b) { return a.x == b.x && a.y == b.y; }
 
-class DoubleClickTest : public ::testing::Test {
+class DoubleClickTest : public DocumentFixture {
  protected:
   void SetUp() override {
-    ASSERT_NE(plugin_.OnEvents, nullptr);
-    ASSERT_NE(editor_.hwnd(), nullptr);
-    Begin();
-  }
-
-  void TearDown() override {
-    keys::ReleaseAll();
-    DiscardQueuedMessages();
-  }
-
-  // A fresh start: keys up, the queue empty, a new document with the word selected, the DLL's last
-  // word forgotten (the DLL stays loaded between tests and keeps it), no trace.
-  void Begin() {
-    keys::ReleaseAll();
-    DiscardQueuedMessages();
-    plugin_.OnEvents(editor_.hwnd(), kDocumentChanged, 0);
-    Restart();
+    DocumentFixture::SetUp();
+    if (!HasFatalFailure()) Begin();
   }
 
   // Forgets what the last double-click left in the model, its log and the trace; the DLL keeps its
   // last word.
   void Restart() {
     editor_.model = testing::EditorModel{};
-    editor_.model.lines = kLines;
-    editor_.model.selection = kWord;
+    HelloOnLine2().SelectIn(editor_.model);
     trace_.Clear();
   }
-
-  // Presses the left button, lets go of it at the second selection-state query, and reports the
-  // selection change: the plug-in sees the button up after the second pass.
-  void DoubleClick() { DoubleClickIn(editor_, plugin_.OnEvents); }
 
   void ExpectSelectionOnTheWord() {
     EXPECT_TRUE(editor_.model.selection.start == kWord.start && editor_.model.selection.end == kWord.end)
         << "selection (" << editor_.model.selection.start.x << "," << editor_.model.selection.start.y << ")-("
         << editor_.model.selection.end.x << "," << editor_.model.selection.end.y << ")";
   }
-
-  PluginLibrary& plugin_ = PluginLibrary::Get();
-  FrameWindow frame_;
-  MockEditor editor_{frame_.hwnd()};
-  testing::TraceCapture trace_;
 };
 
 // The real DLL in the mock editor, with the thread's key states, for the cases the unit tests run over
 // the fake host.
 class DllTrackerDriver : public testing::TrackerDriver {
  public:
-  DllTrackerDriver(MockEditor& editor, PluginLibrary& plugin, testing::TraceCapture& trace)
+  DllTrackerDriver(MockEditor& editor, const EntryPoints& plugin, testing::TraceCapture& trace)
       : editor_(editor), plugin_(plugin), trace_(trace) {}
   testing::EditorModel& editor() override { return editor_.model; }
   void Press(int virtualKey) override { keys::Press(virtualKey); }
@@ -125,7 +100,7 @@ class DllTrackerDriver : public testing::TrackerDriver {
 
  private:
   MockEditor& editor_;
-  PluginLibrary& plugin_;
+  const EntryPoints& plugin_;
   testing::TraceCapture& trace_;
 };
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "common/HostLog.h"
-#include "e2e/PluginLibrary.h"
+#include "kit/MessageBoxDriver.h"
+#include "kit/PluginLibrary.h"
 #include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {
@@ -173,79 +174,6 @@ TEST(EntryPoints, PlugInProcValueRequests) {
   }
 }
 
-namespace {
-
-// Watches for the uninstall prompt from a thread timer, which the prompt's own modal loop dispatches, and
-// answers it. The timer gives up after a few seconds, so a prompt that never shows or never closes fails
-// the test rather than hanging it.
-struct PromptWatch {
-  int answer = 0;
-  DWORD started = 0;
-  bool answered = false;
-  bool gaveUp = false;
-  HWND box = nullptr;
-  std::wstring caption;
-  std::wstring text;  // the question, as the box's text control holds it
-  HWND boxOwner = nullptr;
-  bool ownerEnabledWhileShown = true;
-  std::vector<int> visibleButtons;
-};
-PromptWatch* g_watch = nullptr;
-HWND g_owner = nullptr;
-constexpr DWORD kGiveUpAfterMs = 5000;
-
-// The message box's text: the one static control that holds text (the icon's holds none).
-BOOL CALLBACK FindQuestion(HWND child, LPARAM found) {
-  wchar_t name[16] = {};
-  GetClassNameW(child, name, 16);
-  if (_wcsicmp(name, L"Static") != 0 || GetWindowTextLengthW(child) == 0) return TRUE;
-  std::wstring& text = *reinterpret_cast<std::wstring*>(found);
-  text.resize(static_cast<std::size_t>(GetWindowTextLengthW(child)) + 1);
-  text.resize(static_cast<std::size_t>(GetWindowTextW(child, &text[0], static_cast<int>(text.size()))));
-  return FALSE;
-}
-
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-  wchar_t name[16] = {};
-  GetClassNameW(window, name, 16);
-  if (std::wcscmp(name, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
-void CALLBACK WatchPrompt(HWND, UINT, UINT_PTR, DWORD) {
-  PromptWatch& watch = *g_watch;
-  if (!watch.answered) {
-    HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&box));
-    if (box != nullptr) {
-      watch.box = box;
-      wchar_t caption[64] = {};
-      GetWindowTextW(box, caption, 64);
-      watch.caption = caption;
-      EnumChildWindows(box, &FindQuestion, reinterpret_cast<LPARAM>(&watch.text));
-      watch.boxOwner = GetWindow(box, GW_OWNER);
-      watch.ownerEnabledWhileShown = IsWindowEnabled(g_owner) != FALSE;
-      // Every button a message box can have: OK, Cancel, Abort, Retry, Ignore, Yes, No, Close, Help,
-      // Try Again, Continue.
-      for (int id = IDOK; id <= 11; ++id) {
-        HWND button = GetDlgItem(box, id);
-        if (button != nullptr && IsWindowVisible(button)) watch.visibleButtons.push_back(id);
-      }
-      watch.answered = true;
-      PostMessageW(box, WM_COMMAND, MAKEWPARAM(watch.answer, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(GetDlgItem(box, watch.answer)));
-      return;
-    }
-  }
-  if (!watch.gaveUp && GetTickCount() - watch.started > kGiveUpAfterMs) {
-    watch.gaveUp = true;
-    PostQuitMessage(0);  // a modal loop ends on WM_QUIT
-  }
-}
-
-}  // namespace
-
 TEST(EntryPoints, UninstallAsksYesOrNoOverTheHostWindow) {
   PluginLibrary& plugin = PluginLibrary::Get();
   ASSERT_NE(plugin.PlugInProc, nullptr);
@@ -261,33 +189,27 @@ TEST(EntryPoints, UninstallAsksYesOrNoOverTheHostWindow) {
   const Row rows[] = {{IDNO, 0}, {IDYES, 1}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.answer == IDYES ? "answered Yes" : "answered No");
-    PromptWatch watch;
-    watch.answer = row.answer;
-    watch.started = GetTickCount();
-    g_watch = &watch;
-    g_owner = owner.get();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &WatchPrompt);
-    ASSERT_NE(timer, 0u);
-    const LRESULT result = plugin.PlugInProc(owner.get(), kUninstall, 0, 0);
-    KillTimer(nullptr, timer);
-    MSG pending;
-    while (PeekMessageW(&pending, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    LRESULT result = -1;
+    MessageBoxDriver::Box box;
+    {
+      // The driver gives up after 5 s, so a prompt that never shows or never closes fails the test.
+      const MessageBoxDriver driver(row.answer);
+      ASSERT_TRUE(driver.installed());
+      result = plugin.PlugInProc(owner.get(), kUninstall, 0, 0);
+      ASSERT_FALSE(driver.gaveUp()) << (driver.boxesAnswered() > 0 ? "the prompt did not close on its answer"
+                                                                   : "no prompt appeared within 5 seconds");
+      ASSERT_EQ(driver.boxesAnswered(), 1) << "PlugInProc returned without showing a prompt";
+      box = driver.box();
     }
-    while (PeekMessageW(&pending, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-    g_watch = nullptr;
 
-    ASSERT_FALSE(watch.gaveUp) << (watch.answered ? "the prompt did not close on its answer"
-                                                  : "no prompt appeared within 5 seconds");
-    ASSERT_TRUE(watch.answered) << "PlugInProc returned without showing a prompt";
     EXPECT_EQ(result, row.result);
-    EXPECT_EQ(watch.caption, L"EmEditor");
+    EXPECT_EQ(box.caption, L"EmEditor");
     // Shown as wide text, the Japanese question reads as itself whatever the ANSI code page.
-    EXPECT_EQ(testing::Utf8(watch.text), testing::Utf8(question));
-    EXPECT_EQ(watch.boxOwner, owner.get());
-    EXPECT_FALSE(watch.ownerEnabledWhileShown) << "the prompt is modal to the host window";
-    EXPECT_EQ(watch.visibleButtons, (std::vector<int>{IDYES, IDNO}));
-    EXPECT_FALSE(IsWindow(watch.box)) << "the prompt is gone once answered";
+    EXPECT_EQ(testing::Utf8(box.text), testing::Utf8(question));
+    EXPECT_EQ(box.owner, owner.get());
+    EXPECT_FALSE(box.ownerEnabled) << "the prompt is modal to the host window";
+    EXPECT_EQ(box.visibleButtons, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_FALSE(IsWindow(box.window)) << "the prompt is gone once answered";
     EXPECT_TRUE(IsWindowEnabled(owner.get())) << "the host window is usable again";
   }
 }

@@ -18,13 +18,14 @@
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
-#include "e2e/GuardedHeap.h"
-#include "e2e/ImportPatch.h"
-#include "e2e/KeyState.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
-#include "e2e/WindowsPathLimits.h"
 #include "host/HostMessages.h"
+#include "kit/DocumentFixture.h"
+#include "kit/GuardedHeap.h"
+#include "kit/ImportPatch.h"
+#include "kit/KeyState.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
+#include "kit/WindowsPathLimits.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -43,8 +44,7 @@ constexpr LONGLONG kMiB = 1LL << 20;
 constexpr LONGLONG kGiB = 1LL << 30;
 
 // Line 1 holds the double-clicked word at 4..11.
-const std::vector<std::wstring> kLines = {L"", L"int counter = 0;"};
-constexpr host::SelectionPoints kWord = {{4, 1}, {11, 1}};
+const host::SelectionPoints kWord = CounterOnLine1().selection;
 const char kWordText[] = "counter";
 
 const char kCppMasks[] = "*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
@@ -148,12 +148,12 @@ class RequestReader {
 
 RequestReader* RequestReader::active_ = nullptr;
 
-class FindInFilesE2ETest : public ::testing::Test {
+class FindInFilesE2ETest : public DocumentFixture {
  protected:
   void SetUp() override {
-    ASSERT_NE(plugin_.OnEvents, nullptr);
+    DocumentFixture::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(windows_.installed()) << "the DLL imports no FindFirstFileExW or FindFirstFileW";
-    ASSERT_NE(editor_.hwnd(), nullptr);
     ASSERT_TRUE(project_.made());
     ASSERT_TRUE(work_.made());
     for (const wchar_t* folder : kFolders) {
@@ -170,9 +170,8 @@ class FindInFilesE2ETest : public ::testing::Test {
   }
 
   void TearDown() override {
-    keys::ReleaseAll();
-    DiscardQueuedMessages();
     ExpectNoSearchRefused();
+    DocumentFixture::TearDown();
   }
 
   // Every directory search the DLL started was one that Windows takes.
@@ -182,24 +181,14 @@ class FindInFilesE2ETest : public ::testing::Test {
     windows_.Clear();
   }
 
-  // A fresh start: keys up, the queue empty, the DLL's last word forgotten, the named document of the
-  // project folder open with the word selected, no trace.
-  void Begin(const wchar_t* document) {
-    keys::ReleaseAll();
-    DiscardQueuedMessages();
-    plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
-    editor_.model = testing::EditorModel{};
-    editor_.model.lines = kLines;
-    editor_.model.selection = kWord;
-    editor_.model.path = project_ / document;
-    trace_.Clear();
-  }
+  // A fresh start with the named document of the project folder open and the word selected.
+  void Begin(const wchar_t* document) { DocumentFixture::Begin(CounterOnLine1(), project_ / document); }
 
   // Presses Ctrl and the left button, lets go of the button at the second selection-state query and
   // reports the selection change.
   void CtrlDoubleClick() {
     keys::Press(VK_CONTROL);
-    DoubleClickIn(editor_, plugin_.OnEvents);
+    DoubleClick();
     keys::Release(VK_CONTROL);
   }
 
@@ -251,11 +240,7 @@ class FindInFilesE2ETest : public ::testing::Test {
     };
   }
 
-  PluginLibrary& plugin_ = PluginLibrary::Get();
-  WindowsPathLimits windows_{plugin_.module};
-  FrameWindow frame_;
-  MockEditor editor_{frame_.hwnd()};
-  testing::TraceCapture trace_;
+  WindowsPathLimits windows_{module()};
   testing::TempFolder project_;  // the document's folder
   testing::TempFolder work_;     // the current directory, where "ignoreext.txt" lives
   testing::CurrentDirectoryIn inWork_{work_.path()};
@@ -567,7 +552,7 @@ TEST_F(FindInFilesE2ETest, EditorThatWritesALongPathInto2106FindsRoomForIt) {
       project_.path() + L"\\" + std::wstring(300 - project_.path().size() - 2 - name.size(), L'p');
   const std::wstring path = folder + L"\\" + name;
   ASSERT_EQ(path.size(), 300u);
-  GuardedHeap heap(plugin_.module);
+  GuardedHeap heap(module());
   ASSERT_TRUE(heap.installed()) << "the DLL imports no malloc or free from msvcrt.dll";
   editor_.model.path = path;
   editor_.model.fileNameRoom = 32768;
@@ -621,7 +606,7 @@ void* FailingMalloc(std::size_t) { return nullptr; }
 // event works as ever.
 TEST_F(FindInFilesE2ETest, RunningOutOfMemoryAbandonsTheCallAndTheNextOneWorks) {
   {
-    ImportPatch noMemory(plugin_.module, "msvcrt.dll", "malloc", reinterpret_cast<void*>(&FailingMalloc));
+    ImportPatch noMemory(module(), "msvcrt.dll", "malloc", reinterpret_cast<void*>(&FailingMalloc));
     ASSERT_TRUE(noMemory.installed()) << "the DLL imports no malloc from msvcrt.dll";
     CtrlDoubleClick();
   }

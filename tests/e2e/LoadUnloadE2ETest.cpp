@@ -9,16 +9,18 @@
 #include <vector>
 
 #include "common/HostLog.h"
-#include "e2e/DebugWindowProbe.h"
-#include "e2e/ImportPatch.h"
-#include "e2e/KeyState.h"
-#include "e2e/LoadedPlugin.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
-#include "e2e/PopupMenuDriver.h"
+#include "common/SettingsCatalogue.h"
 #include "host/HostMessages.h"
+#include "kit/DebugWindowProbe.h"
+#include "kit/DocumentFixture.h"
+#include "kit/ImportPatch.h"
+#include "kit/KeyState.h"
+#include "kit/LoadedPlugin.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
+#include "kit/PopupMenuDriver.h"
+#include "kit/ProcessCounts.h"
 #include "plugin/PluginMain.h"
-#include "soak/ProcessCounts.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -170,8 +172,7 @@ TEST(LoadUnloadE2ETest, ExceptionsAreCaughtWithTheSharedRuntimeInTheProcess) {
     EXPECT_EQ(plugin.GetMenuTextID(), 1u) << "the first call makes the application object";
     FrameWindow frame;
     MockEditor editor(frame.hwnd());
-    editor.model.lines = {L"", L"", L"abcdhello world hello"};
-    editor.model.selection = {{4, 2}, {9, 2}};
+    HelloOnLine2().SelectIn(editor.model);
     ASSERT_TRUE(folder.MakeFile(L"document.cpp", "hello\n"));
     editor.model.path = folder / L"document.cpp";
     testing::TraceCapture trace;
@@ -206,6 +207,40 @@ TEST(LoadUnloadE2ETest, UnloadGivesBackWhatTheLoadTook) {
 
   EXPECT_EQ(after.handles.value, before.handles.value) << "handles, " << after.handles.how;
   EXPECT_EQ(after.freeTlsSlots.value, before.freeTlsSlots.value) << "free slots, " << after.freeTlsSlots.how;
+}
+
+// The thread that unloads the library gives back its own copies of the library's thread-local objects
+// (the runtime's exception state, made at the first call), though the process's slot, the last way to
+// them, goes with the unload: 50 loads and unloads on this one thread, each with a call, leave the heap
+// as 50 that make no call do.
+TEST(LoadUnloadE2ETest, UnloadGivesBackTheUnloadingThreadsOwnStorage) {
+  testing::TempFolder folder;
+  const std::wstring dll = CopyOfTheDll(folder, kCopy);
+  // How many heap bytes 50 loads and unloads left behind, each with a call or none; -1 when the DLL
+  // did not load.
+  const auto heapGrowth = [&dll](bool call) -> long long {
+    const auto cycle = [&dll, call] {
+      LoadedPlugin plugin(dll);
+      if (!plugin.loaded()) return false;
+      if (call) plugin.OnEvents(nullptr, host::kEventOtherDocumentActive, 0);
+      return true;
+    };
+    const soak::ProcessCounts before = soak::MeasureProcess();
+    for (int i = 0; i < 50; ++i)
+      if (!cycle()) return -1;
+    return static_cast<long long>(soak::MeasureProcess().heapBytes.value) -
+           static_cast<long long>(before.heapBytes.value);
+  };
+  // Wine keeps some heap for the first loads of a library, whatever they do: they go first.
+  ASSERT_GE(heapGrowth(true), 0) << "the DLL did not load";
+  const long long loadsAlone = heapGrowth(false);
+  const long long withACall = heapGrowth(true);
+  ASSERT_GE(loadsAlone, 0);
+  ASSERT_GE(withACall, 0);
+  // The copies take some 55 bytes a load: 50 of them left behind are 2.7 KiB.
+  EXPECT_LE(withACall - loadsAlone, 1024)
+      << "heap bytes grew by " << withACall << " over 50 loads with a call, by " << loadsAlone
+      << " over 50 without";
 }
 
 struct WorkerLoad {
@@ -297,14 +332,14 @@ TEST(LoadUnloadE2ETest, UnloadOnAnotherThreadLeavesNothingOfTheLibraryToCall) {
         reinterpret_cast<void (*)()>(GetProcAddress(module, "OnCommand")));
     ASSERT_TRUE(onEvents != nullptr && onCommand != nullptr);
     onEvents(editor.hwnd(), host::kEventStoreValue, 3);
-    driver.Next(PopupMenuDriver::Choose(6));
+    driver.Next(PopupMenuDriver::Choose(testing::MenuPlace("DebugDisplay")));
     onCommand(editor.hwnd());
     const HWND window = FindDebugWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(IsWindowVisible(window));
     onEvents(editor.hwnd(), host::kEventOtherDocumentActive, 0);
     if (hidden) {
-      driver.Next(PopupMenuDriver::Choose(6));
+      driver.Next(PopupMenuDriver::Choose(testing::MenuPlace("DebugDisplay")));
       onCommand(editor.hwnd());
       ASSERT_FALSE(IsWindowVisible(window));
     }

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/KeyState.h"
-#include "e2e/LoadedPlugin.h"
-#include "e2e/MockEditor.h"
 #include "host/HostMessages.h"
+#include "kit/DocumentFixture.h"
+#include "kit/KeyState.h"
+#include "kit/LoadedPlugin.h"
+#include "kit/MockEditor.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -105,8 +106,7 @@ TEST(RuntimeLocaleE2E, LoadGestureAndUnloadLeaveTheProcesssLocaleAsItWas) {
     // A find in files: the application object made, the ignore list read, the request converted.
     FrameWindow frame;
     MockEditor editor(frame.hwnd());
-    editor.model.lines = {L"", L"", L"abcdhello world hello"};
-    editor.model.selection = {{4, 2}, {9, 2}};
+    HelloOnLine2().SelectIn(editor.model);
     ASSERT_TRUE(folder.MakeFile(L"document.cpp", "hello\n"));
     editor.model.path = folder / L"document.cpp";
     testing::TraceCapture trace;

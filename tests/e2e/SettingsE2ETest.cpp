@@ -22,15 +22,16 @@
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
 #include "common/SettingsCatalogue.h"
-#include "e2e/DebugWindowProbe.h"
-#include "e2e/ImportPatch.h"
-#include "e2e/KeyState.h"
-#include "e2e/LoadedPlugin.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
-#include "e2e/PopupMenuDriver.h"
 #include "host/HostMessages.h"
-#include "soak/ProcessCounts.h"
+#include "kit/DebugWindowProbe.h"
+#include "kit/DocumentFixture.h"
+#include "kit/ImportPatch.h"
+#include "kit/KeyState.h"
+#include "kit/LoadedPlugin.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
+#include "kit/PopupMenuDriver.h"
+#include "kit/ProcessCounts.h"
 #include "winkit/EditLook.h"
 #include "winkit/HandleCount.h"
 #include "winkit/TempFolder.h"
@@ -44,40 +45,6 @@ using testing::ExpectedRow;
 using testing::MenuPlace;
 using testing::SequenceMatches;
 
-// A copy of Wordpluck.dll under a name of its own, loaded for the length of a scope.
-class FreshPlugin {
- public:
-  FreshPlugin() {
-    path_ = folder_ / L"WordpluckFresh.dll";
-    if (!CopyFileW(PluginLibrary::Path(), path_.c_str(), FALSE)) return;
-    module_ = LoadLibraryW(path_.c_str());
-    if (module_ == nullptr) return;
-    OnEvents = reinterpret_cast<PluginLibrary::OnEventsFn>(
-        reinterpret_cast<void*>(GetProcAddress(module_, "OnEvents")));
-    OnCommand = reinterpret_cast<PluginLibrary::OnCommandFn>(
-        reinterpret_cast<void*>(GetProcAddress(module_, "OnCommand")));
-  }
-  ~FreshPlugin() { Unload(); }
-  FreshPlugin(const FreshPlugin&) = delete;
-  FreshPlugin& operator=(const FreshPlugin&) = delete;
-
-  bool loaded() const { return module_ != nullptr && OnEvents != nullptr && OnCommand != nullptr; }
-  HMODULE module() const { return module_; }
-  // The library goes as the host would unload it: its application object is destroyed.
-  void Unload() {
-    if (module_ != nullptr) FreeLibrary(module_);
-    module_ = nullptr;
-  }
-
-  PluginLibrary::OnEventsFn OnEvents = nullptr;
-  PluginLibrary::OnCommandFn OnCommand = nullptr;
-
- private:
-  testing::TempFolder folder_;  // declared first: the file goes after the library is unloaded
-  std::wstring path_;
-  HMODULE module_ = nullptr;
-};
-
 const std::vector<ExpectedRow> kLoadWithNothingStored = testing::LoadDefaults();
 
 // Which of the settings' items carry a check mark, in menu order.
@@ -88,18 +55,11 @@ std::vector<bool> CheckMarks(const std::vector<PopupMenuDriver::Item>& items) {
   return marks;
 }
 
-class SettingsE2ETest : public ::testing::Test {
+// Each test over a copy of the DLL of its own, whose settings start from the editor's profile. The
+// keys are up: without F3 the command opens the menu.
+class SettingsE2ETest : public DocumentFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(plugin_.loaded());
-    ASSERT_NE(editor_.hwnd(), nullptr);
-    keys::ReleaseAll();  // F3 up: the command opens the menu
-    DiscardQueuedMessages();
-  }
-  void TearDown() override {
-    keys::ReleaseAll();
-    DiscardQueuedMessages();
-  }
+  SettingsE2ETest() : DocumentFixture(L"WordpluckFresh.dll") {}
 
   void Store(const wchar_t* key, std::vector<std::uint8_t> bytes) {
     editor_.model.profile[{L"Wordpluck", key}] = {4, std::move(bytes)};
@@ -122,10 +82,6 @@ class SettingsE2ETest : public ::testing::Test {
     plugin_.OnCommand(editor_.hwnd());
   }
 
-  FreshPlugin plugin_;
-  FrameWindow frame_;
-  MockEditor editor_{frame_.hwnd()};
-  testing::TraceCapture trace_;
   PopupMenuDriver driver_{editor_.hwnd(), {}};
 };
 
@@ -174,10 +130,9 @@ TEST_F(SettingsE2ETest, StoredToClipboardCopiesTheWordOfADoubleClick) {
   Store(L"ToClipboard", {1});
   Load();
   ASSERT_TRUE(PutClipboardText(L"before"));
-  editor_.model.lines = {L"", L"", L"abcdhello world hello"};
-  editor_.model.selection = {{4, 2}, {9, 2}};
+  HelloOnLine2().SelectIn(editor_.model);
 
-  DoubleClickIn(editor_, plugin_.OnEvents);
+  DoubleClick();
 
   ASSERT_EQ(editor_.model.Count(host::kFindText), 1);
   EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"hello"));
@@ -190,7 +145,7 @@ TEST_F(SettingsE2ETest, UnloadDestroysTheMenu) {
   Command(PopupMenuDriver::Dismiss());
   ASSERT_TRUE(IsMenu(driver_.menu()));
 
-  plugin_.Unload();
+  UnloadCopy();
 
   EXPECT_FALSE(IsMenu(driver_.menu()));
 }
@@ -229,7 +184,7 @@ TEST_F(SettingsE2ETest, DebugDisplayShowsTheWindowThatShowsTheTraces) {
   EXPECT_TRUE(StandardHandles() == before) << "the standard handles changed";
   EXPECT_EQ(Stored(L"DebugDisplay"), std::nullopt) << "DebugDisplay is never saved";
 
-  plugin_.Unload();
+  UnloadCopy();
 
   EXPECT_FALSE(IsWindow(window)) << "the window stayed after unload";
   EXPECT_EQ(FindDebugWindow(), nullptr);
@@ -285,7 +240,7 @@ TEST_F(SettingsE2ETest, ClosingTheWindowHidesItAndTheEditorGoesOn) {
 // unload; the menu then shows DebugDisplay off, and choosing it shows a new window with the lines kept.
 TEST_F(SettingsE2ETest, FrameClosingDestroysTheWindowAndTakesTheCheckMarkOff) {
   Load();
-  Command(PopupMenuDriver::Choose(6));
+  Command(PopupMenuDriver::Choose(MenuPlace("DebugDisplay")));
   const HWND window = FindDebugWindow();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(IsWindowVisible(window));
@@ -297,10 +252,10 @@ TEST_F(SettingsE2ETest, FrameClosingDestroysTheWindowAndTakesTheCheckMarkOff) {
   EXPECT_EQ(FindDebugWindow(), nullptr);
   Command(PopupMenuDriver::Dismiss());
   ASSERT_GT(driver_.menusSeen(), 0);
-  EXPECT_FALSE(CheckMarks(driver_.items()).back()) << "DebugDisplay still checked";
-  EXPECT_EQ(trace_.lines().back(), L"6:DebugDisplay:UNCHECKED\n");
+  EXPECT_FALSE(CheckMarks(driver_.items()).at(MenuPlace("DebugDisplay") - 1)) << "DebugDisplay still checked";
+  EXPECT_EQ(trace_.lines(), testing::MenuTrace(DefaultFlags())) << "DebugDisplay still checked";
 
-  Command(PopupMenuDriver::Choose(6));
+  Command(PopupMenuDriver::Choose(MenuPlace("DebugDisplay")));
   const HWND again = FindDebugWindow();
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(IsWindowVisible(again));
@@ -338,11 +293,12 @@ TEST(DebugWindowDpiE2ETest, FontAndSizeFollowTheWindowsDpi) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    FreshPlugin plugin;
+    const testing::TempFolder folder;
+    LoadedPlugin plugin(CopyOfTheDll(folder, L"WordpluckDpi.dll"));
     ASSERT_TRUE(plugin.loaded());
     FrameWindow frame;
     MockEditor editor{frame.hwnd()};
-    PopupMenuDriver driver{editor.hwnd(), PopupMenuDriver::Choose(6)};
+    PopupMenuDriver driver{editor.hwnd(), PopupMenuDriver::Choose(MenuPlace("DebugDisplay"))};
     keys::ReleaseAll();
     DiscardQueuedMessages();
     ImportPatch patch(plugin.module(), "kernel32.dll", "GetProcAddress", row.getProcAddress);

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "common/HostLog.h"
-#include "e2e/ImportPatch.h"
-#include "e2e/KeyState.h"
-#include "e2e/LoadedPlugin.h"
-#include "e2e/MockEditor.h"
-#include "e2e/RealInput.h"
 #include "host/HostMessages.h"
+#include "kit/ImportPatch.h"
+#include "kit/KeyState.h"
+#include "kit/LoadedPlugin.h"
+#include "kit/MockEditor.h"
+#include "kit/RealInput.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "e2e/PluginLibrary.h"
+#include "kit/PluginLibrary.h"
 #include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {

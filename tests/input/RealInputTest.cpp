@@ -14,11 +14,11 @@
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
-#include "e2e/KeyState.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
-#include "e2e/RealInput.h"
 #include "host/HostMessages.h"
+#include "kit/KeyState.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
+#include "kit/RealInput.h"
 #include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {

@@ -46,6 +46,21 @@ constexpr int kMany = 40;
 [[gnu::noinline]] void SetCounter(int value) { t_counter = value; }
 [[gnu::noinline]] int Counter() { return t_counter; }
 
+// The bytes in use in every heap of the process: the C runtime's malloc may keep a heap of its own.
+std::uint64_t HeapInUse() {
+  std::uint64_t bytes = 0;
+  HANDLE heaps[64];
+  const DWORD count = GetProcessHeaps(64, heaps);
+  for (DWORD i = 0; i < count && i < 64; ++i) {
+    PROCESS_HEAP_ENTRY entry{};
+    HeapLock(heaps[i]);
+    while (HeapWalk(heaps[i], &entry))
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+    HeapUnlock(heaps[i]);
+  }
+  return bytes;
+}
+
 // Runs work on threads of their own at once and waits for them all.
 template <typename Work>
 void OnThreads(int count, Work work) {
@@ -131,20 +146,6 @@ TEST(ThreadStorageTest, ReleasedStorageStartsAgainAndLeavesNothing) {
   }).join();
   EXPECT_EQ(afterRelease, 41);
 
-  // The C runtime's malloc may keep a heap of its own: every heap of the process is counted.
-  const auto heapInUse = [] {
-    std::uint64_t bytes = 0;
-    HANDLE heaps[64];
-    const DWORD count = GetProcessHeaps(64, heaps);
-    for (DWORD i = 0; i < count && i < 64; ++i) {
-      PROCESS_HEAP_ENTRY entry{};
-      HeapLock(heaps[i]);
-      while (HeapWalk(heaps[i], &entry))
-        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
-      HeapUnlock(heaps[i]);
-    }
-    return bytes;
-  };
   const auto round = [] {
     OnThreads(8, [](int) {
       t_counter += 1;
@@ -154,9 +155,37 @@ TEST(ThreadStorageTest, ReleasedStorageStartsAgainAndLeavesNothing) {
     });
   };
   round();
-  const std::uint64_t before = heapInUse();
+  const std::uint64_t before = HeapInUse();
   for (int i = 0; i < 20; ++i) round();
-  EXPECT_LE(heapInUse(), before + 4096) << "160 threads' copies not given back";
+  EXPECT_LE(HeapInUse(), before + 4096) << "160 threads' copies not given back";
+}
+
+// At unload the library gives its slot back, and the unloading thread's own copies go with it: the
+// slot's value in that thread is the last way to them. One thread that uses the objects and gives the
+// slot back, again and again, as the editor's thread loads and unloads the library again and again,
+// leaves the heap as it was, and after each time starts again from the first values. (Run last: the
+// copies of the other threads, this program's main thread among them, are out of reach once the slot
+// is gone, and their next use starts afresh.)
+TEST(ThreadStorageTest, GivingTheSlotBackFreesTheCallingThreadsCopies) {
+  std::vector<int> firstValues;
+  std::uint64_t before = 0;
+  std::uint64_t after = 0;
+  std::thread([&] {
+    const auto round = [&firstValues] {
+      firstValues.push_back(Counter());
+      SetCounter(99);
+      t_wide.bytes[0] = 'x';
+      TouchAll(std::make_integer_sequence<int, kMany>{});
+      ReleaseStorageSlot();
+    };
+    round();
+    before = HeapInUse();
+    for (int i = 0; i < 20; ++i) round();
+    after = HeapInUse();
+  }).join();
+  EXPECT_EQ(firstValues, std::vector<int>(21, 41));
+  EXPECT_LE(after, before + 1024) << "20 loads and unloads on one thread left " << (after - before)
+                                  << " bytes of its copies behind";
 }
 
 }  // namespace

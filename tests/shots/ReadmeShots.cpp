@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "common/SettingsCatalogue.h"
-#include "e2e/DebugWindowProbe.h"
-#include "e2e/ImportPatch.h"
-#include "e2e/KeyState.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
-#include "e2e/PopupMenuDriver.h"
 #include "host/HostMessages.h"
+#include "kit/DebugWindowProbe.h"
+#include "kit/ImportPatch.h"
+#include "kit/KeyState.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
+#include "kit/PopupMenuDriver.h"
 #include "winkit/TempFolder.h"
 
 namespace wordpluck::shots {
@@ -334,7 +334,7 @@ int Run(const std::wstring& folder, std::wstring& failure) {
 
   // DebugDisplay again hides the debug window; then a Ctrl+double-click over a slow disk, the status
   // bar pictured during the walk.
-  driver.Next(PopupMenuDriver::Choose(6));
+  driver.Next(PopupMenuDriver::Choose(testing::MenuPlace("DebugDisplay")));
   plugin.OnCommand(editor.hwnd());
   if (!MakeSlowFolder()) return failure = L"cannot make the slow folder", 1;
   e2e::ImportPatch slowDisk(plugin.module, "kernel32.dll", "FindNextFileW",

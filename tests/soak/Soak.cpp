@@ -32,14 +32,14 @@
 
 #include "common/EditorModel.h"
 #include "common/SettingsCatalogue.h"
-#include "e2e/DebugWindowProbe.h"
-#include "e2e/KeyState.h"
-#include "e2e/LoadedPlugin.h"
-#include "e2e/MockEditor.h"
-#include "e2e/PluginLibrary.h"
-#include "e2e/PopupMenuDriver.h"
 #include "host/HostMessages.h"
-#include "soak/ProcessCounts.h"
+#include "kit/DebugWindowProbe.h"
+#include "kit/KeyState.h"
+#include "kit/LoadedPlugin.h"
+#include "kit/MockEditor.h"
+#include "kit/PluginLibrary.h"
+#include "kit/PopupMenuDriver.h"
+#include "kit/ProcessCounts.h"
 #include "winkit/TempFolder.h"
 
 namespace wordpluck::soak {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/HostLog.h"
+#include "common/SettingsCatalogue.h"
 #include "fake/FakePlatform.h"
 #include "host/HostMessages.h"
 #include "plugin/PluginMain.h"
@@ -268,7 +269,7 @@ TEST(DebugWindow, FrameClosingDestroysTheWindowAndDebugDisplayGoesOff) {
   FakePlatform platform;
   PluginMain app(platform);
   app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-  platform.choice = 6;
+  platform.choice = testing::SettingCommand("DebugDisplay");
   app.OnCommand(FakePlatform::kHostWindow);
   ASSERT_TRUE(app.debugWindow().IsShown());
   app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
@@ -280,9 +281,9 @@ TEST(DebugWindow, FrameClosingDestroysTheWindowAndDebugDisplayGoesOff) {
   platform.choice = 0;
   app.OnCommand(FakePlatform::kHostWindow);
   EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
-  EXPECT_EQ(platform.traces.back(), L"6:DebugDisplay:UNCHECKED\n");
+  EXPECT_EQ(platform.traces.back(), testing::MenuTrace(testing::DefaultFlags()).back());
 
-  platform.choice = 6;
+  platform.choice = testing::SettingCommand("DebugDisplay");
   app.OnCommand(FakePlatform::kHostWindow);
   ASSERT_EQ(platform.LiveDebugWindows(), 1);
   EXPECT_EQ(Utf8(platform.LatestDebugWindow()->text), "document change(0)\r\n");
@@ -294,7 +295,7 @@ TEST(DebugWindow, EveryCallOfTheHostEndsWithTheWindowUpToDate) {
   FakePlatform platform;
   PluginMain app(platform);
   app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-  platform.choice = 6;
+  platform.choice = testing::SettingCommand("DebugDisplay");
   app.OnCommand(FakePlatform::kHostWindow);
   for (int i = 0; i < 3; ++i) app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
   EXPECT_EQ(Utf8(platform.LatestDebugWindow()->text),

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "e2e/DebugWindowProbe.h"
-#include "e2e/PopupMenuDriver.h"
+#include "kit/DebugWindowProbe.h"
+#include "kit/PopupMenuDriver.h"
 #include "platform/win32/Win32DebugText.h"
 #include "platform/win32/Win32DebugWindow.h"
 #include "winkit/EditLook.h"

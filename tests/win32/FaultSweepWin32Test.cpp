@@ -15,11 +15,11 @@
 
 #include "common/DefaultIgnoreList.h"
 #include "common/HostLog.h"
-#include "e2e/DebugWindowProbe.h"
 #include "fake/FaultLayer.h"
 #include "fake/FaultSweep.h"
 #include "host/HostMessages.h"
 #include "host/HostWindow.h"
+#include "kit/DebugWindowProbe.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugin/PluginMain.h"
 #include "search/ClipboardCopy.h"

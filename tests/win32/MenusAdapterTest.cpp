@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/PopupMenuDriver.h"
+#include "kit/PopupMenuDriver.h"
 #include "platform/win32/Win32Menus.h"
 
 namespace wordpluck::win32 {

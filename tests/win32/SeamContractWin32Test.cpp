@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "contract/SeamContract.h"
-#include "e2e/PopupMenuDriver.h"
+#include "kit/PopupMenuDriver.h"
 #include "platform/win32/Win32Platform.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"

@@ -1,4 +1,4 @@
-#include "soak/ProcessCounts.h"
+#include "kit/ProcessCounts.h"
 
 #include <windows.h>
 // <psapi.h> needs what <windows.h> declares.

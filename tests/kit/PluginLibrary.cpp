@@ -1,4 +1,4 @@
-#include "e2e/PluginLibrary.h"
+#include "kit/PluginLibrary.h"
 
 #include <gtest/gtest.h>
 

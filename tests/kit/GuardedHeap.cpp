@@ -1,4 +1,4 @@
-#include "e2e/GuardedHeap.h"
+#include "kit/GuardedHeap.h"
 
 #include <cstring>
 #include <limits>

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <map>
 
-#include "e2e/ImportPatch.h"
+#include "kit/ImportPatch.h"
 
 namespace wordpluck::e2e {
 

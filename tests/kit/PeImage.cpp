@@ -1,4 +1,4 @@
-#include "e2e/PeImage.h"
+#include "kit/PeImage.h"
 
 #include <algorithm>
 #include <cstdint>

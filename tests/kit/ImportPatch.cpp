@@ -1,4 +1,4 @@
-#include "e2e/ImportPatch.h"
+#include "kit/ImportPatch.h"
 
 #include <cstdint>
 

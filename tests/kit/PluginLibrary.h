@@ -7,14 +7,14 @@
 
 namespace wordpluck::e2e {
 
-struct PluginLibrary {
+// The seven entry points of a loaded Wordpluck DLL, as the host calls them.
+struct EntryPoints {
   using OnCommandFn = void(WINAPI*)(HWND);
   using QueryStatusFn = BOOL(WINAPI*)(HWND, LPBOOL);
   using OnEventsFn = void(WINAPI*)(HWND, UINT, LPARAM);
   using GetIdFn = UINT(WINAPI*)();
   using PlugInProcFn = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
 
-  HMODULE module = nullptr;
   OnCommandFn OnCommand = nullptr;
   QueryStatusFn QueryStatus = nullptr;
   OnEventsFn OnEvents = nullptr;
@@ -22,6 +22,10 @@ struct PluginLibrary {
   GetIdFn GetStatusMessageID = nullptr;
   GetIdFn GetBitmapID = nullptr;
   PlugInProcFn PlugInProc = nullptr;
+};
+
+struct PluginLibrary : EntryPoints {
+  HMODULE module = nullptr;
 
   // Loads the library (once per process: the host keeps it loaded) and looks the entry points up by name.
   static PluginLibrary& Get();

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "e2e/PluginLibrary.h"
+#include "kit/PluginLibrary.h"
 #include "winkit/TempFolder.h"
 
 namespace wordpluck::e2e {
@@ -21,18 +21,18 @@ inline std::wstring CopyOfTheDll(const testing::TempFolder& folder, const wchar_
   return path;
 }
 
-class LoadedPlugin {
+class LoadedPlugin : public EntryPoints {
  public:
   explicit LoadedPlugin(const std::wstring& path) {
     module_ = LoadLibraryW(path.c_str());
     if (module_ == nullptr) return;
-    OnCommand = Lookup<PluginLibrary::OnCommandFn>("OnCommand");
-    QueryStatus = Lookup<PluginLibrary::QueryStatusFn>("QueryStatus");
-    OnEvents = Lookup<PluginLibrary::OnEventsFn>("OnEvents");
-    GetMenuTextID = Lookup<PluginLibrary::GetIdFn>("GetMenuTextID");
-    GetStatusMessageID = Lookup<PluginLibrary::GetIdFn>("GetStatusMessageID");
-    GetBitmapID = Lookup<PluginLibrary::GetIdFn>("GetBitmapID");
-    PlugInProc = Lookup<PluginLibrary::PlugInProcFn>("PlugInProc");
+    OnCommand = Lookup<OnCommandFn>("OnCommand");
+    QueryStatus = Lookup<QueryStatusFn>("QueryStatus");
+    OnEvents = Lookup<OnEventsFn>("OnEvents");
+    GetMenuTextID = Lookup<GetIdFn>("GetMenuTextID");
+    GetStatusMessageID = Lookup<GetIdFn>("GetStatusMessageID");
+    GetBitmapID = Lookup<GetIdFn>("GetBitmapID");
+    PlugInProc = Lookup<PlugInProcFn>("PlugInProc");
   }
   ~LoadedPlugin() { Unload(); }
   LoadedPlugin(const LoadedPlugin&) = delete;
@@ -51,14 +51,6 @@ class LoadedPlugin {
     if (module_ != nullptr) FreeLibrary(module_);
     module_ = nullptr;
   }
-
-  PluginLibrary::OnCommandFn OnCommand = nullptr;
-  PluginLibrary::QueryStatusFn QueryStatus = nullptr;
-  PluginLibrary::OnEventsFn OnEvents = nullptr;
-  PluginLibrary::GetIdFn GetMenuTextID = nullptr;
-  PluginLibrary::GetIdFn GetStatusMessageID = nullptr;
-  PluginLibrary::GetIdFn GetBitmapID = nullptr;
-  PluginLibrary::PlugInProcFn PlugInProc = nullptr;
 
  private:
   template <typename Fn>

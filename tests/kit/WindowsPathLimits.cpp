@@ -1,4 +1,4 @@
-#include "e2e/WindowsPathLimits.h"
+#include "kit/WindowsPathLimits.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -1,6 +1,6 @@
-#include "e2e/RealInput.h"
+#include "kit/RealInput.h"
 
-#include "e2e/KeyState.h"
+#include "kit/KeyState.h"
 
 namespace wordpluck::e2e::input {
 

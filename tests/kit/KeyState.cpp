@@ -1,4 +1,4 @@
-#include "e2e/KeyState.h"
+#include "kit/KeyState.h"
 
 #include <windows.h>
 

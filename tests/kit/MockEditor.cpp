@@ -1,10 +1,10 @@
-#include "e2e/MockEditor.h"
+#include "kit/MockEditor.h"
 
 #include <cstring>
 #include <string>
 
-#include "e2e/KeyState.h"
 #include "host/HostMessages.h"
+#include "kit/KeyState.h"
 
 namespace wordpluck::e2e {
 

@@ -17,7 +17,7 @@
 
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
-#include "e2e/PluginLibrary.h"
+#include "kit/PluginLibrary.h"
 
 namespace wordpluck::e2e {
 
