@@ -18,11 +18,11 @@
 
 #include "common/HostLog.h"
 #include "host/HostMessages.h"
-#include "kit/ImportPatch.h"
 #include "kit/KeyState.h"
 #include "kit/LoadedPlugin.h"
 #include "kit/MockEditor.h"
 #include "kit/RealInput.h"
+#include "kit/SlowDisk.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -47,14 +47,6 @@ double NowMs() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   return static_cast<double>(now.QuadPart) / perMs;
-}
-
-// The disk: each entry of a directory search comes 1 ms late.
-using FindNextFileWFn = BOOL(WINAPI*)(HANDLE, LPWIN32_FIND_DATAW);
-FindNextFileWFn g_findNextFileW = nullptr;
-BOOL WINAPI SlowFindNextFileW(HANDLE search, LPWIN32_FIND_DATAW data) {
-  Sleep(1);
-  return g_findNextFileW(search, data);
 }
 
 // Another program asking the editor's window whether it lives, every 100 ms until stopped: each
@@ -288,7 +280,6 @@ class SlowDiskE2ETest : public ::testing::Test {
     ASSERT_TRUE(work_.made());
     ASSERT_NE(editor_.hwnd(), nullptr);
     ASSERT_TRUE(slowDisk_.installed()) << "the DLL imports no FindNextFileW from KERNEL32";
-    g_findNextFileW = reinterpret_cast<FindNextFileWFn>(slowDisk_.original());
     keys::ReleaseAll();
     DiscardQueuedMessages();
     // "ToClipboard" on, so that a copy would show.
@@ -336,8 +327,7 @@ class SlowDiskE2ETest : public ::testing::Test {
 
   testing::TempFolder folder_;  // the private copy of the DLL; it goes after the library
   LoadedPlugin plugin_{CopyOfTheDll(folder_, L"WordpluckSlowDisk.dll")};
-  ImportPatch slowDisk_{plugin_.module(), "kernel32.dll", "FindNextFileW",
-                        reinterpret_cast<void*>(&SlowFindNextFileW)};
+  SlowDisk slowDisk_{plugin_.module()};  // each entry of a directory search 1 ms late
   MockEditor editor_;
   testing::TraceCapture trace_;
   testing::TempFolder work_;  // the current directory, where "ignoreext.txt" lives

@@ -22,11 +22,11 @@
 #include "common/SettingsCatalogue.h"
 #include "host/HostMessages.h"
 #include "kit/DebugWindowProbe.h"
-#include "kit/ImportPatch.h"
 #include "kit/KeyState.h"
 #include "kit/MockEditor.h"
 #include "kit/PluginLibrary.h"
 #include "kit/PopupMenuDriver.h"
+#include "kit/SlowDisk.h"
 #include "winkit/TempFolder.h"
 
 namespace wordpluck::shots {
@@ -239,12 +239,6 @@ void CALLBACK PollMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 // of kSlowFiles files, so that the walk takes a few seconds.
 constexpr int kSlowFiles = 3000;
 constexpr int kStatusTextPictured = 4;  // the fourth text, two seconds into the walk
-using FindNextFileWFn = BOOL(WINAPI*)(HANDLE, LPWIN32_FIND_DATAW);
-FindNextFileWFn g_findNextFileW = nullptr;
-BOOL WINAPI SlowFindNextFileW(HANDLE search, LPWIN32_FIND_DATAW data) {
-  Sleep(1);
-  return g_findNextFileW(search, data);
-}
 
 // The mock editor's status bar: a window procedure in front of the mock editor's puts each text the
 // DLL writes with 2104 on the document window's status bar, as the editor does. At the pictured text
@@ -337,10 +331,8 @@ int Run(const std::wstring& folder, std::wstring& failure) {
   driver.Next(PopupMenuDriver::Choose(testing::MenuPlace("DebugDisplay")));
   plugin.OnCommand(editor.hwnd());
   if (!MakeSlowFolder()) return failure = L"cannot make the slow folder", 1;
-  e2e::ImportPatch slowDisk(plugin.module, "kernel32.dll", "FindNextFileW",
-                            reinterpret_cast<void*>(&SlowFindNextFileW));
+  const e2e::SlowDisk slowDisk(plugin.module);
   if (!slowDisk.installed()) return failure = L"the DLL imports no FindNextFileW", 1;
-  g_findNextFileW = reinterpret_cast<FindNextFileWFn>(slowDisk.original());
   g_status.handshake = &handshake;
   g_status.statusBar = document.statusBar();
   g_status.document = document.Bounds();

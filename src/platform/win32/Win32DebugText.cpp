@@ -444,15 +444,20 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
+bool RegisterDefaultProcedureClass(HINSTANCE module, const wchar_t* name, LPCWSTR cursor) {
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = ::DefWindowProcW;
+  windowClass.hInstance = module;
+  windowClass.hCursor = ::LoadCursorW(nullptr, cursor);
+  windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
+  windowClass.lpszClassName = name;
+  return ::RegisterClassExW(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 HWND DebugText::Create(HWND parent, int id, HINSTANCE module) {
-  WNDCLASSEXW viewClass = {};
-  viewClass.cbSize = sizeof viewClass;
-  viewClass.lpfnWndProc = ::DefWindowProcW;
-  viewClass.hInstance = module;
-  viewClass.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_IBEAM));
-  viewClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
-  viewClass.lpszClassName = kClassName;
-  if (::RegisterClassExW(&viewClass) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+  if (!RegisterDefaultProcedureClass(module, kClassName, reinterpret_cast<LPCWSTR>(IDC_IBEAM)))
+    return nullptr;
   RECT client{};
   ::GetClientRect(parent, &client);
   const HWND view = ::CreateWindowExW(

@@ -15,6 +15,11 @@ namespace wordpluck::win32 {
 
 struct DebugTextState;
 
+// RegisterClassExW of a class on light grey with cursor, whose procedure is DefWindowProcW, so that
+// the class holds nothing of the plug-in once a window of it is left behind: true when the class is
+// registered now, by this call or an earlier one.
+bool RegisterDefaultProcedureClass(HINSTANCE module, const wchar_t* name, LPCWSTR cursor);
+
 class DebugText {
  public:
   static constexpr const wchar_t* kClassName = L"WordpluckDebugText";

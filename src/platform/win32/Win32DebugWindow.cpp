@@ -108,14 +108,7 @@ HINSTANCE ThisModule() {
 
 WindowHandle Win32DebugWindow::CreateDebugWindow(const wchar_t* title) {
   const HINSTANCE module = ThisModule();
-  WNDCLASSEXW windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = ::DefWindowProcW;
-  windowClass.hInstance = module;
-  windowClass.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
-  windowClass.lpszClassName = kClassName;
-  if (::RegisterClassExW(&windowClass) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+  if (!RegisterDefaultProcedureClass(module, kClassName, reinterpret_cast<LPCWSTR>(IDC_ARROW)))
     return WindowHandle::None;
   const HWND window = ::CreateWindowExW(0, kClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                         CW_USEDEFAULT, kWidth, kHeight, nullptr, nullptr, module, nullptr);
