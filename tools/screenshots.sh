@@ -4,8 +4,9 @@
 # builds the DLL and readme_shots.exe (the windows preset), runs the program under Wine on an X server
 # of its own (Xvfb) and photographs the screen with the X window dump (xwd) whenever the program says a
 # picture is ready: the settings menu open over a document, then the debug window after a double-click
-# and a Ctrl+double-click, then the document's status bar during a long find in files. Each window is dumped from its own contents and laid on the screen's dump in
-# stacking order (a popup menu that saves what is under it reads as black in the screen's own dump);
+# and a Ctrl+double-click, then the document's status bar during a long find in files. Each window is
+# dumped from its own contents and laid on the screen's dump in stacking order (a popup menu that saves
+# what is under it reads as black in the screen's own dump);
 # netpbm does the laying, cuts the picture to the rectangle the program names and writes it as
 # docs/images/settings-menu.png, docs/images/debug-window.png and docs/images/status-bar.png. Not part
 # of the tests.
