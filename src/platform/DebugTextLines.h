@@ -26,6 +26,7 @@ class DebugTextLines {
 
   const std::wstring& text() const { return text_; }
   std::size_t size() const { return text_.size(); }
+  const wchar_t* At(std::size_t position) const { return text_.c_str() + position; }
 
   // Lines, each ended by LF: a text ending in LF has an empty last line, an empty text one empty line.
   std::size_t lines() const { return starts_.size(); }

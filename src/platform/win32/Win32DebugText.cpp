@@ -2,46 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwchar>
-#include <deque>
 #include <new>
-#include <string>
+
+#include "platform/DebugTextLines.h"
 
 namespace wordpluck::win32 {
 
+// The view's own state beside its text: the font and its measures, the scroll position and whether
+// the mouse is selecting.
 struct DebugTextState {
-  std::wstring text;
-  // Where each line starts, counted from the first character the view ever held: taking characters
-  // away at the start moves base, not every line.
-  std::deque<std::size_t> starts{0};
-  std::size_t base = 0;
-  std::size_t longest = 0;  // characters of the longest line
+  DebugTextLines text;
   HFONT font = nullptr;
   int lineHeight = 16;
   int charWidth = 8;
   std::size_t top = 0;  // the first line in sight
   int left = 0;         // pixels scrolled to the right
-  std::size_t anchor = 0;
-  std::size_t caret = 0;
   bool selecting = false;
-
-  std::size_t lines() const { return starts.size(); }
-  std::size_t LineStart(std::size_t line) const { return starts[line] - base; }
-  // The line's characters, without its CR LF.
-  std::size_t LineLength(std::size_t line) const {
-    const std::size_t end = line + 1 < lines() ? LineStart(line + 1) : text.size();
-    std::size_t length = end - LineStart(line);
-    while (length > 0 &&
-           (text[LineStart(line) + length - 1] == L'\n' || text[LineStart(line) + length - 1] == L'\r'))
-      --length;
-    return length;
-  }
-  std::size_t LineOf(std::size_t position) const {
-    const auto it = std::upper_bound(starts.begin(), starts.end(), position + base);
-    return static_cast<std::size_t>(it - starts.begin()) - 1;
-  }
-  std::size_t SelectionStart() const { return std::min(anchor, caret); }
-  std::size_t SelectionEnd() const { return std::max(anchor, caret); }
 };
 
 namespace {
@@ -75,7 +51,7 @@ void Measure(HWND view, DebugTextState& state) {
 
 std::size_t MaxTop(HWND view, const DebugTextState& state) {
   const auto visible = static_cast<std::size_t>(VisibleLines(view, state));
-  return state.lines() > visible ? state.lines() - visible : 0;
+  return state.text.lines() > visible ? state.text.lines() - visible : 0;
 }
 
 void UpdateScrollBars(HWND view, DebugTextState& state) {
@@ -83,11 +59,11 @@ void UpdateScrollBars(HWND view, DebugTextState& state) {
   RECT client{};
   ::GetClientRect(view, &client);
   SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
-  vertical.nMax = static_cast<int>(state.lines()) - 1;
+  vertical.nMax = static_cast<int>(state.text.lines()) - 1;
   vertical.nPage = static_cast<UINT>(VisibleLines(view, state));
   vertical.nPos = static_cast<int>(state.top);
   ::SetScrollInfo(view, SB_VERT, &vertical, TRUE);
-  const int width = static_cast<int>(state.longest + 1) * state.charWidth + kMargin;
+  const int width = static_cast<int>(state.text.longest() + 1) * state.charWidth + kMargin;
   state.left = std::max(0, std::min(state.left, width - static_cast<int>(client.right)));
   SCROLLINFO horizontal{
       sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
@@ -101,7 +77,7 @@ void UpdateScrollBars(HWND view, DebugTextState& state) {
 // that is scrolled away.
 void PlaceCaret(HWND view, const DebugTextState& state) {
   if (::GetFocus() != view) return;
-  const std::size_t line = state.LineOf(state.caret);
+  const std::size_t line = state.text.LineOf(state.text.caret());
   const auto visible = static_cast<std::size_t>(VisibleLines(view, state));
   if (line < state.top || line > state.top + visible) {
     ::SetCaretPos(-state.charWidth, -state.lineHeight);
@@ -111,9 +87,10 @@ void PlaceCaret(HWND view, const DebugTextState& state) {
   const HGDIOBJ old =
       ::SelectObject(dc, state.font != nullptr ? state.font : ::GetStockObject(SYSTEM_FIXED_FONT));
   SIZE size{};
-  const std::size_t start = state.LineStart(line);
-  ::GetTextExtentPoint32W(dc, state.text.c_str() + start,
-                          static_cast<int>(std::min(state.caret - start, state.LineLength(line))), &size);
+  const std::size_t start = state.text.LineStart(line);
+  ::GetTextExtentPoint32W(dc, state.text.At(start),
+                          static_cast<int>(std::min(state.text.caret() - start, state.text.LineLength(line))),
+                          &size);
   ::SelectObject(dc, old);
   ::ReleaseDC(view, dc);
   ::SetCaretPos(kMargin - state.left + size.cx, static_cast<int>(line - state.top) * state.lineHeight);
@@ -141,11 +118,11 @@ void Paint(HWND view, DebugTextState& state) {
       ::SelectObject(dc, state.font != nullptr ? state.font : ::GetStockObject(SYSTEM_FIXED_FONT));
   ::SetBkMode(dc, OPAQUE);
   const std::size_t visible = static_cast<std::size_t>(VisibleLines(view, state)) + 1;
-  const std::size_t from = state.SelectionStart();
-  const std::size_t to = state.SelectionEnd();
-  for (std::size_t line = state.top; line < state.lines() && line < state.top + visible; ++line) {
-    const std::size_t start = state.LineStart(line);
-    const std::size_t length = state.LineLength(line);
+  const std::size_t from = state.text.SelectionStart();
+  const std::size_t to = state.text.SelectionEnd();
+  for (std::size_t line = state.top; line < state.text.lines() && line < state.top + visible; ++line) {
+    const std::size_t start = state.text.LineStart(line);
+    const std::size_t length = state.text.LineLength(line);
     const int y = static_cast<int>(line - state.top) * state.lineHeight;
     // The line in three runs: before the selection, in it, after it.
     const std::size_t cuts[4] = {start, std::clamp(from, start, start + length),
@@ -157,7 +134,7 @@ void Paint(HWND view, DebugTextState& state) {
       const bool selected = run == 1;
       ::SetTextColor(dc, selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
       ::SetBkColor(dc, selected ? ::GetSysColor(COLOR_HIGHLIGHT) : paper);
-      const wchar_t* chars = state.text.c_str() + cuts[run];
+      const wchar_t* chars = state.text.At(cuts[run]);
       ::TextOutW(dc, x, y, chars, count);
       SIZE size{};
       ::GetTextExtentPoint32W(dc, chars, count, &size);
@@ -172,31 +149,31 @@ void Paint(HWND view, DebugTextState& state) {
 std::size_t HitTest(HWND view, const DebugTextState& state, int x, int y) {
   const long long row = static_cast<long long>(state.top) + (y < 0 ? -1 : y / state.lineHeight);
   if (row < 0) return 0;
-  if (static_cast<std::size_t>(row) >= state.lines()) return state.text.size();
+  if (static_cast<std::size_t>(row) >= state.text.lines()) return state.text.size();
   const auto line = static_cast<std::size_t>(row);
-  const std::size_t length = state.LineLength(line);
+  const std::size_t length = state.text.LineLength(line);
   const int reach = x + state.left - kMargin;
-  if (reach <= 0 || length == 0) return state.LineStart(line);
+  if (reach <= 0 || length == 0) return state.text.LineStart(line);
   const HDC dc = ::GetDC(view);
   const HGDIOBJ old =
       ::SelectObject(dc, state.font != nullptr ? state.font : ::GetStockObject(SYSTEM_FIXED_FONT));
   int fit = 0;
   SIZE size{};
-  ::GetTextExtentExPointW(dc, state.text.c_str() + state.LineStart(line), static_cast<int>(length),
+  ::GetTextExtentExPointW(dc, state.text.At(state.text.LineStart(line)), static_cast<int>(length),
                           reach + state.charWidth / 2, &fit, nullptr, &size);
   ::SelectObject(dc, old);
   ::ReleaseDC(view, dc);
-  return state.LineStart(line) + std::min(static_cast<std::size_t>(fit), length);
+  return state.text.LineStart(line) + std::min(static_cast<std::size_t>(fit), length);
 }
 
 void Copy(HWND view, const DebugTextState& state) {
-  const std::size_t count = state.SelectionEnd() - state.SelectionStart();
+  const std::size_t count = state.text.SelectionEnd() - state.text.SelectionStart();
   if (count == 0 || !::OpenClipboard(view)) return;
   ::EmptyClipboard();
   const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, (count + 1) * sizeof(wchar_t));
   auto* chars = block != nullptr ? static_cast<wchar_t*>(::GlobalLock(block)) : nullptr;
   if (chars != nullptr) {
-    std::memcpy(chars, state.text.c_str() + state.SelectionStart(), count * sizeof(wchar_t));
+    std::memcpy(chars, state.text.At(state.text.SelectionStart()), count * sizeof(wchar_t));
     chars[count] = L'\0';
     ::GlobalUnlock(block);
     if (::SetClipboardData(CF_UNICODETEXT, block) == nullptr) ::GlobalFree(block);
@@ -207,8 +184,7 @@ void Copy(HWND view, const DebugTextState& state) {
 }
 
 void Select(HWND view, DebugTextState& state, std::size_t anchor, std::size_t caret) {
-  state.anchor = std::min(anchor, state.text.size());
-  state.caret = std::min(caret, state.text.size());
+  state.text.Select(anchor, caret);
   PlaceCaret(view, state);
   ::InvalidateRect(view, nullptr, TRUE);
 }
@@ -273,7 +249,7 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
     case WM_GETTEXT: {
       if (wParam == 0 || lParam == 0) return 0;
       const std::size_t count = std::min<std::size_t>(wParam - 1, s.text.size());
-      std::memcpy(reinterpret_cast<wchar_t*>(lParam), s.text.c_str(), count * sizeof(wchar_t));
+      std::memcpy(reinterpret_cast<wchar_t*>(lParam), s.text.At(0), count * sizeof(wchar_t));
       reinterpret_cast<wchar_t*>(lParam)[count] = L'\0';
       return static_cast<LRESULT>(count);
     }
@@ -290,16 +266,16 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case EM_GETSEL: {
-      if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s.SelectionStart());
-      if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(s.SelectionEnd());
-      return MAKELONG(std::min<std::size_t>(s.SelectionStart(), 0xFFFF),
-                      std::min<std::size_t>(s.SelectionEnd(), 0xFFFF));
+      if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s.text.SelectionStart());
+      if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(s.text.SelectionEnd());
+      return MAKELONG(std::min<std::size_t>(s.text.SelectionStart(), 0xFFFF),
+                      std::min<std::size_t>(s.text.SelectionEnd(), 0xFFFF));
     }
     case EM_SETSEL: {
       const auto start = static_cast<INT_PTR>(wParam);
       const auto end = static_cast<INT_PTR>(lParam);
       if (start < 0) {
-        Select(view, s, s.caret, s.caret);
+        Select(view, s, s.text.caret(), s.text.caret());
       } else {
         Select(view, s, static_cast<std::size_t>(start),
                end < 0 ? s.text.size() : static_cast<std::size_t>(end));
@@ -307,17 +283,17 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
     case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(s.lines());
+      return static_cast<LRESULT>(s.text.lines());
     case EM_GETFIRSTVISIBLELINE:
       return static_cast<LRESULT>(s.top);
     case EM_LINEINDEX: {
       const auto line =
-          static_cast<INT_PTR>(wParam) < 0 ? s.LineOf(s.caret) : static_cast<std::size_t>(wParam);
-      return line < s.lines() ? static_cast<LRESULT>(s.LineStart(line)) : -1;
+          static_cast<INT_PTR>(wParam) < 0 ? s.text.LineOf(s.text.caret()) : static_cast<std::size_t>(wParam);
+      return line < s.text.lines() ? static_cast<LRESULT>(s.text.LineStart(line)) : -1;
     }
     case EM_LINEFROMCHAR:
-      return static_cast<LRESULT>(s.LineOf(
-          static_cast<INT_PTR>(wParam) < 0 ? s.caret : std::min<std::size_t>(wParam, s.text.size())));
+      return static_cast<LRESULT>(s.text.LineOf(
+          static_cast<INT_PTR>(wParam) < 0 ? s.text.caret() : std::min<std::size_t>(wParam, s.text.size())));
     case EM_LINESCROLL:
       ScrollTo(view, s, static_cast<long long>(s.top) + static_cast<long long>(lParam),
                s.left + static_cast<int>(wParam) * s.charWidth);
@@ -385,7 +361,7 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
       ::SetCapture(view);
       s.selecting = true;
       const std::size_t hit = HitTest(view, s, XOf(lParam), YOf(lParam));
-      Select(view, s, (wParam & MK_SHIFT) != 0 ? s.anchor : hit, hit);
+      Select(view, s, (wParam & MK_SHIFT) != 0 ? s.text.anchor() : hit, hit);
       return 0;
     }
     case WM_MOUSEMOVE:
@@ -395,7 +371,7 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
         ::GetClientRect(view, &client);
         if (y < 0) ScrollTo(view, s, static_cast<long long>(s.top) - 1, s.left);
         if (y >= client.bottom) ScrollTo(view, s, static_cast<long long>(s.top) + 1, s.left);
-        Select(view, s, s.anchor, HitTest(view, s, XOf(lParam), y));
+        Select(view, s, s.text.anchor(), HitTest(view, s, XOf(lParam), y));
       }
       return 0;
     case WM_LBUTTONUP:
@@ -410,7 +386,8 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
       enum : UINT { kCopy = 1, kSelectAll = 2 };
       const HMENU menu = ::CreatePopupMenu();
       if (menu == nullptr) return 0;
-      ::AppendMenuW(menu, MF_STRING | (s.anchor == s.caret ? MF_GRAYED : 0u), kCopy, L"&Copy\tCtrl+C");
+      ::AppendMenuW(menu, MF_STRING | (s.text.anchor() == s.text.caret() ? MF_GRAYED : 0u), kCopy,
+                    L"&Copy\tCtrl+C");
       ::AppendMenuW(menu, MF_STRING, kSelectAll, L"Select &All\tCtrl+A");
       POINT at = {XOf(lParam), YOf(lParam)};
       if (lParam == -1) {  // from the keyboard: at the view's top-left corner
@@ -480,36 +457,12 @@ std::size_t DebugText::Update(HWND view, std::size_t dropped, const wchar_t* app
   DebugTextState* state = StateOf(view);
   if (state == nullptr) return 0;
   DebugTextState& s = *state;
-  const std::size_t before = s.text.size();
-  const bool selected = s.anchor != s.caret;
-  const bool follows = !selected && s.caret == before;
-  const std::size_t drop = std::min(dropped, before);
-  const std::size_t linesDropped = s.LineOf(drop);
-
-  if (drop > 0) {
-    s.text.erase(0, drop);
-    s.base += drop;
-    while (s.starts.size() > 1 && s.starts[1] <= s.base) s.starts.pop_front();
-    s.starts.front() = s.base;
-  }
-  const std::size_t length = std::wcslen(appended);
-  s.text.append(appended, length);
-  for (std::size_t i = before - drop; i < s.text.size(); ++i)
-    if (s.text[i] == L'\n') s.starts.push_back(s.base + i + 1);
-  s.longest = 0;
-  for (std::size_t line = 0; line < s.lines(); ++line) s.longest = std::max(s.longest, s.LineLength(line));
-
-  const auto moved = [drop](std::size_t at) { return at > drop ? at - drop : 0; };
-  s.anchor = moved(s.anchor);
-  s.caret = moved(s.caret);
-  // A selection whose text all went leaves the caret at the end, as if it had been there.
-  const bool toEnd = follows || (selected && s.anchor == s.caret);
-  if (toEnd) {
-    s.anchor = s.caret = s.text.size();
+  const DebugTextLines::Change change = s.text.Update(dropped, appended);
+  // The view follows the caret to the end, or stays on the lines it showed.
+  if (change.caretAtEnd)
     s.top = MaxTop(view, s);
-  } else {
-    s.top = s.top > linesDropped ? s.top - linesDropped : 0;
-  }
+  else
+    s.top = s.top > change.linesDropped ? s.top - change.linesDropped : 0;
   UpdateScrollBars(view, s);
   PlaceCaret(view, s);
   ::InvalidateRect(view, nullptr, TRUE);
