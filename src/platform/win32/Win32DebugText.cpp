@@ -166,6 +166,7 @@ std::size_t HitTest(HWND view, const DebugTextState& state, int x, int y) {
   return state.text.LineStart(line) + std::min(static_cast<std::size_t>(fit), length);
 }
 
+// WM_COPY: the selected characters to the clipboard as Unicode text; nothing when none is selected.
 void Copy(HWND view, const DebugTextState& state) {
   const std::size_t count = state.text.SelectionEnd() - state.text.SelectionStart();
   if (count == 0 || !::OpenClipboard(view)) return;
@@ -183,11 +184,16 @@ void Copy(HWND view, const DebugTextState& state) {
   ::CloseClipboard();
 }
 
+// Selects from anchor to caret (held to the text) and shows the selection and the caret there.
 void Select(HWND view, DebugTextState& state, std::size_t anchor, std::size_t caret) {
   state.text.Select(anchor, caret);
   PlaceCaret(view, state);
   ::InvalidateRect(view, nullptr, TRUE);
 }
+
+void SelectAll(HWND view, DebugTextState& state) { Select(view, state, 0, state.text.size()); }
+
+// --- scrolling -----------------------------------------------------------------------------------
 
 // A scroll bar's request: the new position from the old, a line, a page and the thumb.
 long long Scrolled(HWND view, int bar, WPARAM request, long long position, long long page, long long last) {
@@ -215,6 +221,201 @@ long long Scrolled(HWND view, int bar, WPARAM request, long long position, long 
   }
 }
 
+// WM_VSCROLL: by a line, a page of the lines in sight, or to the thumb.
+void OnVerticalScroll(HWND view, DebugTextState& state, WPARAM request) {
+  const long long top = static_cast<long long>(state.top);
+  ScrollTo(view, state,
+           Scrolled(view, SB_VERT, request, top, VisibleLines(view, state),
+                    static_cast<long long>(MaxTop(view, state))),
+           state.left);
+}
+
+// WM_HSCROLL: by a character, a page of the view's width, or to the thumb.
+void OnHorizontalScroll(HWND view, DebugTextState& state, WPARAM request) {
+  RECT client{};
+  ::GetClientRect(view, &client);
+  long long left = Scrolled(view, SB_HORZ, request, state.left, client.right, 1LL << 30);
+  if (LOWORD(request) == SB_LINEUP) left = state.left - state.charWidth;
+  if (LOWORD(request) == SB_LINEDOWN) left = state.left + state.charWidth;
+  ScrollTo(view, state, static_cast<long long>(state.top), static_cast<int>(std::min(left, 1LL << 30)));
+}
+
+// WM_MOUSEWHEEL: three lines a notch.
+void OnWheel(HWND view, DebugTextState& state, WPARAM wParam) {
+  const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+  ScrollTo(view, state, static_cast<long long>(state.top) - 3LL * notches, state.left);
+}
+
+// EM_LINESCROLL: by lines down and characters right (negative: up and left).
+void ScrollBy(HWND view, DebugTextState& state, long long lines, int characters) {
+  ScrollTo(view, state, static_cast<long long>(state.top) + lines, state.left + characters * state.charWidth);
+}
+
+// --- the edit control's messages -----------------------------------------------------------------
+
+// WM_GETTEXT: as much of the text as a buffer of size characters holds, terminated; the characters
+// copied.
+LRESULT CopyTextInto(const DebugTextState& state, std::size_t size, wchar_t* buffer) {
+  if (size == 0 || buffer == nullptr) return 0;
+  const std::size_t count = std::min(size - 1, state.text.size());
+  std::memcpy(buffer, state.text.At(0), count * sizeof(wchar_t));
+  buffer[count] = L'\0';
+  return static_cast<LRESULT>(count);
+}
+
+// EM_GETSEL: the selection's start and end in full where asked for, and packed in 16 bits each.
+LRESULT AnswerSelection(const DebugTextState& state, DWORD* start, DWORD* end) {
+  if (start != nullptr) *start = static_cast<DWORD>(state.text.SelectionStart());
+  if (end != nullptr) *end = static_cast<DWORD>(state.text.SelectionEnd());
+  return MAKELONG(std::min<std::size_t>(state.text.SelectionStart(), 0xFFFF),
+                  std::min<std::size_t>(state.text.SelectionEnd(), 0xFFFF));
+}
+
+// EM_SETSEL: a start of -1 takes the selection away and leaves the caret, an end of -1 is the end.
+void SetSelection(HWND view, DebugTextState& state, INT_PTR start, INT_PTR end) {
+  if (start < 0) {
+    Select(view, state, state.text.caret(), state.text.caret());
+  } else {
+    Select(view, state, static_cast<std::size_t>(start),
+           end < 0 ? state.text.size() : static_cast<std::size_t>(end));
+  }
+}
+
+// EM_LINEINDEX: where a line starts (-1: the caret's line), or -1 past the last line.
+LRESULT LineIndex(const DebugTextState& state, INT_PTR line) {
+  const std::size_t asked = line < 0 ? state.text.LineOf(state.text.caret()) : static_cast<std::size_t>(line);
+  return asked < state.text.lines() ? static_cast<LRESULT>(state.text.LineStart(asked)) : -1;
+}
+
+// EM_LINEFROMCHAR: the line of a position (-1: of the caret), a position past the end on the last line.
+LRESULT LineFromChar(const DebugTextState& state, INT_PTR position) {
+  const std::size_t at =
+      position < 0 ? state.text.caret() : std::min(static_cast<std::size_t>(position), state.text.size());
+  return static_cast<LRESULT>(state.text.LineOf(at));
+}
+
+// --- font, size and focus ------------------------------------------------------------------------
+
+// WM_SIZE: the scroll bars and the caret for the new size, and everything drawn again.
+void Refit(HWND view, DebugTextState& state) {
+  UpdateScrollBars(view, state);
+  PlaceCaret(view, state);
+  ::InvalidateRect(view, nullptr, TRUE);
+}
+
+// The caret of the view that has the focus: as high as a line, where the selection ends.
+void MakeCaret(HWND view, const DebugTextState& state) {
+  ::CreateCaret(view, nullptr, 1, state.lineHeight);
+  PlaceCaret(view, state);
+  ::ShowCaret(view);
+}
+
+// WM_SETFONT: lines and characters measured in the font, the caret made again for its height.
+void SetFont(HWND view, DebugTextState& state, HFONT font, bool redraw) {
+  state.font = font;
+  Measure(view, state);
+  UpdateScrollBars(view, state);
+  if (::GetFocus() == view) {
+    ::DestroyCaret();
+    MakeCaret(view, state);
+  }
+  if (redraw) ::InvalidateRect(view, nullptr, TRUE);
+}
+
+// --- keys and mouse ------------------------------------------------------------------------------
+
+// WM_KEYDOWN of a read-only text: Ctrl+C and Ctrl+Insert copy, Ctrl+A selects all, the arrows up and
+// down and the page keys scroll, Home scrolls to the lines' start (Ctrl+Home to the top too), Ctrl+End
+// puts the caret at the end, in sight. False for a key left to DefWindowProcW.
+bool OnKeyDown(HWND view, DebugTextState& state, WPARAM key) {
+  const bool control = ::GetKeyState(VK_CONTROL) < 0;
+  const long long page = VisibleLines(view, state);
+  const long long top = static_cast<long long>(state.top);
+  switch (key) {
+    case 'C':
+    case VK_INSERT:
+      if (control) Copy(view, state);
+      return true;
+    case 'A':
+      if (control) SelectAll(view, state);
+      return true;
+    case VK_UP:
+      ScrollTo(view, state, top - 1, state.left);
+      return true;
+    case VK_DOWN:
+      ScrollTo(view, state, top + 1, state.left);
+      return true;
+    case VK_PRIOR:
+      ScrollTo(view, state, top - page, state.left);
+      return true;
+    case VK_NEXT:
+      ScrollTo(view, state, top + page, state.left);
+      return true;
+    case VK_HOME:
+      ScrollTo(view, state, control ? 0 : top, 0);
+      return true;
+    case VK_END:
+      if (control) {
+        Select(view, state, state.text.size(), state.text.size());
+        ScrollTo(view, state, static_cast<long long>(MaxTop(view, state)), state.left);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// WM_LBUTTONDOWN: the view takes the focus and the mouse, and the caret goes to the character under
+// the pointer; with Shift the selection stretches from its anchor to there.
+void StartSelecting(HWND view, DebugTextState& state, WPARAM keys, LPARAM point) {
+  ::SetFocus(view);
+  ::SetCapture(view);
+  state.selecting = true;
+  const std::size_t hit = HitTest(view, state, XOf(point), YOf(point));
+  Select(view, state, (keys & MK_SHIFT) != 0 ? state.text.anchor() : hit, hit);
+}
+
+// WM_MOUSEMOVE while the button is down: the selection ends under the pointer, and the view scrolls a
+// line when the pointer is above or below it.
+void ExtendSelection(HWND view, DebugTextState& state, LPARAM point) {
+  if (!state.selecting) return;
+  const int y = YOf(point);
+  RECT client{};
+  ::GetClientRect(view, &client);
+  if (y < 0) ScrollTo(view, state, static_cast<long long>(state.top) - 1, state.left);
+  if (y >= client.bottom) ScrollTo(view, state, static_cast<long long>(state.top) + 1, state.left);
+  Select(view, state, state.text.anchor(), HitTest(view, state, XOf(point), y));
+}
+
+// WM_LBUTTONUP gives the mouse back; WM_CAPTURECHANGED says another window took it.
+void StopSelecting(DebugTextState& state, bool releaseCapture) {
+  if (!state.selecting) return;
+  state.selecting = false;
+  if (releaseCapture) ::ReleaseCapture();
+}
+
+// WM_CONTEXTMENU: Copy and Select All, as an edit control's own menu offers them to a read-only text,
+// at the pointer, or at the view's top-left corner when asked from the keyboard.
+void ShowContextMenu(HWND view, DebugTextState& state, LPARAM point) {
+  enum : UINT { kCopy = 1, kSelectAll = 2 };
+  const HMENU menu = ::CreatePopupMenu();
+  if (menu == nullptr) return;
+  ::AppendMenuW(menu, MF_STRING | (state.text.HasSelection() ? 0u : MF_GRAYED), kCopy, L"&Copy\tCtrl+C");
+  ::AppendMenuW(menu, MF_STRING, kSelectAll, L"Select &All\tCtrl+A");
+  POINT at = {XOf(point), YOf(point)};
+  if (point == -1) {
+    at = {0, 0};
+    ::ClientToScreen(view, &at);
+  }
+  const UINT chosen = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, view, nullptr));
+  ::DestroyMenu(menu);
+  if (chosen == kCopy) Copy(view, state);
+  if (chosen == kSelectAll) SelectAll(view, state);
+}
+
+// --- the procedure -------------------------------------------------------------------------------
+
 LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
   DebugTextState* state = StateOf(view);
   if (state == nullptr) return ::DefWindowProcW(view, message, wParam, lParam);
@@ -226,33 +427,24 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
     case WM_ERASEBKGND:
       return 1;  // the paint fills the background
     case WM_SIZE:
-      UpdateScrollBars(view, s);
-      PlaceCaret(view, s);
-      ::InvalidateRect(view, nullptr, TRUE);
+      Refit(view, s);
       return 0;
     case WM_SETFONT:
-      s.font = reinterpret_cast<HFONT>(wParam);
-      Measure(view, s);
-      UpdateScrollBars(view, s);
-      if (::GetFocus() == view) {
-        ::DestroyCaret();
-        ::CreateCaret(view, nullptr, 1, s.lineHeight);
-        PlaceCaret(view, s);
-        ::ShowCaret(view);
-      }
-      if (LOWORD(lParam) != 0) ::InvalidateRect(view, nullptr, TRUE);
+      SetFont(view, s, reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(s.font);
+    case WM_SETFOCUS:
+      MakeCaret(view, s);
+      return 0;
+    case WM_KILLFOCUS:
+      ::DestroyCaret();
+      return 0;
+
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(s.text.size());
-    case WM_GETTEXT: {
-      if (wParam == 0 || lParam == 0) return 0;
-      const std::size_t count = std::min<std::size_t>(wParam - 1, s.text.size());
-      std::memcpy(reinterpret_cast<wchar_t*>(lParam), s.text.At(0), count * sizeof(wchar_t));
-      reinterpret_cast<wchar_t*>(lParam)[count] = L'\0';
-      return static_cast<LRESULT>(count);
-    }
+    case WM_GETTEXT:
+      return CopyTextInto(s, wParam, reinterpret_cast<wchar_t*>(lParam));
     case WM_SETTEXT:
     case WM_CHAR:
     case WM_CUT:
@@ -265,150 +457,51 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
-    case EM_GETSEL: {
-      if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s.text.SelectionStart());
-      if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(s.text.SelectionEnd());
-      return MAKELONG(std::min<std::size_t>(s.text.SelectionStart(), 0xFFFF),
-                      std::min<std::size_t>(s.text.SelectionEnd(), 0xFFFF));
-    }
-    case EM_SETSEL: {
-      const auto start = static_cast<INT_PTR>(wParam);
-      const auto end = static_cast<INT_PTR>(lParam);
-      if (start < 0) {
-        Select(view, s, s.text.caret(), s.text.caret());
-      } else {
-        Select(view, s, static_cast<std::size_t>(start),
-               end < 0 ? s.text.size() : static_cast<std::size_t>(end));
-      }
+    case EM_GETSEL:
+      return AnswerSelection(s, reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
+    case EM_SETSEL:
+      SetSelection(view, s, static_cast<INT_PTR>(wParam), static_cast<INT_PTR>(lParam));
       return 0;
-    }
     case EM_GETLINECOUNT:
       return static_cast<LRESULT>(s.text.lines());
     case EM_GETFIRSTVISIBLELINE:
       return static_cast<LRESULT>(s.top);
-    case EM_LINEINDEX: {
-      const auto line =
-          static_cast<INT_PTR>(wParam) < 0 ? s.text.LineOf(s.text.caret()) : static_cast<std::size_t>(wParam);
-      return line < s.text.lines() ? static_cast<LRESULT>(s.text.LineStart(line)) : -1;
-    }
+    case EM_LINEINDEX:
+      return LineIndex(s, static_cast<INT_PTR>(wParam));
     case EM_LINEFROMCHAR:
-      return static_cast<LRESULT>(s.text.LineOf(
-          static_cast<INT_PTR>(wParam) < 0 ? s.text.caret() : std::min<std::size_t>(wParam, s.text.size())));
+      return LineFromChar(s, static_cast<INT_PTR>(wParam));
     case EM_LINESCROLL:
-      ScrollTo(view, s, static_cast<long long>(s.top) + static_cast<long long>(lParam),
-               s.left + static_cast<int>(wParam) * s.charWidth);
+      ScrollBy(view, s, static_cast<long long>(lParam), static_cast<int>(wParam));
       return TRUE;
+
     case WM_VSCROLL:
-      ScrollTo(view, s,
-               Scrolled(view, SB_VERT, wParam, static_cast<long long>(s.top), VisibleLines(view, s),
-                        static_cast<long long>(MaxTop(view, s))),
-               s.left);
+      OnVerticalScroll(view, s, wParam);
       return 0;
-    case WM_HSCROLL: {
-      RECT client{};
-      ::GetClientRect(view, &client);
-      long long left = Scrolled(view, SB_HORZ, wParam, s.left, client.right, 1LL << 30);
-      if (LOWORD(wParam) == SB_LINEUP) left = s.left - s.charWidth;
-      if (LOWORD(wParam) == SB_LINEDOWN) left = s.left + s.charWidth;
-      ScrollTo(view, s, static_cast<long long>(s.top), static_cast<int>(std::min(left, 1LL << 30)));
+    case WM_HSCROLL:
+      OnHorizontalScroll(view, s, wParam);
       return 0;
-    }
-    case WM_MOUSEWHEEL: {
-      const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-      ScrollTo(view, s, static_cast<long long>(s.top) - 3LL * notches, s.left);
+    case WM_MOUSEWHEEL:
+      OnWheel(view, s, wParam);
       return 0;
-    }
-    case WM_KEYDOWN: {
-      const bool control = ::GetKeyState(VK_CONTROL) < 0;
-      const long long page = VisibleLines(view, s);
-      const long long top = static_cast<long long>(s.top);
-      switch (wParam) {
-        case 'C':
-        case VK_INSERT:
-          if (control) Copy(view, s);
-          return 0;
-        case 'A':
-          if (control) Select(view, s, 0, s.text.size());
-          return 0;
-        case VK_UP:
-          ScrollTo(view, s, top - 1, s.left);
-          return 0;
-        case VK_DOWN:
-          ScrollTo(view, s, top + 1, s.left);
-          return 0;
-        case VK_PRIOR:
-          ScrollTo(view, s, top - page, s.left);
-          return 0;
-        case VK_NEXT:
-          ScrollTo(view, s, top + page, s.left);
-          return 0;
-        case VK_HOME:
-          ScrollTo(view, s, control ? 0 : top, 0);
-          return 0;
-        case VK_END:
-          if (control) {
-            Select(view, s, s.text.size(), s.text.size());
-            ScrollTo(view, s, static_cast<long long>(MaxTop(view, s)), s.left);
-          }
-          return 0;
-        default:
-          break;
-      }
+    case WM_KEYDOWN:
+      if (OnKeyDown(view, s, wParam)) return 0;
       break;
-    }
-    case WM_LBUTTONDOWN: {
-      ::SetFocus(view);
-      ::SetCapture(view);
-      s.selecting = true;
-      const std::size_t hit = HitTest(view, s, XOf(lParam), YOf(lParam));
-      Select(view, s, (wParam & MK_SHIFT) != 0 ? s.text.anchor() : hit, hit);
+    case WM_LBUTTONDOWN:
+      StartSelecting(view, s, wParam, lParam);
       return 0;
-    }
     case WM_MOUSEMOVE:
-      if (s.selecting) {
-        const int y = YOf(lParam);
-        RECT client{};
-        ::GetClientRect(view, &client);
-        if (y < 0) ScrollTo(view, s, static_cast<long long>(s.top) - 1, s.left);
-        if (y >= client.bottom) ScrollTo(view, s, static_cast<long long>(s.top) + 1, s.left);
-        Select(view, s, s.text.anchor(), HitTest(view, s, XOf(lParam), y));
-      }
+      ExtendSelection(view, s, lParam);
       return 0;
     case WM_LBUTTONUP:
+      StopSelecting(s, true);
+      return 0;
     case WM_CAPTURECHANGED:
-      if (s.selecting) {
-        s.selecting = false;
-        if (message == WM_LBUTTONUP) ::ReleaseCapture();
-      }
+      StopSelecting(s, false);
       return 0;
-    case WM_CONTEXTMENU: {
-      // Copy and Select All, as an edit control's own menu offers them to a read-only text.
-      enum : UINT { kCopy = 1, kSelectAll = 2 };
-      const HMENU menu = ::CreatePopupMenu();
-      if (menu == nullptr) return 0;
-      ::AppendMenuW(menu, MF_STRING | (s.text.anchor() == s.text.caret() ? MF_GRAYED : 0u), kCopy,
-                    L"&Copy\tCtrl+C");
-      ::AppendMenuW(menu, MF_STRING, kSelectAll, L"Select &All\tCtrl+A");
-      POINT at = {XOf(lParam), YOf(lParam)};
-      if (lParam == -1) {  // from the keyboard: at the view's top-left corner
-        at = {0, 0};
-        ::ClientToScreen(view, &at);
-      }
-      const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
-          menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, view, nullptr));
-      ::DestroyMenu(menu);
-      if (chosen == kCopy) Copy(view, s);
-      if (chosen == kSelectAll) Select(view, s, 0, s.text.size());
+    case WM_CONTEXTMENU:
+      ShowContextMenu(view, s, lParam);
       return 0;
-    }
-    case WM_SETFOCUS:
-      ::CreateCaret(view, nullptr, 1, s.lineHeight);
-      PlaceCaret(view, s);
-      ::ShowCaret(view);
-      return 0;
-    case WM_KILLFOCUS:
-      ::DestroyCaret();
-      return 0;
+
     case WM_NCDESTROY:
       ::SetWindowLongPtrW(view, GWLP_USERDATA, 0);
       delete state;
