@@ -31,12 +31,16 @@ DebugTextState* StateOf(HWND view) {
   return reinterpret_cast<DebugTextState*>(::GetWindowLongPtrW(view, GWLP_USERDATA));
 }
 
+// --- measuring, drawing and the caret ------------------------------------------------------------
+
+// Whole lines the client area holds, at least one.
 int VisibleLines(HWND view, const DebugTextState& state) {
   RECT client{};
   ::GetClientRect(view, &client);
   return std::max(1, static_cast<int>(client.bottom) / state.lineHeight);
 }
 
+// The height of a line and the width of a character in the view's font.
 void Measure(HWND view, DebugTextState& state) {
   const HDC dc = ::GetDC(view);
   const HGDIOBJ old =
@@ -49,11 +53,13 @@ void Measure(HWND view, DebugTextState& state) {
   state.charWidth = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
 }
 
+// The first line in sight when the last line is at the bottom.
 std::size_t MaxTop(HWND view, const DebugTextState& state) {
   const auto visible = static_cast<std::size_t>(VisibleLines(view, state));
   return state.text.lines() > visible ? state.text.lines() - visible : 0;
 }
 
+// The scroll bars for the lines and the longest line, with the scroll position held within them.
 void UpdateScrollBars(HWND view, DebugTextState& state) {
   state.top = std::min(state.top, MaxTop(view, state));
   RECT client{};
@@ -96,6 +102,7 @@ void PlaceCaret(HWND view, const DebugTextState& state) {
   ::SetCaretPos(kMargin - state.left + size.cx, static_cast<int>(line - state.top) * state.lineHeight);
 }
 
+// Scrolls to a first line (held between the first and MaxTop) and a pixel offset to the right.
 void ScrollTo(HWND view, DebugTextState& state, long long top, int left) {
   state.top =
       static_cast<std::size_t>(std::max(0LL, std::min(top, static_cast<long long>(MaxTop(view, state)))));
@@ -105,6 +112,7 @@ void ScrollTo(HWND view, DebugTextState& state, long long top, int left) {
   ::InvalidateRect(view, nullptr, TRUE);
 }
 
+// WM_PAINT: the lines in sight in the parent's colours, the selection in the system's highlight.
 void Paint(HWND view, DebugTextState& state) {
   PAINTSTRUCT paint;
   const HDC dc = ::BeginPaint(view, &paint);
@@ -165,6 +173,8 @@ std::size_t HitTest(HWND view, const DebugTextState& state, int x, int y) {
   ::ReleaseDC(view, dc);
   return state.text.LineStart(line) + std::min(static_cast<std::size_t>(fit), length);
 }
+
+// --- selection and clipboard ---------------------------------------------------------------------
 
 // WM_COPY: the selected characters to the clipboard as Unicode text; nothing when none is selected.
 void Copy(HWND view, const DebugTextState& state) {
