@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 
 namespace wordpluck::testing {
 
@@ -79,23 +80,21 @@ bool FakeDebugWindow::IsDebugWindowShown(WindowHandle window) {
   return target != nullptr && target->shown;
 }
 
-// As the edit control does: a selection stays on its text, a caret at the end follows it, a caret
-// elsewhere stays on its character; a selection whose text all went leaves the caret at the end.
+// The selection moves as in the real view, by the same rule: a selection stays on its text, a caret
+// at the end follows it, a caret elsewhere stays on its character; a selection whose text all went
+// leaves the caret at the end.
 bool FakeDebugWindow::UpdateDebugText(WindowHandle window, std::size_t dropped, const wchar_t* appended) {
   Window* target = Live(window);
   if (target == nullptr) return false;
-  const std::wstring added = appended != nullptr ? appended : L"";
+  const std::size_t added = appended != nullptr ? std::wcslen(appended) : 0;
   const std::size_t drop = std::min(dropped, target->text.size());
-  if (target->text.size() - drop + added.size() > textLimit) return false;
-  const bool selected = target->selectionStart != target->selectionEnd;
-  const bool follows = !selected && target->selectionEnd == target->text.size();
-  const auto moved = [drop](std::size_t at) { return at > drop ? at - drop : 0; };
-  target->text.erase(0, drop);
-  target->text += added;
-  target->selectionStart = moved(target->selectionStart);
-  target->selectionEnd = moved(target->selectionEnd);
-  if (follows || (selected && target->selectionStart == target->selectionEnd))
-    target->selectionStart = target->selectionEnd = target->text.size();
+  if (target->text.size() - drop + added > textLimit) return false;
+  DebugTextLines& lines = target->lines;
+  lines.Select(target->selectionStart, target->selectionEnd);
+  lines.Update(dropped, appended);
+  target->text = lines.text();
+  target->selectionStart = lines.SelectionStart();
+  target->selectionEnd = lines.SelectionEnd();
   ++target->updates;
   return true;
 }

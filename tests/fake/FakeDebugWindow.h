@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/DebugTextLines.h"
 #include "platform/DebugWindowService.h"
 
 namespace wordpluck::testing {
@@ -26,6 +27,9 @@ class FakeDebugWindow : public virtual DebugWindowService {
     bool abandoned = false;  // given the system's procedure from another thread
     int timesShown = 0;
     int updates = 0;  // UpdateDebugText calls that changed the text
+    // The text as the real view keeps it, which moves the selection at each update by the view's rule;
+    // text and the selection above are what it holds after the update.
+    DebugTextLines lines;
   };
 
   ~FakeDebugWindow() override;  // every window made must have been destroyed or abandoned

@@ -2,46 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwchar>
-#include <deque>
 #include <new>
-#include <string>
+
+#include "platform/DebugTextLines.h"
 
 namespace wordpluck::win32 {
 
+// The view's own state beside its text: the font and its measures, the scroll position and whether
+// the mouse is selecting.
 struct DebugTextState {
-  std::wstring text;
-  // Where each line starts, counted from the first character the view ever held: taking characters
-  // away at the start moves base, not every line.
-  std::deque<std::size_t> starts{0};
-  std::size_t base = 0;
-  std::size_t longest = 0;  // characters of the longest line
+  DebugTextLines text;
   HFONT font = nullptr;
   int lineHeight = 16;
   int charWidth = 8;
   std::size_t top = 0;  // the first line in sight
   int left = 0;         // pixels scrolled to the right
-  std::size_t anchor = 0;
-  std::size_t caret = 0;
   bool selecting = false;
-
-  std::size_t lines() const { return starts.size(); }
-  std::size_t LineStart(std::size_t line) const { return starts[line] - base; }
-  // The line's characters, without its CR LF.
-  std::size_t LineLength(std::size_t line) const {
-    const std::size_t end = line + 1 < lines() ? LineStart(line + 1) : text.size();
-    std::size_t length = end - LineStart(line);
-    while (length > 0 &&
-           (text[LineStart(line) + length - 1] == L'\n' || text[LineStart(line) + length - 1] == L'\r'))
-      --length;
-    return length;
-  }
-  std::size_t LineOf(std::size_t position) const {
-    const auto it = std::upper_bound(starts.begin(), starts.end(), position + base);
-    return static_cast<std::size_t>(it - starts.begin()) - 1;
-  }
-  std::size_t SelectionStart() const { return std::min(anchor, caret); }
-  std::size_t SelectionEnd() const { return std::max(anchor, caret); }
 };
 
 namespace {
@@ -55,12 +31,16 @@ DebugTextState* StateOf(HWND view) {
   return reinterpret_cast<DebugTextState*>(::GetWindowLongPtrW(view, GWLP_USERDATA));
 }
 
+// --- measuring, drawing and the caret ------------------------------------------------------------
+
+// Whole lines the client area holds, at least one.
 int VisibleLines(HWND view, const DebugTextState& state) {
   RECT client{};
   ::GetClientRect(view, &client);
   return std::max(1, static_cast<int>(client.bottom) / state.lineHeight);
 }
 
+// The height of a line and the width of a character in the view's font.
 void Measure(HWND view, DebugTextState& state) {
   const HDC dc = ::GetDC(view);
   const HGDIOBJ old =
@@ -73,21 +53,23 @@ void Measure(HWND view, DebugTextState& state) {
   state.charWidth = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
 }
 
+// The first line in sight when the last line is at the bottom.
 std::size_t MaxTop(HWND view, const DebugTextState& state) {
   const auto visible = static_cast<std::size_t>(VisibleLines(view, state));
-  return state.lines() > visible ? state.lines() - visible : 0;
+  return state.text.lines() > visible ? state.text.lines() - visible : 0;
 }
 
+// The scroll bars for the lines and the longest line, with the scroll position held within them.
 void UpdateScrollBars(HWND view, DebugTextState& state) {
   state.top = std::min(state.top, MaxTop(view, state));
   RECT client{};
   ::GetClientRect(view, &client);
   SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
-  vertical.nMax = static_cast<int>(state.lines()) - 1;
+  vertical.nMax = static_cast<int>(state.text.lines()) - 1;
   vertical.nPage = static_cast<UINT>(VisibleLines(view, state));
   vertical.nPos = static_cast<int>(state.top);
   ::SetScrollInfo(view, SB_VERT, &vertical, TRUE);
-  const int width = static_cast<int>(state.longest + 1) * state.charWidth + kMargin;
+  const int width = static_cast<int>(state.text.longest() + 1) * state.charWidth + kMargin;
   state.left = std::max(0, std::min(state.left, width - static_cast<int>(client.right)));
   SCROLLINFO horizontal{
       sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
@@ -101,7 +83,7 @@ void UpdateScrollBars(HWND view, DebugTextState& state) {
 // that is scrolled away.
 void PlaceCaret(HWND view, const DebugTextState& state) {
   if (::GetFocus() != view) return;
-  const std::size_t line = state.LineOf(state.caret);
+  const std::size_t line = state.text.LineOf(state.text.caret());
   const auto visible = static_cast<std::size_t>(VisibleLines(view, state));
   if (line < state.top || line > state.top + visible) {
     ::SetCaretPos(-state.charWidth, -state.lineHeight);
@@ -111,14 +93,16 @@ void PlaceCaret(HWND view, const DebugTextState& state) {
   const HGDIOBJ old =
       ::SelectObject(dc, state.font != nullptr ? state.font : ::GetStockObject(SYSTEM_FIXED_FONT));
   SIZE size{};
-  const std::size_t start = state.LineStart(line);
-  ::GetTextExtentPoint32W(dc, state.text.c_str() + start,
-                          static_cast<int>(std::min(state.caret - start, state.LineLength(line))), &size);
+  const std::size_t start = state.text.LineStart(line);
+  ::GetTextExtentPoint32W(dc, state.text.At(start),
+                          static_cast<int>(std::min(state.text.caret() - start, state.text.LineLength(line))),
+                          &size);
   ::SelectObject(dc, old);
   ::ReleaseDC(view, dc);
   ::SetCaretPos(kMargin - state.left + size.cx, static_cast<int>(line - state.top) * state.lineHeight);
 }
 
+// Scrolls to a first line (held between the first and MaxTop) and a pixel offset to the right.
 void ScrollTo(HWND view, DebugTextState& state, long long top, int left) {
   state.top =
       static_cast<std::size_t>(std::max(0LL, std::min(top, static_cast<long long>(MaxTop(view, state)))));
@@ -128,6 +112,7 @@ void ScrollTo(HWND view, DebugTextState& state, long long top, int left) {
   ::InvalidateRect(view, nullptr, TRUE);
 }
 
+// WM_PAINT: the lines in sight in the parent's colours, the selection in the system's highlight.
 void Paint(HWND view, DebugTextState& state) {
   PAINTSTRUCT paint;
   const HDC dc = ::BeginPaint(view, &paint);
@@ -141,11 +126,11 @@ void Paint(HWND view, DebugTextState& state) {
       ::SelectObject(dc, state.font != nullptr ? state.font : ::GetStockObject(SYSTEM_FIXED_FONT));
   ::SetBkMode(dc, OPAQUE);
   const std::size_t visible = static_cast<std::size_t>(VisibleLines(view, state)) + 1;
-  const std::size_t from = state.SelectionStart();
-  const std::size_t to = state.SelectionEnd();
-  for (std::size_t line = state.top; line < state.lines() && line < state.top + visible; ++line) {
-    const std::size_t start = state.LineStart(line);
-    const std::size_t length = state.LineLength(line);
+  const std::size_t from = state.text.SelectionStart();
+  const std::size_t to = state.text.SelectionEnd();
+  for (std::size_t line = state.top; line < state.text.lines() && line < state.top + visible; ++line) {
+    const std::size_t start = state.text.LineStart(line);
+    const std::size_t length = state.text.LineLength(line);
     const int y = static_cast<int>(line - state.top) * state.lineHeight;
     // The line in three runs: before the selection, in it, after it.
     const std::size_t cuts[4] = {start, std::clamp(from, start, start + length),
@@ -157,7 +142,7 @@ void Paint(HWND view, DebugTextState& state) {
       const bool selected = run == 1;
       ::SetTextColor(dc, selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
       ::SetBkColor(dc, selected ? ::GetSysColor(COLOR_HIGHLIGHT) : paper);
-      const wchar_t* chars = state.text.c_str() + cuts[run];
+      const wchar_t* chars = state.text.At(cuts[run]);
       ::TextOutW(dc, x, y, chars, count);
       SIZE size{};
       ::GetTextExtentPoint32W(dc, chars, count, &size);
@@ -172,31 +157,34 @@ void Paint(HWND view, DebugTextState& state) {
 std::size_t HitTest(HWND view, const DebugTextState& state, int x, int y) {
   const long long row = static_cast<long long>(state.top) + (y < 0 ? -1 : y / state.lineHeight);
   if (row < 0) return 0;
-  if (static_cast<std::size_t>(row) >= state.lines()) return state.text.size();
+  if (static_cast<std::size_t>(row) >= state.text.lines()) return state.text.size();
   const auto line = static_cast<std::size_t>(row);
-  const std::size_t length = state.LineLength(line);
+  const std::size_t length = state.text.LineLength(line);
   const int reach = x + state.left - kMargin;
-  if (reach <= 0 || length == 0) return state.LineStart(line);
+  if (reach <= 0 || length == 0) return state.text.LineStart(line);
   const HDC dc = ::GetDC(view);
   const HGDIOBJ old =
       ::SelectObject(dc, state.font != nullptr ? state.font : ::GetStockObject(SYSTEM_FIXED_FONT));
   int fit = 0;
   SIZE size{};
-  ::GetTextExtentExPointW(dc, state.text.c_str() + state.LineStart(line), static_cast<int>(length),
+  ::GetTextExtentExPointW(dc, state.text.At(state.text.LineStart(line)), static_cast<int>(length),
                           reach + state.charWidth / 2, &fit, nullptr, &size);
   ::SelectObject(dc, old);
   ::ReleaseDC(view, dc);
-  return state.LineStart(line) + std::min(static_cast<std::size_t>(fit), length);
+  return state.text.LineStart(line) + std::min(static_cast<std::size_t>(fit), length);
 }
 
+// --- selection and clipboard ---------------------------------------------------------------------
+
+// WM_COPY: the selected characters to the clipboard as Unicode text; nothing when none is selected.
 void Copy(HWND view, const DebugTextState& state) {
-  const std::size_t count = state.SelectionEnd() - state.SelectionStart();
+  const std::size_t count = state.text.SelectionEnd() - state.text.SelectionStart();
   if (count == 0 || !::OpenClipboard(view)) return;
   ::EmptyClipboard();
   const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, (count + 1) * sizeof(wchar_t));
   auto* chars = block != nullptr ? static_cast<wchar_t*>(::GlobalLock(block)) : nullptr;
   if (chars != nullptr) {
-    std::memcpy(chars, state.text.c_str() + state.SelectionStart(), count * sizeof(wchar_t));
+    std::memcpy(chars, state.text.At(state.text.SelectionStart()), count * sizeof(wchar_t));
     chars[count] = L'\0';
     ::GlobalUnlock(block);
     if (::SetClipboardData(CF_UNICODETEXT, block) == nullptr) ::GlobalFree(block);
@@ -206,12 +194,16 @@ void Copy(HWND view, const DebugTextState& state) {
   ::CloseClipboard();
 }
 
+// Selects from anchor to caret (held to the text) and shows the selection and the caret there.
 void Select(HWND view, DebugTextState& state, std::size_t anchor, std::size_t caret) {
-  state.anchor = std::min(anchor, state.text.size());
-  state.caret = std::min(caret, state.text.size());
+  state.text.Select(anchor, caret);
   PlaceCaret(view, state);
   ::InvalidateRect(view, nullptr, TRUE);
 }
+
+void SelectAll(HWND view, DebugTextState& state) { Select(view, state, 0, state.text.size()); }
+
+// --- scrolling -----------------------------------------------------------------------------------
 
 // A scroll bar's request: the new position from the old, a line, a page and the thumb.
 long long Scrolled(HWND view, int bar, WPARAM request, long long position, long long page, long long last) {
@@ -239,6 +231,201 @@ long long Scrolled(HWND view, int bar, WPARAM request, long long position, long 
   }
 }
 
+// WM_VSCROLL: by a line, a page of the lines in sight, or to the thumb.
+void OnVerticalScroll(HWND view, DebugTextState& state, WPARAM request) {
+  const long long top = static_cast<long long>(state.top);
+  ScrollTo(view, state,
+           Scrolled(view, SB_VERT, request, top, VisibleLines(view, state),
+                    static_cast<long long>(MaxTop(view, state))),
+           state.left);
+}
+
+// WM_HSCROLL: by a character, a page of the view's width, or to the thumb.
+void OnHorizontalScroll(HWND view, DebugTextState& state, WPARAM request) {
+  RECT client{};
+  ::GetClientRect(view, &client);
+  long long left = Scrolled(view, SB_HORZ, request, state.left, client.right, 1LL << 30);
+  if (LOWORD(request) == SB_LINEUP) left = state.left - state.charWidth;
+  if (LOWORD(request) == SB_LINEDOWN) left = state.left + state.charWidth;
+  ScrollTo(view, state, static_cast<long long>(state.top), static_cast<int>(std::min(left, 1LL << 30)));
+}
+
+// WM_MOUSEWHEEL: three lines a notch.
+void OnWheel(HWND view, DebugTextState& state, WPARAM wParam) {
+  const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+  ScrollTo(view, state, static_cast<long long>(state.top) - 3LL * notches, state.left);
+}
+
+// EM_LINESCROLL: by lines down and characters right (negative: up and left).
+void ScrollBy(HWND view, DebugTextState& state, long long lines, int characters) {
+  ScrollTo(view, state, static_cast<long long>(state.top) + lines, state.left + characters * state.charWidth);
+}
+
+// --- the edit control's messages -----------------------------------------------------------------
+
+// WM_GETTEXT: as much of the text as a buffer of size characters holds, terminated; the characters
+// copied.
+LRESULT CopyTextInto(const DebugTextState& state, std::size_t size, wchar_t* buffer) {
+  if (size == 0 || buffer == nullptr) return 0;
+  const std::size_t count = std::min(size - 1, state.text.size());
+  std::memcpy(buffer, state.text.At(0), count * sizeof(wchar_t));
+  buffer[count] = L'\0';
+  return static_cast<LRESULT>(count);
+}
+
+// EM_GETSEL: the selection's start and end in full where asked for, and packed in 16 bits each.
+LRESULT AnswerSelection(const DebugTextState& state, DWORD* start, DWORD* end) {
+  if (start != nullptr) *start = static_cast<DWORD>(state.text.SelectionStart());
+  if (end != nullptr) *end = static_cast<DWORD>(state.text.SelectionEnd());
+  return MAKELONG(std::min<std::size_t>(state.text.SelectionStart(), 0xFFFF),
+                  std::min<std::size_t>(state.text.SelectionEnd(), 0xFFFF));
+}
+
+// EM_SETSEL: a start of -1 takes the selection away and leaves the caret, an end of -1 is the end.
+void SetSelection(HWND view, DebugTextState& state, INT_PTR start, INT_PTR end) {
+  if (start < 0) {
+    Select(view, state, state.text.caret(), state.text.caret());
+  } else {
+    Select(view, state, static_cast<std::size_t>(start),
+           end < 0 ? state.text.size() : static_cast<std::size_t>(end));
+  }
+}
+
+// EM_LINEINDEX: where a line starts (-1: the caret's line), or -1 past the last line.
+LRESULT LineIndex(const DebugTextState& state, INT_PTR line) {
+  const std::size_t asked = line < 0 ? state.text.LineOf(state.text.caret()) : static_cast<std::size_t>(line);
+  return asked < state.text.lines() ? static_cast<LRESULT>(state.text.LineStart(asked)) : -1;
+}
+
+// EM_LINEFROMCHAR: the line of a position (-1: of the caret), a position past the end on the last line.
+LRESULT LineFromChar(const DebugTextState& state, INT_PTR position) {
+  const std::size_t at =
+      position < 0 ? state.text.caret() : std::min(static_cast<std::size_t>(position), state.text.size());
+  return static_cast<LRESULT>(state.text.LineOf(at));
+}
+
+// --- font, size and focus ------------------------------------------------------------------------
+
+// WM_SIZE: the scroll bars and the caret for the new size, and everything drawn again.
+void Refit(HWND view, DebugTextState& state) {
+  UpdateScrollBars(view, state);
+  PlaceCaret(view, state);
+  ::InvalidateRect(view, nullptr, TRUE);
+}
+
+// The caret of the view that has the focus: as high as a line, where the selection ends.
+void MakeCaret(HWND view, const DebugTextState& state) {
+  ::CreateCaret(view, nullptr, 1, state.lineHeight);
+  PlaceCaret(view, state);
+  ::ShowCaret(view);
+}
+
+// WM_SETFONT: lines and characters measured in the font, the caret made again for its height.
+void SetFont(HWND view, DebugTextState& state, HFONT font, bool redraw) {
+  state.font = font;
+  Measure(view, state);
+  UpdateScrollBars(view, state);
+  if (::GetFocus() == view) {
+    ::DestroyCaret();
+    MakeCaret(view, state);
+  }
+  if (redraw) ::InvalidateRect(view, nullptr, TRUE);
+}
+
+// --- keys and mouse ------------------------------------------------------------------------------
+
+// WM_KEYDOWN of a read-only text: Ctrl+C and Ctrl+Insert copy, Ctrl+A selects all, the arrows up and
+// down and the page keys scroll, Home scrolls to the lines' start (Ctrl+Home to the top too), Ctrl+End
+// puts the caret at the end, in sight. False for a key left to DefWindowProcW.
+bool OnKeyDown(HWND view, DebugTextState& state, WPARAM key) {
+  const bool control = ::GetKeyState(VK_CONTROL) < 0;
+  const long long page = VisibleLines(view, state);
+  const long long top = static_cast<long long>(state.top);
+  switch (key) {
+    case 'C':
+    case VK_INSERT:
+      if (control) Copy(view, state);
+      return true;
+    case 'A':
+      if (control) SelectAll(view, state);
+      return true;
+    case VK_UP:
+      ScrollTo(view, state, top - 1, state.left);
+      return true;
+    case VK_DOWN:
+      ScrollTo(view, state, top + 1, state.left);
+      return true;
+    case VK_PRIOR:
+      ScrollTo(view, state, top - page, state.left);
+      return true;
+    case VK_NEXT:
+      ScrollTo(view, state, top + page, state.left);
+      return true;
+    case VK_HOME:
+      ScrollTo(view, state, control ? 0 : top, 0);
+      return true;
+    case VK_END:
+      if (control) {
+        Select(view, state, state.text.size(), state.text.size());
+        ScrollTo(view, state, static_cast<long long>(MaxTop(view, state)), state.left);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// WM_LBUTTONDOWN: the view takes the focus and the mouse, and the caret goes to the character under
+// the pointer; with Shift the selection stretches from its anchor to there.
+void StartSelecting(HWND view, DebugTextState& state, WPARAM keys, LPARAM point) {
+  ::SetFocus(view);
+  ::SetCapture(view);
+  state.selecting = true;
+  const std::size_t hit = HitTest(view, state, XOf(point), YOf(point));
+  Select(view, state, (keys & MK_SHIFT) != 0 ? state.text.anchor() : hit, hit);
+}
+
+// WM_MOUSEMOVE while the button is down: the selection ends under the pointer, and the view scrolls a
+// line when the pointer is above or below it.
+void ExtendSelection(HWND view, DebugTextState& state, LPARAM point) {
+  if (!state.selecting) return;
+  const int y = YOf(point);
+  RECT client{};
+  ::GetClientRect(view, &client);
+  if (y < 0) ScrollTo(view, state, static_cast<long long>(state.top) - 1, state.left);
+  if (y >= client.bottom) ScrollTo(view, state, static_cast<long long>(state.top) + 1, state.left);
+  Select(view, state, state.text.anchor(), HitTest(view, state, XOf(point), y));
+}
+
+// WM_LBUTTONUP gives the mouse back; WM_CAPTURECHANGED says another window took it.
+void StopSelecting(DebugTextState& state, bool releaseCapture) {
+  if (!state.selecting) return;
+  state.selecting = false;
+  if (releaseCapture) ::ReleaseCapture();
+}
+
+// WM_CONTEXTMENU: Copy and Select All, as an edit control's own menu offers them to a read-only text,
+// at the pointer, or at the view's top-left corner when asked from the keyboard.
+void ShowContextMenu(HWND view, DebugTextState& state, LPARAM point) {
+  enum : UINT { kCopy = 1, kSelectAll = 2 };
+  const HMENU menu = ::CreatePopupMenu();
+  if (menu == nullptr) return;
+  ::AppendMenuW(menu, MF_STRING | (state.text.HasSelection() ? 0u : MF_GRAYED), kCopy, L"&Copy\tCtrl+C");
+  ::AppendMenuW(menu, MF_STRING, kSelectAll, L"Select &All\tCtrl+A");
+  POINT at = {XOf(point), YOf(point)};
+  if (point == -1) {
+    at = {0, 0};
+    ::ClientToScreen(view, &at);
+  }
+  const UINT chosen = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, view, nullptr));
+  ::DestroyMenu(menu);
+  if (chosen == kCopy) Copy(view, state);
+  if (chosen == kSelectAll) SelectAll(view, state);
+}
+
+// --- the procedure -------------------------------------------------------------------------------
+
 LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
   DebugTextState* state = StateOf(view);
   if (state == nullptr) return ::DefWindowProcW(view, message, wParam, lParam);
@@ -250,33 +437,24 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
     case WM_ERASEBKGND:
       return 1;  // the paint fills the background
     case WM_SIZE:
-      UpdateScrollBars(view, s);
-      PlaceCaret(view, s);
-      ::InvalidateRect(view, nullptr, TRUE);
+      Refit(view, s);
       return 0;
     case WM_SETFONT:
-      s.font = reinterpret_cast<HFONT>(wParam);
-      Measure(view, s);
-      UpdateScrollBars(view, s);
-      if (::GetFocus() == view) {
-        ::DestroyCaret();
-        ::CreateCaret(view, nullptr, 1, s.lineHeight);
-        PlaceCaret(view, s);
-        ::ShowCaret(view);
-      }
-      if (LOWORD(lParam) != 0) ::InvalidateRect(view, nullptr, TRUE);
+      SetFont(view, s, reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(s.font);
+    case WM_SETFOCUS:
+      MakeCaret(view, s);
+      return 0;
+    case WM_KILLFOCUS:
+      ::DestroyCaret();
+      return 0;
+
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(s.text.size());
-    case WM_GETTEXT: {
-      if (wParam == 0 || lParam == 0) return 0;
-      const std::size_t count = std::min<std::size_t>(wParam - 1, s.text.size());
-      std::memcpy(reinterpret_cast<wchar_t*>(lParam), s.text.c_str(), count * sizeof(wchar_t));
-      reinterpret_cast<wchar_t*>(lParam)[count] = L'\0';
-      return static_cast<LRESULT>(count);
-    }
+    case WM_GETTEXT:
+      return CopyTextInto(s, wParam, reinterpret_cast<wchar_t*>(lParam));
     case WM_SETTEXT:
     case WM_CHAR:
     case WM_CUT:
@@ -289,149 +467,51 @@ LRESULT CALLBACK DebugTextProc(HWND view, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
-    case EM_GETSEL: {
-      if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s.SelectionStart());
-      if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(s.SelectionEnd());
-      return MAKELONG(std::min<std::size_t>(s.SelectionStart(), 0xFFFF),
-                      std::min<std::size_t>(s.SelectionEnd(), 0xFFFF));
-    }
-    case EM_SETSEL: {
-      const auto start = static_cast<INT_PTR>(wParam);
-      const auto end = static_cast<INT_PTR>(lParam);
-      if (start < 0) {
-        Select(view, s, s.caret, s.caret);
-      } else {
-        Select(view, s, static_cast<std::size_t>(start),
-               end < 0 ? s.text.size() : static_cast<std::size_t>(end));
-      }
+    case EM_GETSEL:
+      return AnswerSelection(s, reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
+    case EM_SETSEL:
+      SetSelection(view, s, static_cast<INT_PTR>(wParam), static_cast<INT_PTR>(lParam));
       return 0;
-    }
     case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(s.lines());
+      return static_cast<LRESULT>(s.text.lines());
     case EM_GETFIRSTVISIBLELINE:
       return static_cast<LRESULT>(s.top);
-    case EM_LINEINDEX: {
-      const auto line =
-          static_cast<INT_PTR>(wParam) < 0 ? s.LineOf(s.caret) : static_cast<std::size_t>(wParam);
-      return line < s.lines() ? static_cast<LRESULT>(s.LineStart(line)) : -1;
-    }
+    case EM_LINEINDEX:
+      return LineIndex(s, static_cast<INT_PTR>(wParam));
     case EM_LINEFROMCHAR:
-      return static_cast<LRESULT>(s.LineOf(
-          static_cast<INT_PTR>(wParam) < 0 ? s.caret : std::min<std::size_t>(wParam, s.text.size())));
+      return LineFromChar(s, static_cast<INT_PTR>(wParam));
     case EM_LINESCROLL:
-      ScrollTo(view, s, static_cast<long long>(s.top) + static_cast<long long>(lParam),
-               s.left + static_cast<int>(wParam) * s.charWidth);
+      ScrollBy(view, s, static_cast<long long>(lParam), static_cast<int>(wParam));
       return TRUE;
+
     case WM_VSCROLL:
-      ScrollTo(view, s,
-               Scrolled(view, SB_VERT, wParam, static_cast<long long>(s.top), VisibleLines(view, s),
-                        static_cast<long long>(MaxTop(view, s))),
-               s.left);
+      OnVerticalScroll(view, s, wParam);
       return 0;
-    case WM_HSCROLL: {
-      RECT client{};
-      ::GetClientRect(view, &client);
-      long long left = Scrolled(view, SB_HORZ, wParam, s.left, client.right, 1LL << 30);
-      if (LOWORD(wParam) == SB_LINEUP) left = s.left - s.charWidth;
-      if (LOWORD(wParam) == SB_LINEDOWN) left = s.left + s.charWidth;
-      ScrollTo(view, s, static_cast<long long>(s.top), static_cast<int>(std::min(left, 1LL << 30)));
+    case WM_HSCROLL:
+      OnHorizontalScroll(view, s, wParam);
       return 0;
-    }
-    case WM_MOUSEWHEEL: {
-      const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-      ScrollTo(view, s, static_cast<long long>(s.top) - 3LL * notches, s.left);
+    case WM_MOUSEWHEEL:
+      OnWheel(view, s, wParam);
       return 0;
-    }
-    case WM_KEYDOWN: {
-      const bool control = ::GetKeyState(VK_CONTROL) < 0;
-      const long long page = VisibleLines(view, s);
-      const long long top = static_cast<long long>(s.top);
-      switch (wParam) {
-        case 'C':
-        case VK_INSERT:
-          if (control) Copy(view, s);
-          return 0;
-        case 'A':
-          if (control) Select(view, s, 0, s.text.size());
-          return 0;
-        case VK_UP:
-          ScrollTo(view, s, top - 1, s.left);
-          return 0;
-        case VK_DOWN:
-          ScrollTo(view, s, top + 1, s.left);
-          return 0;
-        case VK_PRIOR:
-          ScrollTo(view, s, top - page, s.left);
-          return 0;
-        case VK_NEXT:
-          ScrollTo(view, s, top + page, s.left);
-          return 0;
-        case VK_HOME:
-          ScrollTo(view, s, control ? 0 : top, 0);
-          return 0;
-        case VK_END:
-          if (control) {
-            Select(view, s, s.text.size(), s.text.size());
-            ScrollTo(view, s, static_cast<long long>(MaxTop(view, s)), s.left);
-          }
-          return 0;
-        default:
-          break;
-      }
+    case WM_KEYDOWN:
+      if (OnKeyDown(view, s, wParam)) return 0;
       break;
-    }
-    case WM_LBUTTONDOWN: {
-      ::SetFocus(view);
-      ::SetCapture(view);
-      s.selecting = true;
-      const std::size_t hit = HitTest(view, s, XOf(lParam), YOf(lParam));
-      Select(view, s, (wParam & MK_SHIFT) != 0 ? s.anchor : hit, hit);
+    case WM_LBUTTONDOWN:
+      StartSelecting(view, s, wParam, lParam);
       return 0;
-    }
     case WM_MOUSEMOVE:
-      if (s.selecting) {
-        const int y = YOf(lParam);
-        RECT client{};
-        ::GetClientRect(view, &client);
-        if (y < 0) ScrollTo(view, s, static_cast<long long>(s.top) - 1, s.left);
-        if (y >= client.bottom) ScrollTo(view, s, static_cast<long long>(s.top) + 1, s.left);
-        Select(view, s, s.anchor, HitTest(view, s, XOf(lParam), y));
-      }
+      ExtendSelection(view, s, lParam);
       return 0;
     case WM_LBUTTONUP:
+      StopSelecting(s, true);
+      return 0;
     case WM_CAPTURECHANGED:
-      if (s.selecting) {
-        s.selecting = false;
-        if (message == WM_LBUTTONUP) ::ReleaseCapture();
-      }
+      StopSelecting(s, false);
       return 0;
-    case WM_CONTEXTMENU: {
-      // Copy and Select All, as an edit control's own menu offers them to a read-only text.
-      enum : UINT { kCopy = 1, kSelectAll = 2 };
-      const HMENU menu = ::CreatePopupMenu();
-      if (menu == nullptr) return 0;
-      ::AppendMenuW(menu, MF_STRING | (s.anchor == s.caret ? MF_GRAYED : 0u), kCopy, L"&Copy\tCtrl+C");
-      ::AppendMenuW(menu, MF_STRING, kSelectAll, L"Select &All\tCtrl+A");
-      POINT at = {XOf(lParam), YOf(lParam)};
-      if (lParam == -1) {  // from the keyboard: at the view's top-left corner
-        at = {0, 0};
-        ::ClientToScreen(view, &at);
-      }
-      const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
-          menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, view, nullptr));
-      ::DestroyMenu(menu);
-      if (chosen == kCopy) Copy(view, s);
-      if (chosen == kSelectAll) Select(view, s, 0, s.text.size());
+    case WM_CONTEXTMENU:
+      ShowContextMenu(view, s, lParam);
       return 0;
-    }
-    case WM_SETFOCUS:
-      ::CreateCaret(view, nullptr, 1, s.lineHeight);
-      PlaceCaret(view, s);
-      ::ShowCaret(view);
-      return 0;
-    case WM_KILLFOCUS:
-      ::DestroyCaret();
-      return 0;
+
     case WM_NCDESTROY:
       ::SetWindowLongPtrW(view, GWLP_USERDATA, 0);
       delete state;
@@ -480,36 +560,12 @@ std::size_t DebugText::Update(HWND view, std::size_t dropped, const wchar_t* app
   DebugTextState* state = StateOf(view);
   if (state == nullptr) return 0;
   DebugTextState& s = *state;
-  const std::size_t before = s.text.size();
-  const bool selected = s.anchor != s.caret;
-  const bool follows = !selected && s.caret == before;
-  const std::size_t drop = std::min(dropped, before);
-  const std::size_t linesDropped = s.LineOf(drop);
-
-  if (drop > 0) {
-    s.text.erase(0, drop);
-    s.base += drop;
-    while (s.starts.size() > 1 && s.starts[1] <= s.base) s.starts.pop_front();
-    s.starts.front() = s.base;
-  }
-  const std::size_t length = std::wcslen(appended);
-  s.text.append(appended, length);
-  for (std::size_t i = before - drop; i < s.text.size(); ++i)
-    if (s.text[i] == L'\n') s.starts.push_back(s.base + i + 1);
-  s.longest = 0;
-  for (std::size_t line = 0; line < s.lines(); ++line) s.longest = std::max(s.longest, s.LineLength(line));
-
-  const auto moved = [drop](std::size_t at) { return at > drop ? at - drop : 0; };
-  s.anchor = moved(s.anchor);
-  s.caret = moved(s.caret);
-  // A selection whose text all went leaves the caret at the end, as if it had been there.
-  const bool toEnd = follows || (selected && s.anchor == s.caret);
-  if (toEnd) {
-    s.anchor = s.caret = s.text.size();
+  const DebugTextLines::Change change = s.text.Update(dropped, appended);
+  // The view follows the caret to the end, or stays on the lines it showed.
+  if (change.caretAtEnd)
     s.top = MaxTop(view, s);
-  } else {
-    s.top = s.top > linesDropped ? s.top - linesDropped : 0;
-  }
+  else
+    s.top = s.top > change.linesDropped ? s.top - change.linesDropped : 0;
   UpdateScrollBars(view, s);
   PlaceCaret(view, s);
   ::InvalidateRect(view, nullptr, TRUE);

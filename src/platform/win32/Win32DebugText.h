@@ -4,7 +4,9 @@
 // program reading it uses: WM_GETTEXT, WM_GETTEXTLENGTH, WM_COPY, EM_GETSEL, EM_SETSEL,
 // EM_GETLINECOUNT, EM_GETFIRSTVISIBLELINE, EM_LINEINDEX, EM_LINEFROMCHAR, EM_LINESCROLL,
 // WM_SETFONT and WM_GETFONT; the mouse selects, Ctrl+C copies, Ctrl+A selects all, the scroll bars,
-// the wheel and the keys scroll. It asks its parent for its colours with WM_CTLCOLORSTATIC.
+// the wheel and the keys scroll. It asks its parent for its colours with WM_CTLCOLORSTATIC. The text,
+// its lines and the user's selection, and how an update moves the selection, are DebugTextLines'
+// (platform/DebugTextLines.h); the view draws them and turns messages into calls of it.
 #pragma once
 
 #include <windows.h>
