@@ -25,6 +25,7 @@
 #include "kit/KeyState.h"
 #include "kit/MockEditor.h"
 #include "kit/PluginLibrary.h"
+#include "kit/ProcedureInFront.h"
 #include "kit/WindowsPathLimits.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
@@ -100,26 +101,19 @@ class RequestReader {
  public:
   // Puts a window procedure in front of the mock editor's that reads the lParam of 2113 or 2114
   // before the editor answers it.
-  explicit RequestReader(HWND editor) : editor_(editor) {
-    active_ = this;
-    next_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
-  }
-  ~RequestReader() {
-    SetWindowLongPtrW(editor_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_));
-    active_ = nullptr;
-  }
+  explicit RequestReader(HWND editor) : front_(editor, &WindowProc) { active_ = this; }
+  ~RequestReader() { active_ = nullptr; }
   RequestReader(const RequestReader&) = delete;
   RequestReader& operator=(const RequestReader&) = delete;
 
-  bool installed() const { return next_ != nullptr; }
+  bool installed() const { return front_.installed(); }
   const RawRequest& request() const { return request_; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if ((message == host::kFindInFiles || message == host::kFindInFilesWide) && lParam != 0)
       active_->Read(message, reinterpret_cast<const BYTE*>(lParam));
-    return CallWindowProcW(active_->next_, window, message, wParam, lParam);
+    return active_->front_.CallNext(window, message, wParam, lParam);
   }
 
   void Read(UINT message, const BYTE* bytes) {
@@ -141,8 +135,7 @@ class RequestReader {
   }
 
   static RequestReader* active_;  // one at a time, on the test's one thread
-  HWND editor_;
-  WNDPROC next_ = nullptr;
+  ProcedureInFront front_;
   RawRequest request_;
 };
 

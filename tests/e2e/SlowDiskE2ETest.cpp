@@ -21,6 +21,7 @@
 #include "kit/KeyState.h"
 #include "kit/LoadedPlugin.h"
 #include "kit/MockEditor.h"
+#include "kit/ProcedureInFront.h"
 #include "kit/RealInput.h"
 #include "kit/SlowDisk.h"
 #include "winkit/TempFolder.h"
@@ -107,19 +108,12 @@ class ArrivalClock {
     std::wstring text;  // a status text
   };
 
-  explicit ArrivalClock(HWND editor) : editor_(editor) {
-    active_ = this;
-    next_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
-  }
-  ~ArrivalClock() {
-    SetWindowLongPtrW(editor_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_));
-    active_ = nullptr;
-  }
+  explicit ArrivalClock(HWND editor) : front_(editor, &WindowProc) { active_ = this; }
+  ~ArrivalClock() { active_ = nullptr; }
   ArrivalClock(const ArrivalClock&) = delete;
   ArrivalClock& operator=(const ArrivalClock&) = delete;
 
-  bool installed() const { return next_ != nullptr; }
+  bool installed() const { return front_.installed(); }
   const std::vector<Arrival>& arrivals() const { return arrivals_; }
   std::vector<Arrival> StatusTexts() const {
     std::vector<Arrival> texts;
@@ -142,12 +136,11 @@ class ArrivalClock {
     } else if (message == host::kFindInFiles || message == host::kFindInFilesWide || message == WM_PAINT) {
       active_->arrivals_.push_back({NowMs(), message, L""});
     }
-    return CallWindowProcW(active_->next_, window, message, wParam, lParam);
+    return active_->front_.CallNext(window, message, wParam, lParam);
   }
 
   static ArrivalClock* active_;  // one at a time, on the test's one thread
-  HWND editor_;
-  WNDPROC next_ = nullptr;
+  ProcedureInFront front_;
   std::vector<Arrival> arrivals_;
 };
 

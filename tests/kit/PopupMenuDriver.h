@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/ProcedureInFront.h"
+
 namespace wordpluck::e2e {
 
 class PopupMenuDriver {
@@ -30,15 +32,11 @@ class PopupMenuDriver {
   }
   static std::vector<WPARAM> Dismiss() { return {VK_ESCAPE}; }
 
-  PopupMenuDriver(HWND owner, std::vector<WPARAM> keys) : owner_(owner), keys_(std::move(keys)) {
+  PopupMenuDriver(HWND owner, std::vector<WPARAM> keys)
+      : owner_(owner), front_(owner, &PopupMenuDriver::Proc), keys_(std::move(keys)) {
     SetPropW(owner_, kProperty, this);
-    previous_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PopupMenuDriver::Proc)));
   }
-  ~PopupMenuDriver() {
-    SetWindowLongPtrW(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-    RemovePropW(owner_, kProperty);
-  }
+  ~PopupMenuDriver() { RemovePropW(owner_, kProperty); }
   PopupMenuDriver(const PopupMenuDriver&) = delete;
   PopupMenuDriver& operator=(const PopupMenuDriver&) = delete;
 
@@ -82,7 +80,7 @@ class PopupMenuDriver {
     auto* self = static_cast<PopupMenuDriver*>(GetPropW(window, kProperty));
     if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !self->acted_)
       self->Act(reinterpret_cast<HWND>(lParam));
-    return CallWindowProcW(self->previous_, window, message, wParam, lParam);
+    return self->front_.CallNext(window, message, wParam, lParam);
   }
 
   void Act(HWND menuWindow) {
@@ -96,7 +94,7 @@ class PopupMenuDriver {
   }
 
   HWND owner_;
-  WNDPROC previous_ = nullptr;
+  ProcedureInFront front_;
   std::vector<WPARAM> keys_;
   bool acted_ = false;
   int menusSeen_ = 0;

@@ -26,6 +26,7 @@
 #include "kit/MockEditor.h"
 #include "kit/PluginLibrary.h"
 #include "kit/PopupMenuDriver.h"
+#include "kit/ProcedureInFront.h"
 #include "kit/SlowDisk.h"
 #include "winkit/TempFolder.h"
 
@@ -247,7 +248,7 @@ struct StatusHold {
   const Handshake* handshake = nullptr;
   HWND statusBar = nullptr;
   RECT document{};
-  WNDPROC next = nullptr;
+  const e2e::ProcedureInFront* front = nullptr;
   int texts = 0;
   bool taken = false;
 };
@@ -264,7 +265,7 @@ LRESULT CALLBACK StatusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       hold.taken = hold.handshake->Done(L"status");
     }
   }
-  return CallWindowProcW(hold.next, window, message, wParam, lParam);
+  return hold.front->CallNext(window, message, wParam, lParam);
 }
 
 bool MakeSlowFolder() {
@@ -336,15 +337,14 @@ int Run(const std::wstring& folder, std::wstring& failure) {
   g_status.handshake = &handshake;
   g_status.statusBar = document.statusBar();
   g_status.document = document.Bounds();
-  g_status.next = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(editor.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StatusBarProc)));
+  const e2e::ProcedureInFront front(editor.hwnd(), &StatusBarProc);
+  g_status.front = &front;
   RedrawWindow(document.hwnd(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   OpenDocument(editor);
   e2e::keys::Press(VK_CONTROL);
   e2e::DoubleClickIn(editor, plugin.OnEvents);
   e2e::keys::Release(VK_CONTROL);
-  SetWindowLongPtrW(editor.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_status.next));
   if (!g_status.taken) return failure = L"the status bar's picture was not taken", 1;
   testing::RemoveTree(kProject);
   return 0;
