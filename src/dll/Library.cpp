@@ -16,6 +16,7 @@
 #include "platform/win32/HandleCast.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugin/PluginMain.h"
+#include "support/TraceLines.h"
 
 // The C runtime's entry point for a DLL.
 extern "C" BOOL WINAPI DllMainCRTStartup(HANDLE library, DWORD reason, LPVOID reserved);
@@ -57,9 +58,13 @@ Result Guarded(const wchar_t* entry, Result neutral, Call call) noexcept {
   return wordpluck::dll::CallEntryPoint(
       neutral, [&call] { return call(Application()); },
       [entry] {
-        static constexpr wchar_t kAbandoned[] = L": exception caught, call abandoned\n";
+        // Without the application object the line is put together by hand: the entry point's name,
+        // then the rest of the format after its "%s".
+        static_assert(wordpluck::trace::kCallAbandoned[0] == L'%' &&
+                      wordpluck::trace::kCallAbandoned[1] == L's');
+        static constexpr const wchar_t* kAbandoned = wordpluck::trace::kCallAbandoned + 2;
         if (g_app != nullptr) {
-          g_app->DebugPrint(L"%s: exception caught, call abandoned\n", entry);
+          g_app->DebugPrint(wordpluck::trace::kCallAbandoned, entry);
           g_app->FlushDebugWindow();
           return;
         }

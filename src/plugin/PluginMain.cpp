@@ -6,6 +6,7 @@
 
 #include "search/DoubleClickTracker.h"
 #include "search/Gesture.h"
+#include "support/TraceLines.h"
 
 namespace wordpluck {
 
@@ -84,11 +85,11 @@ void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr
     host.Send(host::kUpdateToolbarButton, static_cast<std::uintptr_t>(SavedEventValue), 0);
   if ((events & host::kEventSelectionChanged) != 0) {
     DoubleClickTracker(searchContext(), host, word).Run();
-    DebugPrint(L"\n");
+    DebugPrint(trace::kLineBreak);
   }
   if ((events & host::kEventOtherDocumentActive) != 0) {
     search_.ForgetLastWord();
-    DebugPrint(L"document change(%d)\n", static_cast<int>(std::wcslen(search_.LastWord)));
+    DebugPrint(trace::kDocumentChange, static_cast<int>(std::wcslen(search_.LastWord)));
   }
   // The frame's close is the last chance to destroy the debug window on its own thread, outside the
   // loader lock; DebugDisplay shows off in the menu from then on, as for a window the user closed.

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "platform/Owned.h"
+#include "support/TraceLines.h"
 
 namespace wordpluck {
 
@@ -39,7 +40,7 @@ void CopyToClipboard(const SearchContext& context, const host::HostWindow& host,
   clipboard.GlobalUnlock(block.get());
 
   if (!OpenWithRetries(clipboard, host.handle())) {
-    context.trace.Print(L"clipboard busy: not copied\n");
+    context.trace.Print(trace::kClipboardBusy);
     return;
   }
   if (clipboard.EmptyClipboard() && clipboard.SetClipboardData(kUnicodeText, block.get())) block.release();

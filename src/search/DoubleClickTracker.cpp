@@ -9,6 +9,7 @@
 #include "search/Gesture.h"
 #include "search/MessagePump.h"
 #include "search/Selection.h"
+#include "support/TraceLines.h"
 
 namespace wordpluck {
 
@@ -46,14 +47,14 @@ bool DoubleClickTracker::Follow() {
       // The editor is closing: nothing more is followed or searched, and its own loop gets the quit
       // the pump posted again. Returning at once is also what keeps the pending quit, which ends
       // every wait for input, from being met pass after pass.
-      context_.trace.Print(L"Quit(%d) left for the editor\n", *quit);
+      context_.trace.Print(trace::kQuitLeft, *quit);
       return false;
     }
     if ((context_.keyboard.GetKeyState(kVirtualKeyLeftButton) & kButtonDown) == 0) return true;
     // The queue is empty, and only input or a message can change the selection or let go of the
     // button: sleep until one arrives, or briefly.
     context_.messages.WaitForInput(kIdleWaitMs);
-    context_.trace.Print(L"\n");
+    context_.trace.Print(trace::kLineBreak);
     if (!QuerySelectionState()) return false;
   }
 }
@@ -62,9 +63,9 @@ bool DoubleClickTracker::Follow() {
 // is said of it.
 bool DoubleClickTracker::QuerySelectionState() {
   state_ = static_cast<std::uint32_t>(host_.Send(host::kGetSelectionType));
-  context_.trace.Print(L"sel(0x%02x)", state_);
+  context_.trace.Print(trace::kSelectionType, state_);
   if ((state_ & 0xFFF0) != host::selection::kByKeyboard) return true;
-  context_.trace.Print(L"KeyBoard Changed!\n");
+  context_.trace.Print(trace::kKeyboardChanged);
   return false;
 }
 
@@ -73,9 +74,9 @@ bool DoubleClickTracker::ReadWidth() {
   ReadSelectionPoints(host_, points_);
   const std::int32_t dx = SelectionWidth(points_);
   const std::int32_t dy = SelectionHeight(points_);
-  context_.trace.Print(L"[%d:%d]", dx, dy);
+  context_.trace.Print(trace::kSelectionSize, dx, dy);
   if (!FitsInt32(points_) || dy > 0 || dx > host::kWordLength || dx < kMinWidth) {
-    context_.trace.Print(L" < %d:%d >", dx, dy);
+    context_.trace.Print(trace::kNotAWord, dx, dy);
     return false;
   }
   if (dx != lastWidth_) widthChanged_ = true;
@@ -91,7 +92,7 @@ void DoubleClickTracker::Decide() {
   }
   const std::uint16_t modifier = context_.keyboard.GetKeyState(FindInFilesKey(context_.options));
   if (modifier != entryModifier_ || widthChanged_) {
-    context_.trace.Print(L"State Changed!!!!!!!!!!!!\n");
+    context_.trace.Print(trace::kSelectionMoved);
     return;
   }
   // The host is offered the whole buffer and answers the size the text needs with its terminator,

@@ -4,6 +4,7 @@
 
 #include "host/HostWindow.h"
 #include "support/TextCompare.h"
+#include "support/TraceLines.h"
 
 namespace wordpluck {
 
@@ -64,10 +65,10 @@ struct ProbeContext {
 void TraceWindow(const ProbeContext& context, std::int32_t number, WindowHandle window,
                  const WindowState& state, const wchar_t* name, const wchar_t* text) {
   // The owner's letter runs the other way: "O" marks a window without an owner.
-  context.trace.Print(L"%4d: 0x%08X %c %c %c %c %c %c %c [%s] [%-50s]\n", number, HandleValue(window),
-                      state.owned ? L'_' : L'O', Letter(state.unicode, L'U'), Letter(state.visible, L'V'),
-                      Letter(state.enabled, L'E'), Letter(state.iconic, L'I'), Letter(state.zoomed, L'Z'),
-                      Letter(state.exists, L'W'), name, text);
+  context.trace.Print(trace::kProbeWindow, number, HandleValue(window), state.owned ? L'_' : L'O',
+                      Letter(state.unicode, L'U'), Letter(state.visible, L'V'), Letter(state.enabled, L'E'),
+                      Letter(state.iconic, L'I'), Letter(state.zoomed, L'Z'), Letter(state.exists, L'W'),
+                      name, text);
 }
 
 void Accept(FindBarProbe& probe, WindowHandle comboBox, const wchar_t* name, const wchar_t* text) {
@@ -95,7 +96,7 @@ void TestComboBox(const ProbeContext& context, WindowHandle comboBox, const wcha
     return;
 
   const std::int32_t gap = LeftEdgeGap(grandparentRect.left, parentRect.left);
-  context.trace.Print(L"0x%x 0x%x X:%d:%d %d\n", HandleValue(parent), HandleValue(comboBox), parentRect.left,
+  context.trace.Print(trace::kProbeEdges, HandleValue(parent), HandleValue(comboBox), parentRect.left,
                       grandparentRect.left, gap);
   if (gap < kLeftEdgeGapLimit && gap != 0) Accept(context.probe, comboBox, name, text);
 }
@@ -152,12 +153,12 @@ void RunFindCommand(WindowService& windows, MessageService& messages, Trace& tra
   });
 
   if (probe.rebar != WindowHandle::None) {
-    trace.Print(L"0x%x:0x%x:0x%x %s,%s\n", HandleValue(parent), HandleValue(probe.rebar),
+    trace.Print(trace::kProbeFound, HandleValue(parent), HandleValue(probe.rebar),
                 HandleValue(probe.comboBox), probe.comboClass, probe.comboText);
   }
   const auto lastWordLength = static_cast<int>(std::wcslen(lastWord));
   const auto comboTextLength = static_cast<int>(std::wcslen(probe.comboText));
-  trace.Print(L"N:%d,%d\n", lastWordLength, comboTextLength);
+  trace.Print(trace::kProbeLengths, lastWordLength, comboTextLength);
 
   host::HostWindow(messages, host).RunCommand(ChooseFindCommand(comboTextLength != 0, lastWordLength != 0));
 }

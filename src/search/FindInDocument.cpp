@@ -4,15 +4,15 @@
 
 #include "search/ClipboardCopy.h"
 #include "search/Selection.h"
+#include "support/TraceLines.h"
 
 namespace wordpluck {
 
 void FindInDocument(const SearchContext& context, const host::HostWindow& host, const wchar_t* word,
                     host::SelectionPoints& points, Gesture gesture) {
   wchar_t* lastWord = context.state.LastWord;
-  context.trace.Print(L"\n b S[X:%d,Y:%d] E[X:%d,Y:%d] (%s:%s)", OneBased(points.start.x),
-                      OneBased(points.start.y), OneBased(points.end.x), OneBased(points.end.y), lastWord,
-                      word);
+  context.trace.Print(trace::kFindInDocument, OneBased(points.start.x), OneBased(points.start.y),
+                      OneBased(points.end.x), OneBased(points.end.y), lastWord, word);
   const bool withCaseThenReplace = gesture == Gesture::FindWithCaseThenReplace;
   const bool isNewWord = std::wcscmp(lastWord, word) != 0;
 

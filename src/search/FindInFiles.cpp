@@ -13,6 +13,7 @@
 #include "search/WalkProgress.h"
 #include "support/PathSplit.h"
 #include "support/TextCompare.h"
+#include "support/TraceLines.h"
 
 namespace wordpluck {
 
@@ -65,7 +66,7 @@ bool AppendLargeFiles(const SearchContext& context, WalkProgress& progress, cons
   const std::vector<ListedFile> listed = CollectFiles(context.files, 0, folder, &progress);
   for (const ListedFile& file : listed) {
     if (!progress.Continue(listed.size())) return false;
-    context.trace.Print(L"%s:%dbytes\n", file.path.c_str(), static_cast<std::int32_t>(file.size));
+    context.trace.Print(trace::kFileSize, file.path.c_str(), static_cast<std::int32_t>(file.size));
     if (file.size <= kLargeFileLimit) continue;
     const PathParts parts = SplitPath(file.path.c_str());
     ignoreList += context.strlib.Format(L";%s%s", parts.name.c_str(), parts.extension.c_str());
@@ -119,10 +120,10 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
 
   PathParts document;
   if (!ReadDocumentPath(host, document)) {
-    context.trace.Print(L"no path for find in files\n");
+    context.trace.Print(trace::kNoPath);
     return;
   }
-  if (ReadIgnoreList(context.files, strlib, ignoreLine) != 0) context.trace.Print(L"file open error!!\n");
+  if (ReadIgnoreList(context.files, strlib, ignoreLine) != 0) context.trace.Print(trace::kIgnoreListUnread);
 
   std::wstring ignoreList =
       context.options.ignoreSelf
@@ -131,17 +132,17 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
   const std::wstring folder = strlib.Format(L"%s%s", document.drive.c_str(), document.directory.c_str());
   std::wstring masks;
   if (IsCppSource(document.extension.c_str())) {
-    context.trace.Print(L"cpp type\n");
+    context.trace.Print(trace::kCppType);
     masks = strlib.Format(L"%s%s\\%s", document.drive.c_str(), document.directory.c_str(), kCppMasks);
   } else {
-    context.trace.Print(L"other type\n");
+    context.trace.Print(trace::kOtherType);
     masks = strlib.Format(L"%s%s\\*.*", document.drive.c_str(), document.directory.c_str());
   }
   std::optional<WalkProgress> walk;
   if (context.options.ignoreLargeFiles) {
     walk.emplace(context.messages, context.keyboard, host);
     if (!AppendLargeFiles(context, *walk, folder, ignoreList)) {
-      context.trace.Print(L"find in files called off\n");
+      context.trace.Print(trace::kFindInFilesCalledOff);
       walk->ShowEnd(WalkProgress::End::CalledOff);
       return;
     }

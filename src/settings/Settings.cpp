@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include "host/HostWindow.h"
+#include "support/TraceLines.h"
 
 namespace wordpluck {
 
@@ -78,7 +79,7 @@ void Settings::ShowMenu(WindowHandle host) {
   for (const SettingRow& row : kSettingRows) {
     const bool on = flag(row.id) != 0;
     menus_.CheckMenuItem(menu_, static_cast<std::uint32_t>(row.command), on ? kChecked : kUnchecked);
-    trace_.Print(L"%d:%s:%s\n", row.command, row.key, on ? L"CHECKED" : L"UNCHECKED");
+    trace_.Print(trace::kSettingState, row.command, row.key, on ? trace::kChecked : trace::kUnchecked);
   }
   // A popup menu closes on a click outside it only when its window's thread is in front: the host's
   // top-level window comes to the front first, and a posted null message after the menu makes the
@@ -116,7 +117,7 @@ void Settings::Save(WindowHandle host, const SettingRow& row, std::uint8_t befor
                     kFlagBytes, 0);
   if (ReadStored(host, row, before) == switched) return;
   switched = before;
-  trace_.Print(L"profile write failed: %s\n", row.key);
+  trace_.Print(trace::kProfileWriteFailed, row.key);
 }
 
 // Off hides the window, keeping its lines for the next time it is shown. A window that could not be
@@ -126,7 +127,7 @@ void Settings::FollowWithTheWindow(std::uint8_t& switched) {
     window_.Hide();
   } else if (!window_.Show()) {
     switched = 0;
-    trace_.Print(L"debug window not shown\n");
+    trace_.Print(trace::kDebugWindowNotShown);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
 #include "common/SettingsCatalogue.h"
+#include "common/TraceLines.h"
 #include "host/HostMessages.h"
 #include "kit/CallWatchdog.h"
 #include "kit/DocumentFixture.h"
@@ -116,7 +117,7 @@ TEST_F(BadInputE2ETest, EntryPointsTakeHandlesOfNoWindowNullPointersAndExtremeVa
     } rows[] = {
         {"OnEvents with every handled bit and the largest value",
          [&] { plugin_.OnEvents(window, 0x400 | 0x40 | 0x10 | 0x40000, INTPTR_MAX); },
-         Join(selection, {L"document change(0)\n"})},
+         Join(selection, {testing::DocumentChangeLine()})},
         {"OnEvents with a selection change and the most negative value",
          [&] { plugin_.OnEvents(window, 0x10, INTPTR_MIN); }, selection},
         // The menu is built, its owner is no window: it cannot show, and nothing is switched.
@@ -258,14 +259,14 @@ TEST_F(BadInputE2ETest, EveryEventBitAloneAndAllOfThem) {
       row.trace = kSelectionTrace;
     }
     if (bits == 0x400) row.sent = kSettingsRead;
-    if (bits == 0x40000) row.trace = {L"document change(0)\n"};
+    if (bits == 0x40000) row.trace = {testing::DocumentChangeLine()};
     rows.push_back(row);
   }
   // The settings are loaded already; the value just stored goes back whole.
   rows.push_back(
       {0xFFFFFFFFu, INTPTR_MAX,
        Join({{host::kUpdateToolbarButton, static_cast<std::uintptr_t>(INTPTR_MAX), ""}}, kSelectionFollowed),
-       Join(kSelectionTrace, {L"document change(0)\n"})});
+       Join(kSelectionTrace, {testing::DocumentChangeLine()})});
   rows.push_back({0x40, 0, {{host::kUpdateToolbarButton, static_cast<std::uintptr_t>(INTPTR_MAX), ""}}, {}});
 
   for (const Row& row : rows) {

@@ -10,6 +10,7 @@
 #include "common/EditorModel.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
+#include "common/TraceLines.h"
 #include "common/TrackerCases.h"
 #include "host/HostMessages.h"
 #include "kit/DocumentFixture.h"
@@ -201,7 +202,7 @@ TEST_F(DoubleClickTest, RemembersTheLastWordUntilTheDocumentChanges) {
 
   Restart();
   plugin_.OnEvents(editor_.hwnd(), kDocumentChanged, 0);
-  EXPECT_EQ(trace_.lines(), Trace{L"document change(0)\n"});
+  EXPECT_EQ(trace_.lines(), Trace{testing::DocumentChangeLine()});
   Restart();
   DoubleClick();
   EXPECT_EQ(trace_.lines(), kFoundTrace);
@@ -268,7 +269,7 @@ TEST_F(DoubleClickTest, DocumentChangeArrivingDuringTheDragTakesEffect) {
   DoubleClick();
 
   // Forgotten between the passes, the word counts as new at the release.
-  EXPECT_EQ(trace_.lines(), (Trace{L"sel(0x01)", L"[5:0]", L"document change(0)\n", L"\n", L"sel(0x01)",
+  EXPECT_EQ(trace_.lines(), (Trace{L"sel(0x01)", L"[5:0]", testing::DocumentChangeLine(), L"\n", L"sel(0x01)",
                                    L"[5:0]", FindTrace(L""), L"\n"}));
   const std::vector<ExpectedRow> expected =
       Join(Join(Join(Join(Join(kEntry, kPass), {{kForgetDuringDrag, 0, ""}}), kPass), Join(kReadWord, kFind)),

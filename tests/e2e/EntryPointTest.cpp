@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/HostLog.h"
+#include "common/TraceLines.h"
 #include "kit/MessageBoxDriver.h"
 #include "kit/PluginLibrary.h"
 #include "winkit/TraceCapture.h"
@@ -224,13 +225,13 @@ TEST(EntryPoints, EventsWithoutAHostWindow) {
     std::vector<std::wstring> trace;
   };
   const Row rows[] = {
-      {0x40000, {L"document change(0)\n"}},  // the last word is forgotten
+      {0x40000, {testing::DocumentChangeLine()}},  // the last word is forgotten
       {0, {}},
       {0x1, {}},
       {0x20, {}},
-      {0x40, {}},                                          // the stored value goes to no window
-      {0x10, {L"\n"}},                                     // the tracker ends at once
-      {0x10 | 0x40000, {L"\n", L"document change(0)\n"}},  // selection first, then the document
+      {0x40, {}},                                                // the stored value goes to no window
+      {0x10, {L"\n"}},                                           // the tracker ends at once
+      {0x10 | 0x40000, {L"\n", testing::DocumentChangeLine()}},  // selection first, then the document
   };
   for (const auto& row : rows) {
     SCOPED_TRACE("events 0x" + [&] {

@@ -22,6 +22,7 @@
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
 #include "common/SettingsCatalogue.h"
+#include "common/TraceLines.h"
 #include "host/HostMessages.h"
 #include "kit/DebugWindowProbe.h"
 #include "kit/DocumentFixture.h"
@@ -167,14 +168,15 @@ TEST_F(SettingsE2ETest, DebugDisplayShowsTheWindowThatShowsTheTraces) {
   EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId()) << "made on the editor's thread";
   EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow()) << "a top-level window";
   EXPECT_EQ(WindowText(window), L"Wordpluck DebugWindow");
-  EXPECT_EQ(DebugWindowText(window), L"document change(0)\r\n");
+  const std::wstring shown = testing::Shown(testing::DocumentChangeLine());
+  EXPECT_EQ(DebugWindowText(window), shown);
   // The user selects and copies from the text, and cannot change it.
-  SendMessageW(text, EM_SETSEL, 0, 15);
+  SendMessageW(text, EM_SETSEL, 0, -1);
   SendMessageW(text, WM_CHAR, L'x', 1);
   SendMessageW(text, WM_CUT, 0, 0);
-  EXPECT_EQ(DebugWindowText(window), L"document change(0)\r\n") << "the text changed";
+  EXPECT_EQ(DebugWindowText(window), shown) << "the text changed";
   SendMessageW(text, WM_COPY, 0, 0);
-  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"document change")) << "nothing copied";
+  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(shown)) << "nothing copied";
   // The colours the window gives its read-only text, and the text's font.
   const testing::EditLook look = testing::ReadEditLook(window, text);
   EXPECT_EQ(look.ink, RGB(0, 0, 0));
@@ -218,7 +220,7 @@ TEST_F(SettingsE2ETest, ClosingTheWindowHidesItAndTheEditorGoesOn) {
     MSG quit;
     EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "a quit was posted";
     plugin_.OnEvents(editor_.hwnd(), host::kEventOtherDocumentActive, 0);
-    EXPECT_EQ(trace_.lines().back(), L"document change(0)\n") << "the debugger still gets the traces";
+    EXPECT_EQ(trace_.lines().back(), testing::DocumentChangeLine()) << "the debugger still gets the traces";
     EXPECT_EQ(DebugWindowText(window), kept) << "a closed window takes no trace";
 
     Command(PopupMenuDriver::Dismiss());
@@ -259,7 +261,8 @@ TEST_F(SettingsE2ETest, FrameClosingDestroysTheWindowAndTakesTheCheckMarkOff) {
   const HWND again = FindDebugWindow();
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(IsWindowVisible(again));
-  EXPECT_EQ(DebugWindowText(again).substr(0, 20), L"document change(0)\r\n");
+  EXPECT_TRUE(testing::StartsWith(DebugWindowText(again), testing::Shown(testing::DocumentChangeLine())))
+      << "the lines kept";
 }
 
 // The font and the size follow the DPI that GetDpiForWindow answers for the window's monitor, where

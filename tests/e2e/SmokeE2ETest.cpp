@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/TraceLines.h"
 #include "kit/PluginLibrary.h"
 #include "winkit/TraceCapture.h"
 
@@ -9,6 +10,6 @@ TEST(Smoke, LoadsAndTraces) {
   ASSERT_NE(plugin.module, nullptr);
   testing::TraceCapture capture;
   plugin.OnEvents(nullptr, 0x40000, 0);
-  EXPECT_EQ(capture.Text(), L"document change(0)\n");
+  EXPECT_EQ(capture.Text(), testing::DocumentChangeLine());
 }
 }  // namespace wordpluck::e2e

@@ -32,6 +32,7 @@
 
 #include "common/EditorModel.h"
 #include "common/SettingsCatalogue.h"
+#include "common/TraceLines.h"
 #include "host/HostMessages.h"
 #include "kit/DebugWindowProbe.h"
 #include "kit/KeyState.h"
@@ -138,7 +139,7 @@ class Host {
     if (window == nullptr || !IsWindowVisible(window)) return "DebugDisplay did not show the debug window";
     plugin.OnEvents(host, host::kEventOtherDocumentActive, 0);
     const std::wstring shown = e2e::DebugWindowText(window);
-    if (shown.size() < 20 || shown.compare(shown.size() - 20, 20, L"document change(0)\r\n") != 0)
+    if (!testing::EndsWith(shown, testing::Shown(testing::DocumentChangeLine())))
       return "the debug window did not show the trace";
     e2e::CloseAsTheUserDoes(window, WM_CLOSE, 0);
     if (IsWindowVisible(window)) return "WM_CLOSE did not hide the debug window";

@@ -18,6 +18,7 @@
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
 #include "common/PluginHarness.h"
+#include "common/TraceLines.h"
 #include "fake/FaultSweep.h"
 #include "platform/VirtualKeys.h"
 
@@ -388,14 +389,14 @@ void DebugWindowStep(FakePlatform& platform, const SweepRun& faults) {
       const std::wstring before = window->text;
       app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
       if (!faults.Failed(SeamCall::UpdateDebugText)) {
-        EXPECT_EQ(Utf8(window->text), Utf8(before + L"document change(0)\r\n"))
+        EXPECT_EQ(Utf8(window->text), Utf8(before + testing::Shown(testing::DocumentChangeLine())))
             << "the window shows the traces";
       }
       platform.CloseEveryDebugWindow();
       const std::wstring closed = window->text;
       app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
       EXPECT_EQ(Utf8(window->text), Utf8(closed)) << "a closed window takes no trace";
-      EXPECT_EQ(platform.traces.back(), L"document change(0)\n") << "the debugger still gets it";
+      EXPECT_EQ(platform.traces.back(), testing::DocumentChangeLine()) << "the debugger still gets it";
     }
     app.OnCommand(FakePlatform::kHostWindow);
     EXPECT_EQ(app.settings().flag(Setting::DebugDisplay) != 0, app.debugWindow().IsShown());

@@ -8,6 +8,7 @@
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
 #include "common/PluginHarness.h"
+#include "common/TraceLines.h"
 
 namespace wordpluck::testing {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(OnEventsTest, DocumentChangeForgetsTheLastWord) {
   std::wcscpy(app.searchState().LastWord, L"words");
   Events(host::kEventOtherDocumentActive);
   EXPECT_EQ(LastWord(), L"");
-  EXPECT_EQ(platform.traces, std::vector<std::wstring>{L"document change(0)\n"});
+  EXPECT_EQ(platform.traces, std::vector<std::wstring>{testing::DocumentChangeLine()});
   EXPECT_TRUE(platform.editor.log().empty());
 }
 
@@ -57,9 +58,11 @@ TEST_F(OnEventsTest, SelectionChangeRunsTheTrackerBeforeTheDocumentChange) {
   Events(host::kEventSelectionChanged | host::kEventOtherDocumentActive);
 
   EXPECT_EQ(Sent(host::kFindText), 1);
-  EXPECT_EQ(platform.traces.back(), L"document change(0)\n");
+  EXPECT_EQ(platform.traces.back(), testing::DocumentChangeLine());
   const std::wstring traces = platform.TraceText();
-  EXPECT_NE(traces.find(L"(old:words)\ndocument change(0)\n"), std::wstring::npos) << Utf8(traces);
+  EXPECT_NE(traces.find(L"(old:words)" + testing::Traced(trace::kLineBreak) + testing::DocumentChangeLine()),
+            std::wstring::npos)
+      << Utf8(traces);
   EXPECT_EQ(LastWord(), L"");
 }
 

@@ -12,6 +12,7 @@
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
 #include "common/PluginHarness.h"
+#include "common/TraceLines.h"
 #include "common/TrackerCases.h"
 
 namespace wordpluck::testing {
@@ -382,7 +383,7 @@ TEST_F(TrackerTest, DocumentChangeNestedInTheDragMakesTheSameWordNew) {
   DoubleClickReleasingAt(2);
 
   const std::wstring traces = platform.TraceText();
-  const std::size_t cleared = traces.find(L"document change(0)\n");
+  const std::size_t cleared = traces.find(testing::DocumentChangeLine());
   ASSERT_NE(cleared, std::wstring::npos);
   EXPECT_NE(traces.find(L"(:words)", cleared), std::wstring::npos);
   EXPECT_EQ(platform.clipboardText, L"words");

@@ -15,6 +15,7 @@
 
 #include "common/DefaultIgnoreList.h"
 #include "common/HostLog.h"
+#include "common/TraceLines.h"
 #include "fake/FaultLayer.h"
 #include "fake/FaultSweep.h"
 #include "host/HostMessages.h"
@@ -307,7 +308,8 @@ void DebugWindowStep(Platform& platform, EditorWindow& editor, const SweepRun& f
       const std::wstring before = e2e::DebugWindowText(frame);
       app.OnEvents(editor.handle(), host::kEventOtherDocumentActive, 0);
       if (!faults.Failed(SeamCall::UpdateDebugText)) {
-        EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)), Utf8(before + L"document change(0)\r\n"))
+        EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)),
+                  Utf8(before + testing::Shown(testing::DocumentChangeLine())))
             << "the window shows the traces";
       }
       e2e::CloseAsTheUserDoes(frame, WM_CLOSE, 0);
@@ -316,7 +318,7 @@ void DebugWindowStep(Platform& platform, EditorWindow& editor, const SweepRun& f
       app.OnEvents(editor.handle(), host::kEventOtherDocumentActive, 0);
       EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)), Utf8(closed)) << "a closed window takes no trace";
       ASSERT_FALSE(debugger.lines().empty());
-      EXPECT_EQ(debugger.lines().back(), L"document change(0)\n") << "the debugger still gets it";
+      EXPECT_EQ(debugger.lines().back(), testing::DocumentChangeLine()) << "the debugger still gets it";
     }
     editor.ChooseDebugDisplayInTheNextMenu();
     app.OnCommand(editor.handle());
