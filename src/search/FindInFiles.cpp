@@ -7,6 +7,7 @@
 
 #include "host/HostRecords.h"
 #include "search/ClipboardCopy.h"
+#include "search/DocumentTypes.h"
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"
 #include "search/Selection.h"
@@ -24,8 +25,6 @@ constexpr std::uint32_t kLargeFileLimit = 0x100000;  // a file larger than 1 MiB
 // wParam's low word is the information command), so an editor that supports long paths may write any
 // of them.
 constexpr std::size_t kDocumentPathLength = 32768;
-const wchar_t kCppMasks[] = L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
-const wchar_t* const kCppExtensions[] = {L".cpp", L".cxx", L".c", L".h", L".hpp"};
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
@@ -136,7 +135,7 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
     masks = strlib.Format(L"%s%s\\%s", document.drive.c_str(), document.directory.c_str(), kCppMasks);
   } else {
     context.trace.Print(trace::kOtherType);
-    masks = strlib.Format(L"%s%s\\*.*", document.drive.c_str(), document.directory.c_str());
+    masks = strlib.Format(L"%s%s\\%s", document.drive.c_str(), document.directory.c_str(), kEveryFileMask);
   }
   std::optional<WalkProgress> walk;
   if (context.options.ignoreLargeFiles) {

@@ -58,8 +58,12 @@ std::vector<ExpectedRow> RestoreSelection(host::Point start, std::uintptr_t widt
           Row(host::kExtendSelection, width)};
 }
 
-std::vector<ExpectedRow> FindInFiles(const std::string& request, int match) {
-  return {Row(host::kGetInformation, kFileNameOfCurrentDocument), Row(host::kFindInFiles, 0, request, match)};
+std::vector<ExpectedRow> AskDocumentPath() {
+  return {Row(host::kGetInformation, kFileNameOfCurrentDocument)};
+}
+
+std::vector<ExpectedRow> FindInFiles(const std::string& request, int match, host::Message message) {
+  return Join(AskDocumentPath(), {Row(message, 0, request, match)});
 }
 
 std::vector<ExpectedRow> AfterAcceptedRequest(host::Point start, std::uintptr_t width) {

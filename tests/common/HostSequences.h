@@ -49,9 +49,12 @@ std::vector<ExpectedRow> OpenReplace();
 std::vector<ExpectedRow> RunCommand(host::Command command);
 // The selection put back on the word: the caret and the anchor at its start, then its width.
 std::vector<ExpectedRow> RestoreSelection(host::Point start, std::uintptr_t width);
-// The find in files: the document's path asked (2106), then the request (2113), described as
-// FindInFilesRequest gives it (with kWithWParam, any request).
-std::vector<ExpectedRow> FindInFiles(const std::string& request, int match = kAll);
+// The document's path asked (2106, the current document's file name).
+std::vector<ExpectedRow> AskDocumentPath();
+// The find in files: the document's path asked, then the request (2113, or 2114 with wide texts),
+// described as FindInFilesRequest gives it (with kWithWParam, any request).
+std::vector<ExpectedRow> FindInFiles(const std::string& request, int match = kAll,
+                                     host::Message message = host::kFindInFiles);
 // What follows a request the host accepted: the selection put back, then the caret at the word's
 // start again and two characters selected.
 std::vector<ExpectedRow> AfterAcceptedRequest(host::Point start, std::uintptr_t width);

@@ -18,6 +18,7 @@
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
+#include "common/TraceLines.h"
 #include "host/HostMessages.h"
 #include "kit/DocumentFixture.h"
 #include "kit/GuardedHeap.h"
@@ -27,6 +28,7 @@
 #include "kit/PluginLibrary.h"
 #include "kit/ProcedureInFront.h"
 #include "kit/WindowsPathLimits.h"
+#include "search/DocumentTypes.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -48,7 +50,8 @@ constexpr LONGLONG kGiB = 1LL << 30;
 const host::SelectionPoints kWord = CounterOnLine1().selection;
 const char kWordText[] = "counter";
 
-const char kCppMasks[] = "*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
+const std::string kCppMasks = Utf8(wordpluck::kCppMasks);
+const std::string kEveryFileMask = Utf8(wordpluck::kEveryFileMask);
 const wchar_t kIgnoreFile[] = L"ignoreext.txt";
 
 // The tree below the document's folder. The walk goes three levels below the folder: "four" is
@@ -244,15 +247,26 @@ TEST_F(FindInFilesE2ETest, AsksForTheWordOverTheDocumentsFolderAndPutsTheSelecti
     const char* name;
     const wchar_t* document;
     std::intptr_t answer;  // to 2113
-    const char* masks;
-    const wchar_t* typeTrace;
+    std::string masks;
+    std::wstring typeTrace;
     std::vector<ExpectedRow> afterRequest;
   };
   const Case cases[] = {
-      {"C/C++ source, accepted", L"document.cpp", 1, kCppMasks, L"cpp type\n", kAcceptedRows},
-      {"text, accepted", L"notes.txt", 1, "*.*", L"other type\n", kAcceptedRows},
-      {"C/C++ source, refused: nothing follows", L"document.cpp", 0, kCppMasks, L"cpp type\n", {}},
-      {"text, refused: nothing follows", L"notes.txt", 0, "*.*", L"other type\n", {}},
+      {"C/C++ source, accepted", L"document.cpp", 1, kCppMasks, testing::Traced(trace::kCppType),
+       kAcceptedRows},
+      {"text, accepted", L"notes.txt", 1, kEveryFileMask, testing::Traced(trace::kOtherType), kAcceptedRows},
+      {"C/C++ source, refused: nothing follows",
+       L"document.cpp",
+       0,
+       kCppMasks,
+       testing::Traced(trace::kCppType),
+       {}},
+      {"text, refused: nothing follows",
+       L"notes.txt",
+       0,
+       kEveryFileMask,
+       testing::Traced(trace::kOtherType),
+       {}},
   };
   const std::wstring sentinel = L"on the clipboard before the double-click";
   for (const Case& c : cases) {
@@ -376,14 +390,11 @@ TEST_F(FindInFilesE2ETest, RequestIsTheRecordTheHostReadsNarrowOrWide) {
     EXPECT_EQ(raw.texts[4], std::string(testing::kDefaultIgnoreList) + ";document.cpp" + kLargeFilesIgnored);
     // The mock editor behind the reader still answered and logged it, and the selection came back.
     EXPECT_EQ(editor_.model.Count(c.message), 1);
+    const std::vector<ExpectedRow> accepted = testing::AfterAcceptedRequest(kWord.start, c.word.size());
     const auto& log = editor_.log();
-    ASSERT_GE(log.size(), kAcceptedRows.size());
-    EXPECT_TRUE(SequenceMatches({kAcceptedRows[0],
-                                 kAcceptedRows[1],
-                                 {host::kExtendSelection, c.word.size(), ""},
-                                 kAcceptedRows[3],
-                                 kAcceptedRows[4]},
-                                {log.end() - static_cast<std::ptrdiff_t>(kAcceptedRows.size()), log.end()}));
+    ASSERT_GE(log.size(), accepted.size());
+    EXPECT_TRUE(
+        SequenceMatches(accepted, {log.end() - static_cast<std::ptrdiff_t>(accepted.size()), log.end()}));
   }
 }
 

@@ -21,12 +21,13 @@
 #include "common/TraceLines.h"
 #include "fake/FaultSweep.h"
 #include "platform/VirtualKeys.h"
+#include "search/DocumentTypes.h"
 
 namespace wordpluck::testing {
 namespace {
 
 constexpr std::uint64_t kMiB = 1048576;
-const std::string kCppMasks = "C:\\src\\proj\\\\*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
+const std::string kCppMasks = "C:\\src\\proj\\\\" + Utf8(wordpluck::kCppMasks);
 constexpr host::Point kWordStart = {4, 2};  // "words" on line 3, columns 5 to 9
 constexpr std::uintptr_t kWordWidth = 5;
 

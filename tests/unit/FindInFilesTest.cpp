@@ -12,27 +12,24 @@
 #include "common/DefaultIgnoreList.h"
 #include "common/HostLayout.h"
 #include "common/HostLog.h"
+#include "common/HostSequences.h"
 #include "common/PluginHarness.h"
+#include "search/DocumentTypes.h"
 #include "search/FindInFiles.h"
 
 namespace wordpluck::testing {
 namespace {
 
-const std::string kCppMasks = "*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
+const std::string kCppMasks = Utf8(wordpluck::kCppMasks);
+const std::string kEveryFileMask = Utf8(wordpluck::kEveryFileMask);
 constexpr std::uint64_t kMiB = 1048576;
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 
-// The request as DescribeRequest gives it: its size (32 bytes for the 32-bit host, 56 for the 64-bit
-// one), the code page (the ANSI one, the files' own encoding detected) and the host-defined flags,
-// then the texts.
-std::string Request(const std::string& word, const std::string& masks, const std::string& ignore) {
-  return std::to_string(layout::kFindInFiles.bytes) + " 0x170000 0x1004440 " + word + "||" + masks + "||" +
-         ignore;
-}
+// The request of 2113 or 2114 as the log describes it.
+constexpr auto* Request = &FindInFilesRequest;
 
 // What follows an accepted request for "words" selected at (4,2)-(9,2).
-const std::vector<ExpectedRow> kAfterAccepted = {
-    {2066, 2, "(4,2)"}, {2118, 2, "(4,2)"}, {2076, 5, ""}, {2066, 2, "(4,2)"}, {2076, 2, ""}};
+const std::vector<ExpectedRow> kAfterAccepted = AfterAcceptedRequest({4, 2}, 5);
 
 // The document C:\src\proj\main.cpp, and an ignore file in the current directory holding "*.obj".
 struct FindInFilesHarness : PluginHarness {
@@ -44,7 +41,8 @@ struct FindInFilesHarness : PluginHarness {
 
   void Find(const wchar_t* word = L"words") {
     host::SelectionPoints points = {{4, 2}, {9, 2}};
-    FindInFiles(app.searchContext(), host::HostWindow(platform, FakePlatform::kHostWindow), word, points);
+    wordpluck::FindInFiles(app.searchContext(), host::HostWindow(platform, FakePlatform::kHostWindow), word,
+                           points);
   }
 
   FakeFileSystem& files = platform;
@@ -74,7 +72,7 @@ TEST(FindInFilesCases, MasksFollowTheDocumentsExtension) {
     h.platform.editor.path = L"C:\\src\\proj\\main" + row.extension;
     h.Find();
 
-    const std::string masks = row.cpp ? "C:\\src\\proj\\\\" + kCppMasks : "C:\\src\\proj\\\\*.*";
+    const std::string masks = "C:\\src\\proj\\\\" + (row.cpp ? kCppMasks : kEveryFileMask);
     EXPECT_EQ(h.Sent2113(), Request("words", masks, "*.obj;main" + Utf8(row.extension)));
     EXPECT_EQ(h.Output(), std::vector<std::string>{row.cpp ? "cpp type\n" : "other type\n"});
     EXPECT_EQ(IsCppSource(row.extension.c_str()), row.cpp);
@@ -280,7 +278,7 @@ TEST(FindInFilesCases, DocumentPathThatIsNotFullGivesUpWithATrace) {
     h.platform.editor.fileNameRoom = row.room;
     h.Find();
 
-    EXPECT_TRUE(SequenceMatches({{2106, 280, ""}}, h.platform.editor.log()));
+    EXPECT_TRUE(SequenceMatches(AskDocumentPath(), h.platform.editor.log()));
     EXPECT_EQ(h.Output(), std::vector<std::string>{"no path for find in files\n"});
     EXPECT_EQ(h.Calls(SeamCall::FileExists), 0) << "the ignore file is not read";
     EXPECT_EQ(h.Calls(SeamCall::FindFirstFileExW), 0) << "nothing is walked";
@@ -324,12 +322,11 @@ TEST(FindInFilesCases, DocumentPathOfAnyLengthGetsItsRequest) {
     h.files.AddFileOfSize(row.folder + L"big.bin", 2 * kMiB);
     h.Find();
 
-    const std::string masks = Utf8(row.folder) + "\\" + (row.cpp ? kCppMasks : "*.*");
-    EXPECT_TRUE(SequenceMatches(
-        Join(
-            {{2106, 280, ""}, {2113, 0, Request("words", masks, "*.obj;" + Utf8(row.document) + ";big.bin")}},
-            kAfterAccepted),
-        h.platform.editor.log()));
+    const std::string masks = Utf8(row.folder) + "\\" + (row.cpp ? kCppMasks : kEveryFileMask);
+    EXPECT_TRUE(
+        SequenceMatches(Join(FindInFiles(Request("words", masks, "*.obj;" + Utf8(row.document) + ";big.bin")),
+                             kAfterAccepted),
+                        h.platform.editor.log()));
   }
 }
 
@@ -375,43 +372,45 @@ TEST(FindInFilesCases, TextsTheCodePageCannotHoldGoAsWideTextInTheSameRequest) {
     std::wstring path;       // the document's
     std::string ignoreFile;  // its bytes
     std::wstring largeFile;  // one more file over 1 MiB in the document's folder; none when empty
-    std::uint32_t message;
+    host::Message message;
     std::string request;
   } rows[] = {
-      {"all ASCII: narrow, as it always was", 1252, L"words", document, "*.obj", L"", 2113,
+      {"all ASCII: narrow, as it always was", 1252, L"words", document, "*.obj", L"", host::kFindInFiles,
        Request("words", cppMasks, "*.obj;main.cpp")},
-      {"Western: an accented word goes in its byte", 1252, L"caf\u00e9", document, "*.obj", L"", 2113,
-       Request("caf\xe9", cppMasks, "*.obj;main.cpp")},
-      {"Western: U+0100 has only a look-alike", 1252, L"\u0100bc", document, "*.obj", L"", 2114,
+      {"Western: an accented word goes in its byte", 1252, L"caf\u00e9", document, "*.obj", L"",
+       host::kFindInFiles, Request("caf\xe9", cppMasks, "*.obj;main.cpp")},
+      {"Western: U+0100 has only a look-alike", 1252, L"\u0100bc", document, "*.obj", L"",
+       host::kFindInFilesWide,
        Request("\xc4\x80"
                "bc",
                cppMasks, "*.obj;main.cpp")},
-      {"Western: word with U+03A9", 1252, L"\u03a9mega", document, "*.obj", L"", 2114,
+      {"Western: word with U+03A9", 1252, L"\u03a9mega", document, "*.obj", L"", host::kFindInFilesWide,
        Request("\xce\xa9mega", cppMasks, "*.obj;main.cpp")},
-      {"Western: word of U+4E2D", 1252, L"\u4e2d", document, "*.obj", L"", 2114,
+      {"Western: word of U+4E2D", 1252, L"\u4e2d", document, "*.obj", L"", host::kFindInFilesWide,
        Request("\xe4\xb8\xad", cppMasks, "*.obj;main.cpp")},
       {"Western: folder name with U+4E2D, the masks and the document's name", 1252, L"words",
-       L"C:\\src\\\u4e2d\\main.cpp", "*.obj", L"", 2114,
+       L"C:\\src\\\u4e2d\\main.cpp", "*.obj", L"", host::kFindInFilesWide,
        Request("words", "C:\\src\\\xe4\xb8\xad\\\\" + kCppMasks, "*.obj;main.cpp")},
       {"Western: ignore-file pattern in a byte the code page reads as U+20AC", 1252, L"words", document,
-       "*.\x80;*.obj", L"", 2113, Request("words", cppMasks, "*.\x80;*.obj;main.cpp")},
+       "*.\x80;*.obj", L"", host::kFindInFiles, Request("words", cppMasks, "*.\x80;*.obj;main.cpp")},
       {"Western: large file named with U+4E2D", 1252, L"words", document, "*.obj",
-       L"C:\\src\\proj\\\u4e2d.bin", 2114, Request("words", cppMasks, "*.obj;main.cpp;\xe4\xb8\xad.bin")},
-      {"Japanese: word of U+4E2D in its two bytes", 932, L"\u4e2d", document, "*.obj", L"", 2113,
-       Request("\x92\x86", cppMasks, "*.obj;main.cpp")},
-      {"Japanese: word with U+03A9", 932, L"\u03a9mega", document, "*.obj", L"", 2113,
+       L"C:\\src\\proj\\\u4e2d.bin", host::kFindInFilesWide,
+       Request("words", cppMasks, "*.obj;main.cpp;\xe4\xb8\xad.bin")},
+      {"Japanese: word of U+4E2D in its two bytes", 932, L"\u4e2d", document, "*.obj", L"",
+       host::kFindInFiles, Request("\x92\x86", cppMasks, "*.obj;main.cpp")},
+      {"Japanese: word with U+03A9", 932, L"\u03a9mega", document, "*.obj", L"", host::kFindInFiles,
        Request("\x83\xb6mega", cppMasks, "*.obj;main.cpp")},
       {"Japanese: folder and pattern in double bytes", 932, L"words", L"C:\\src\\\u8868\\main.cpp",
-       "*.\x93\xfa;*.obj", L"", 2113,
+       "*.\x93\xfa;*.obj", L"", host::kFindInFiles,
        Request("words", "C:\\src\\\x95\x5c\\\\" + kCppMasks, "*.\x93\xfa;*.obj;main.cpp")},
-      {"Japanese: an accented word has no form", 932, L"caf\u00e9", document, "*.obj", L"", 2114,
-       Request("caf\xc3\xa9", cppMasks, "*.obj;main.cpp")},
-      {"UTF-8: word of U+4E2D", 65001, L"\u4e2d", document, "*.obj", L"", 2113,
+      {"Japanese: an accented word has no form", 932, L"caf\u00e9", document, "*.obj", L"",
+       host::kFindInFilesWide, Request("caf\xc3\xa9", cppMasks, "*.obj;main.cpp")},
+      {"UTF-8: word of U+4E2D", 65001, L"\u4e2d", document, "*.obj", L"", host::kFindInFiles,
        Request("\xe4\xb8\xad", cppMasks, "*.obj;main.cpp")},
-      {"UTF-8: a character past U+FFFF", 65001, L"\xd83d\xde00", document, "*.obj", L"", 2113,
+      {"UTF-8: a character past U+FFFF", 65001, L"\xd83d\xde00", document, "*.obj", L"", host::kFindInFiles,
        Request("\xf0\x9f\x98\x80", cppMasks, "*.obj;main.cpp")},
-      {"UTF-8: half of a surrogate pair has no form", 65001, L"a\xd83d", document, "*.obj", L"", 2114,
-       Request(Utf8(L"a\xd83d"), cppMasks, "*.obj;main.cpp")},
+      {"UTF-8: half of a surrogate pair has no form", 65001, L"a\xd83d", document, "*.obj", L"",
+       host::kFindInFilesWide, Request(Utf8(L"a\xd83d"), cppMasks, "*.obj;main.cpp")},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -424,7 +423,7 @@ TEST(FindInFilesCases, TextsTheCodePageCannotHoldGoAsWideTextInTheSameRequest) {
     h.platform.editor.path = row.path;
     h.Find(row.word.c_str());
 
-    EXPECT_TRUE(SequenceMatches(Join({{2106, 280, ""}, {row.message, 0, row.request}}, kAfterAccepted),
+    EXPECT_TRUE(SequenceMatches(Join(FindInFiles(row.request, kAll, row.message), kAfterAccepted),
                                 h.platform.editor.log()));
     EXPECT_EQ(h.platform.clipboardText, row.word);
   }
@@ -433,8 +432,8 @@ TEST(FindInFilesCases, TextsTheCodePageCannotHoldGoAsWideTextInTheSameRequest) {
 TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone) {
   const struct {
     std::wstring word;
-    std::uint32_t message;
-  } rows[] = {{L"words", 2113}, {L"\u03a9mega", 2114}};
+    host::Message message;
+  } rows[] = {{L"words", host::kFindInFiles}, {L"\u03a9mega", host::kFindInFilesWide}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.message);
     FindInFilesHarness h;
@@ -445,8 +444,8 @@ TEST(FindInFilesCases, RequestRefusedSendsNothingMoreAndLeavesTheClipboardAlone)
     h.Find(row.word.c_str());
 
     EXPECT_TRUE(SequenceMatches(
-        {{2106, 280, ""},
-         {row.message, 0, Request(Utf8(row.word), "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
+        FindInFiles(Request(Utf8(row.word), "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp"), kAll,
+                    row.message),
         h.platform.editor.log()));
     EXPECT_EQ(h.platform.clipboardText, L"before");
     EXPECT_TRUE(h.platform.allocations.empty());
@@ -473,11 +472,10 @@ TEST(FindInFilesCases, RequestAcceptedPutsTheSelectionBackAndCopiesTheWordWhatev
     std::wcscpy(h.app.searchState().LastWord, row.lastWord);
     h.Find();
 
-    EXPECT_TRUE(SequenceMatches(
-        Join(
-            {{2106, 280, ""}, {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}},
-            kAfterAccepted),
-        h.platform.editor.log()));
+    EXPECT_TRUE(
+        SequenceMatches(Join(FindInFiles(Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")),
+                             kAfterAccepted),
+                        h.platform.editor.log()));
     EXPECT_EQ(h.platform.clipboardText, row.clipboard);
     EXPECT_EQ(h.LastWord(), row.lastWord);
   }
@@ -489,13 +487,10 @@ TEST(FindInFilesCases, ControlDoubleClickSendsTheRequestAndALaterFindInTheDocume
   h.platform.Press(kControlKey);
   h.DoubleClick();
 
-  const std::vector<ExpectedRow> firstPass = {{2052, 0, ""}, {2074, 2, ""}, {2075, 2, ""},
-                                              {2093, 0, ""}, {2074, 2, ""}, {2075, 2, ""}};
   EXPECT_TRUE(SequenceMatches(
-      Join(Join(firstPass, {{2094, 1025, ""},
-                            {2106, 280, ""},
-                            {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}}),
-           kAfterAccepted),
+      Sequence({FirstPass(), ReadWord(),
+                FindInFiles(Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")),
+                kAfterAccepted}),
       h.platform.editor.log()));
   EXPECT_EQ(h.platform.traces.back(), L"\n") << "the event ends as usual";
   EXPECT_EQ(h.LastWord(), L"old");
