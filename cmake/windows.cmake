@@ -30,12 +30,13 @@ endif()
 get_filename_component(WORDPLUCK_DLL_RUNTIME_DIR "${WORDPLUCK_DLL_LIBGCC}" DIRECTORY)
 
 # What the Windows test programs alone share: their temporary folders and files, the capture of
-# debugger output and the count of the process's handles.
+# debugger output, the count of the process's handles and the tests' own windows.
 add_library(wordpluck_winkit STATIC
   tests/winkit/HandleCount.cpp
   tests/winkit/TempFolder.cpp
   tests/winkit/TraceCapture.cpp
   tests/winkit/EditLook.cpp
+  tests/winkit/TestWindow.cpp
 )
 target_include_directories(wordpluck_winkit PUBLIC tests)
 target_compile_options(wordpluck_winkit PRIVATE ${WORDPLUCK_WARNINGS})

@@ -21,6 +21,7 @@
 #include "kit/KeyState.h"
 #include "kit/MockEditor.h"
 #include "kit/PluginLibrary.h"
+#include "winkit/TestWindow.h"
 #include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {
@@ -84,26 +85,14 @@ struct FindBar {
 
 // The editor's frame: a popup, which Wine shows and hides at once, where a window with a caption
 // waits seconds for a window manager that Xvfb does not have.
-class PopupFrame {
- public:
-  PopupFrame() {
-    WNDCLASSW frameClass{};
-    frameClass.lpfnWndProc = &DefWindowProcW;
-    frameClass.hInstance = GetModuleHandleW(nullptr);
-    frameClass.lpszClassName = L"WordpluckCommandFrame";
-    RegisterClassW(&frameClass);  // fails harmlessly once registered
-    window_ = CreateWindowExW(0, L"WordpluckCommandFrame", L"frame", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 800,
-                              600, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  }
-  ~PopupFrame() { DestroyWindow(window_); }
-  PopupFrame(const PopupFrame&) = delete;
-  PopupFrame& operator=(const PopupFrame&) = delete;
-
-  HWND hwnd() const { return window_; }
-
- private:
-  HWND window_;
-};
+testing::WindowSpec PopupFrame() {
+  testing::WindowSpec spec(L"WordpluckCommandFrame", &DefWindowProcW);
+  spec.text = L"frame";
+  spec.style = WS_POPUP | WS_CLIPCHILDREN;
+  spec.width = 800;
+  spec.height = 600;
+  return spec;
+}
 
 int ScreenLeft(HWND window) {
   RECT rect{};
@@ -120,11 +109,11 @@ class CommandE2ETest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NE(plugin_.OnCommand, nullptr);
-    ASSERT_NE(frame_.hwnd(), nullptr);
+    ASSERT_NE(frame_.get(), nullptr);
     ASSERT_NE(editor_.hwnd(), nullptr);
     // Shown without activation: Wine waits some seconds for an active window to go away. A child is
     // visible only while its frame is.
-    ShowWindow(frame_.hwnd(), SW_SHOWNA);
+    ShowWindow(frame_.get(), SW_SHOWNA);
     keys::ReleaseAll();
     Paint();
     DiscardQueuedMessages();
@@ -133,7 +122,7 @@ class CommandE2ETest : public ::testing::Test {
 
   void TearDown() override {
     keys::ReleaseAll();
-    ShowWindow(frame_.hwnd(), SW_HIDE);
+    ShowWindow(frame_.get(), SW_HIDE);
     Paint();
     DiscardQueuedMessages();
     ForgetLastWord();
@@ -174,8 +163,8 @@ class CommandE2ETest : public ::testing::Test {
   }
 
   PluginLibrary& plugin_ = PluginLibrary::Get();
-  PopupFrame frame_;
-  MockEditor editor_{frame_.hwnd()};
+  testing::TestWindow frame_{PopupFrame()};
+  MockEditor editor_{frame_.get()};
   testing::TraceCapture trace_;
 };
 
@@ -186,7 +175,7 @@ TEST_F(CommandE2ETest, TheComboBoxsTextAndTheLastWordChooseTheFindCommand) {
     ForgetLastWord();
     if (row.lastWord) FindHello();
     std::optional<FindBar> findBar;
-    if (row.comboText != nullptr) findBar.emplace(frame_.hwnd(), 140, 100, row.comboText);
+    if (row.comboText != nullptr) findBar.emplace(frame_.get(), 140, 100, row.comboText);
     CommandWithF3();
 
     ASSERT_FALSE(trace_.lines().empty());
@@ -217,7 +206,7 @@ TEST_F(CommandE2ETest, TheComboBoxsEdgesDecideWhetherItIsTheFindToolbars) {
     SCOPED_TRACE(row.name);
     ForgetLastWord();
     if (row.lastWord) FindHello();
-    const FindBar findBar(frame_.hwnd(), row.bandLeft, row.barLeft, L"needle");
+    const FindBar findBar(frame_.get(), row.bandLeft, row.barLeft, L"needle");
     ASSERT_EQ(ScreenLeft(findBar.band), row.bandLeft);
     ASSERT_EQ(ScreenLeft(findBar.bar), row.barLeft);
     CommandWithF3();
@@ -228,7 +217,7 @@ TEST_F(CommandE2ETest, TheComboBoxsEdgesDecideWhetherItIsTheFindToolbars) {
         (std::vector<std::wstring>{
             Hex(findBar.bar) + L" " + Hex(findBar.combo) + L" X:" + std::to_wstring(row.barLeft) + L":" +
                 std::to_wstring(row.bandLeft) + L" " + std::to_wstring(row.gap) + L"\n",
-            Hex(frame_.hwnd()) + L":" + Hex(findBar.rebar) + L":" + kept + L"\n",
+            Hex(frame_.get()) + L":" + Hex(findBar.rebar) + L":" + kept + L"\n",
             L"N:" + std::wstring(row.lastWord ? L"5" : L"0") + L"," + (row.accepted ? L"6" : L"0") + L"\n",
         }));
     EXPECT_TRUE(SequenceMatches({{host::kRunCommand, row.command, ""}}, editor_.log()));
@@ -236,7 +225,7 @@ TEST_F(CommandE2ETest, TheComboBoxsEdgesDecideWhetherItIsTheFindToolbars) {
 }
 
 TEST_F(CommandE2ETest, EveryWindowBelowTheFrameIsTracedWithItsStateFromOne) {
-  const FindBar findBar(frame_.hwnd(), 140, 100, L"needle");
+  const FindBar findBar(frame_.get(), 140, 100, L"needle");
   for (int command = 1; command <= 2; ++command) {
     SCOPED_TRACE(command);
     CommandWithF3();
@@ -255,7 +244,7 @@ TEST_F(CommandE2ETest, EveryWindowBelowTheFrameIsTracedWithItsStateFromOne) {
 }
 
 TEST_F(CommandE2ETest, AHiddenRebarIsNotRemembered) {
-  const FindBar findBar(frame_.hwnd(), 140, 100, L"needle");
+  const FindBar findBar(frame_.get(), 140, 100, L"needle");
   ShowWindow(findBar.rebar, SW_HIDE);
   CommandWithF3();
 

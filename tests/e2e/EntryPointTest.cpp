@@ -13,6 +13,7 @@
 #include "common/TraceLines.h"
 #include "kit/MessageBoxDriver.h"
 #include "kit/PluginLibrary.h"
+#include "winkit/TestWindow.h"
 #include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {
@@ -22,28 +23,14 @@ namespace {
 // A plain top-level window of the test, standing in for the host's main window. It stays hidden: owning
 // and being disabled by a prompt needs no mapping, and under Xvfb each map and unmap waits for a window
 // manager that is not there.
-class OwnerWindow {
- public:
-  OwnerWindow() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClass;
-    RegisterClassW(&wc);  // fails harmlessly when an earlier test registered it
-    window_ = CreateWindowExW(0, kClass, L"Wordpluck test host", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr,
-                              nullptr, wc.hInstance, nullptr);
-  }
-  ~OwnerWindow() {
-    if (window_ != nullptr) DestroyWindow(window_);
-  }
-  OwnerWindow(const OwnerWindow&) = delete;
-  OwnerWindow& operator=(const OwnerWindow&) = delete;
-  HWND get() const { return window_; }
-
- private:
-  static constexpr const wchar_t* kClass = L"WordpluckEntryPointTestOwner";
-  HWND window_ = nullptr;
-};
+testing::WindowSpec OwnerWindow() {
+  testing::WindowSpec spec(L"WordpluckEntryPointTestOwner", &DefWindowProcW);
+  spec.text = L"Wordpluck test host";
+  spec.style = WS_OVERLAPPEDWINDOW;
+  spec.width = 320;
+  spec.height = 200;
+  return spec;
+}
 
 }  // namespace
 
@@ -72,7 +59,7 @@ TEST(EntryPoints, ResourceIdsForTheHost) {
 TEST(EntryPoints, QueryStatusEnablesAndUnchecks) {
   PluginLibrary& plugin = PluginLibrary::Get();
   ASSERT_NE(plugin.QueryStatus, nullptr);
-  OwnerWindow owner;
+  const testing::TestWindow owner{OwnerWindow()};
   const HWND windows[] = {nullptr, owner.get(), reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1234))};
   for (const HWND window : windows) {
     SCOPED_TRACE(reinterpret_cast<std::uintptr_t>(window));
@@ -179,8 +166,8 @@ TEST(EntryPoints, UninstallAsksYesOrNoOverTheHostWindow) {
   PluginLibrary& plugin = PluginLibrary::Get();
   ASSERT_NE(plugin.PlugInProc, nullptr);
   constexpr UINT kUninstall = 2311;
-  OwnerWindow owner;
-  ASSERT_NE(owner.get(), nullptr);
+  const testing::TestWindow owner{OwnerWindow()};
+  ASSERT_NE(owner.get(), nullptr) << "CreateWindowEx: " << owner.error();
   wchar_t question[128] = {};
   ASSERT_GT(LoadStringW(plugin.module, 3, question, 128), 0);
   struct Row {

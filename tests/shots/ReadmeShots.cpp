@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "kit/ProcedureInFront.h"
 #include "kit/SlowDisk.h"
 #include "winkit/TempFolder.h"
+#include "winkit/TestWindow.h"
 
 namespace wordpluck::shots {
 namespace {
@@ -118,20 +120,21 @@ bool PumpUntilDone(const Handshake& handshake, const wchar_t* name) {
 class DocumentWindow {
  public:
   DocumentWindow() {
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = L"WordpluckShotsDocument";
-    RegisterClassExW(&windowClass);
-    window_ = CreateWindowExW(0, windowClass.lpszClassName, L"main.cpp - editor", WS_OVERLAPPEDWINDOW, 16, 16,
-                              460, 260, nullptr, nullptr, windowClass.hInstance, nullptr);
+    testing::WindowSpec spec(L"WordpluckShotsDocument", &DefWindowProcW);
+    spec.cursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    spec.background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    spec.text = L"main.cpp - editor";
+    spec.style = WS_OVERLAPPEDWINDOW;
+    spec.x = 16;
+    spec.y = 16;
+    spec.width = 460;
+    spec.height = 260;
+    frame_.emplace(spec);
+    window_ = frame_->get();
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
-                                 window_, nullptr, windowClass.hInstance, nullptr);
+                                 window_, nullptr, GetModuleHandleW(nullptr), nullptr);
     RECT client{};
     GetClientRect(window_, &client);
     RECT bar{};
@@ -141,11 +144,8 @@ class DocumentWindow {
     edit_ = CreateWindowExW(0, L"EDIT", text.c_str(),
                             WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_NOHIDESEL, 4, 4,
                             client.right - 8, client.bottom - 8 - (bar.bottom - bar.top), window_, nullptr,
-                            windowClass.hInstance, nullptr);
+                            GetModuleHandleW(nullptr), nullptr);
     SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), TRUE);
-  }
-  ~DocumentWindow() {
-    if (window_ != nullptr) DestroyWindow(window_);
   }
   DocumentWindow(const DocumentWindow&) = delete;
   DocumentWindow& operator=(const DocumentWindow&) = delete;
@@ -170,6 +170,7 @@ class DocumentWindow {
   }
 
  private:
+  std::optional<testing::TestWindow> frame_;
   HWND window_ = nullptr;
   HWND edit_ = nullptr;
   HWND statusBar_ = nullptr;

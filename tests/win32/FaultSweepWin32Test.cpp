@@ -27,6 +27,7 @@
 #include "search/IgnoreList.h"
 #include "support/Tstrlibc.h"
 #include "winkit/TempFolder.h"
+#include "winkit/TestWindow.h"
 #include "winkit/TraceCapture.h"
 
 namespace wordpluck::testing {
@@ -77,20 +78,14 @@ class BlockCount : public ForwardingPlatform {
 };
 
 // A message-only window of this thread, destroyed when it goes.
-class MessageWindow {
- public:
-  MessageWindow()
-      : window_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {
-    EXPECT_NE(window_, nullptr) << "CreateWindowEx failed: " << GetLastError();
-  }
-  ~MessageWindow() { DestroyWindow(window_); }
-  MessageWindow(const MessageWindow&) = delete;
-  MessageWindow& operator=(const MessageWindow&) = delete;
-  HWND get() const { return window_; }
-
- private:
-  HWND window_;
-};
+WindowSpec MessageWindow() {
+  WindowSpec spec = WindowSpec::OfSystemClass(L"STATIC");
+  spec.style = 0;
+  spec.width = 0;
+  spec.height = 0;
+  spec.parent = HWND_MESSAGE;
+  return spec;
+}
 
 // --- the clipboard copy --------------------------------------------------------------------------
 
@@ -153,8 +148,10 @@ void CopyScenario(SweepRun& run) {
   FaultLayer layer(blocks);
   PluginMain app(layer);
   app.settings().flag(Setting::ToClipboard) = 1;
-  const MessageWindow host;
-  const MessageWindow other;
+  const TestWindow host{MessageWindow()};
+  const TestWindow other{MessageWindow()};
+  EXPECT_NE(host.get(), nullptr) << "CreateWindowEx: " << host.error();
+  EXPECT_NE(other.get(), nullptr) << "CreateWindowEx: " << other.error();
   run.Arm(layer);
   CopyStep(app, layer, blocks, host.get(), other.get(), run);
   run.ClearFaults(layer);
@@ -224,26 +221,15 @@ TEST(FaultSweepWin32, IgnoreListMadeAnew) { Sweep("ignoreext.txt made anew", Ign
 // menu shown when asked to (a menu without it is dismissed).
 class EditorWindow {
  public:
-  EditorWindow() {
-    static const ATOM windowClass = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = &Procedure;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"WordpluckSweepEditor";
-      return RegisterClassW(&wc);
-    }();
-    window_ = CreateWindowExW(0, MAKEINTATOM(windowClass), L"editor", WS_POPUP, 0, 0, 10, 10, nullptr,
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
-    EXPECT_NE(window_, nullptr) << "CreateWindowEx failed: " << GetLastError();
-  }
+  EditorWindow() { EXPECT_NE(window_.get(), nullptr) << "CreateWindowEx: " << window_.error(); }
   ~EditorWindow() {
-    DestroyWindow(window_);
+    window_.Destroy();
     Drain();
   }
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
 
-  WindowHandle handle() const { return ToHandle(window_); }
+  WindowHandle handle() const { return ToHandle(window_.get()); }
   void ChooseDebugDisplayInTheNextMenu() { choosing_ = true; }
   // Dispatches what the thread's queue holds (the WM_NULL the menu leaves, say).
   static void Drain() {
@@ -282,8 +268,14 @@ class EditorWindow {
     PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
   }
 
+  static WindowSpec Spec() {
+    WindowSpec spec(L"WordpluckSweepEditor", &Procedure);
+    spec.text = L"editor";
+    return spec;
+  }
+
   static inline bool choosing_ = false;
-  HWND window_ = nullptr;
+  TestWindow window_{Spec()};
 };
 
 // The plug-in loaded, the debug window shown from the menu and shown a trace, closed by the user (the

@@ -9,6 +9,7 @@
 
 #include "kit/PopupMenuDriver.h"
 #include "platform/win32/Win32Menus.h"
+#include "winkit/TestWindow.h"
 
 namespace wordpluck::win32 {
 namespace {
@@ -87,24 +88,22 @@ class TrackedMenu : public MenusAdapter {
  protected:
   void SetUp() override {
     MenusAdapter::SetUp();
-    WNDCLASSW ownerClass{};
-    ownerClass.lpfnWndProc = &DefWindowProcW;
-    ownerClass.hInstance = GetModuleHandleW(nullptr);
-    ownerClass.lpszClassName = L"WordpluckMenuOwner";
-    RegisterClassW(&ownerClass);
-    owner = CreateWindowExW(0, L"WordpluckMenuOwner", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(owner, nullptr);
+    ASSERT_NE(owner, nullptr) << "CreateWindowEx: " << ownerWindow.error();
     ASSERT_TRUE(adapter.InsertMenuItemA(menu, 0, 11, "eleven"));
     ASSERT_TRUE(adapter.InsertSeparator(menu, 1));
     ASSERT_TRUE(adapter.InsertMenuItemA(menu, 2, 12, "twelve"));
   }
-  void TearDown() override {
-    DestroyWindow(owner);
-    MenusAdapter::TearDown();
+  // A popup of the test's own class that owns the menu.
+  static testing::WindowSpec Owner(const wchar_t* text, DWORD style, HWND parent) {
+    testing::WindowSpec spec(L"WordpluckMenuOwner", &DefWindowProcW);
+    spec.text = text;
+    spec.style = style;
+    spec.parent = parent;
+    return spec;
   }
 
-  HWND owner = nullptr;
+  const testing::TestWindow ownerWindow{Owner(L"owner", WS_POPUP, nullptr)};
+  const HWND owner = ownerWindow.get();
 };
 
 TEST_F(TrackedMenu, ReturnsTheChosenIdInsteadOfPostingIt) {
@@ -137,9 +136,9 @@ TEST_F(TrackedMenu, ReturnsTheChosenIdInsteadOfPostingIt) {
 // the owner's queue afterwards. (Bringing a window to the front is left out: Wine then waits seconds
 // for the active window to go when it is destroyed.)
 TEST_F(TrackedMenu, RootOfAChildIsItsTopLevelWindowAndTheNullMessageIsQueuedForTheOwner) {
-  const HWND child = CreateWindowExW(0, L"WordpluckMenuOwner", L"child", WS_CHILD, 0, 0, 5, 5, owner, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
-  ASSERT_NE(child, nullptr);
+  const testing::TestWindow childWindow{Owner(L"child", WS_CHILD, owner)};
+  const HWND child = childWindow.get();
+  ASSERT_NE(child, nullptr) << "CreateWindowEx: " << childWindow.error();
   EXPECT_EQ(adapter.GetRootWindow(H(child)), H(owner));
   EXPECT_EQ(adapter.GetRootWindow(H(owner)), H(owner));
   EXPECT_EQ(adapter.GetRootWindow(WindowHandle::None), WindowHandle::None);
@@ -152,7 +151,6 @@ TEST_F(TrackedMenu, RootOfAChildIsItsTopLevelWindowAndTheNullMessageIsQueuedForT
   EXPECT_EQ(waiting.message, static_cast<UINT>(WM_NULL));
   EXPECT_EQ(waiting.wParam, 0u);
   EXPECT_EQ(waiting.lParam, 0);
-  DestroyWindow(child);
 }
 
 }  // namespace

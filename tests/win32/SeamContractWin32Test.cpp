@@ -10,6 +10,7 @@
 #include "kit/PopupMenuDriver.h"
 #include "platform/win32/Win32Platform.h"
 #include "winkit/TempFolder.h"
+#include "winkit/TestWindow.h"
 #include "winkit/TraceCapture.h"
 
 namespace wordpluck::testing {
@@ -25,16 +26,7 @@ DWORD WINAPI RunCall(void* call) {
 class Win32UnderTest final : public PlatformUnderTest {
  public:
   Win32UnderTest() {
-    static const ATOM windowClass = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = &WindowProcedure;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"WordpluckSeamContract";
-      return RegisterClassW(&wc);
-    }();
-    window_ = CreateWindowW(MAKEINTATOM(windowClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
-    EXPECT_NE(window_, nullptr) << "CreateWindow failed: " << GetLastError();
+    EXPECT_NE(window_, nullptr) << "CreateWindow failed: " << messageWindow_.error();
     Drain();
 
     GetKeyboardState(savedKeys_);
@@ -42,15 +34,13 @@ class Win32UnderTest final : public PlatformUnderTest {
 
   ~Win32UnderTest() override {
     for (HANDLE held : held_) CloseHandle(held);
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-      if (IsWindow(*it)) ::DestroyWindow(*it);
+    while (!windows_.empty()) windows_.pop_back();  // the last made goes first
     driver_.reset();
-    if (menuOwner_ != nullptr) ::DestroyWindow(menuOwner_);
+    menuOwner_.reset();
     SetKeyboardState(savedKeys_);
     // A test that failed half-way may have left the clipboard open for this thread.
     CloseClipboard();
     Drain();
-    ::DestroyWindow(window_);
   }
 
   Platform& platform() override { return platform_; }
@@ -151,7 +141,6 @@ class Win32UnderTest final : public PlatformUnderTest {
   // window to go away); a child is placed in its parent's client area so that its screen rectangle
   // is the one asked for.
   WindowHandle AddWindow(const NewWindow& wanted) override {
-    RegisterClassOnce(wanted.className, wanted.unicode);
     const HWND parent = ToHwnd(wanted.parent);
     DWORD style = wanted.parent == WindowHandle::None ? WS_POPUP : WS_CHILD;
     if (wanted.parent != WindowHandle::None && wanted.visible) style |= WS_VISIBLE;
@@ -163,16 +152,26 @@ class Win32UnderTest final : public PlatformUnderTest {
     const HWND owner = wanted.parent == WindowHandle::None ? ToHwnd(wanted.owner) : parent;
     const int width = wanted.rect.right - wanted.rect.left;
     const int height = wanted.rect.bottom - wanted.rect.top;
-    const HWND window =
-        wanted.unicode
-            ? CreateWindowExW(0, wanted.className.c_str(), wanted.text.c_str(), style, corner.x, corner.y,
-                              width, height, owner, nullptr, GetModuleHandleW(nullptr), nullptr)
-            : CreateWindowExA(0, Ascii(wanted.className).c_str(), Ascii(wanted.text).c_str(), style, corner.x,
-                              corner.y, width, height, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
-    EXPECT_NE(window, nullptr) << "CreateWindowEx: " << GetLastError();
+    // A system class (Static, Button, Edit) is there already; the test's own are registered at their
+    // first window, wide or narrow as asked.
+    const bool systemClass =
+        wanted.className == L"Static" || wanted.className == L"Button" || wanted.className == L"Edit";
+    WindowSpec spec = systemClass
+                          ? WindowSpec::OfSystemClass(wanted.className)
+                          : WindowSpec(wanted.className, wanted.unicode ? &DefWindowProcW : &DefWindowProcA);
+    spec.unicode = wanted.unicode;
+    spec.text = wanted.text;
+    spec.style = style;
+    spec.x = corner.x;
+    spec.y = corner.y;
+    spec.width = width;
+    spec.height = height;
+    spec.parent = owner;
+    windows_.push_back(std::make_unique<TestWindow>(spec));
+    const HWND window = windows_.back()->get();
+    EXPECT_NE(window, nullptr) << "CreateWindowEx: " << windows_.back()->error();
     if (wanted.parent == WindowHandle::None && wanted.visible && wanted.show == Show::Normal)
       ShowWindow(window, SW_SHOWNA);
-    windows_.push_back(window);
     return FromHwnd(window);
   }
   void DestroyWindow(WindowHandle window) override { ::DestroyWindow(ToHwnd(window)); }
@@ -186,12 +185,12 @@ class Win32UnderTest final : public PlatformUnderTest {
   }
   WindowHandle MenuOwner() override {
     if (menuOwner_ == nullptr) {
-      RegisterClassOnce(L"WordpluckContractMenuOwner", true);
-      menuOwner_ = CreateWindowExW(0, L"WordpluckContractMenuOwner", L"owner", WS_POPUP, 0, 0, 10, 10,
-                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-      EXPECT_NE(menuOwner_, nullptr);
+      WindowSpec spec(L"WordpluckContractMenuOwner", &DefWindowProcW);
+      spec.text = L"owner";
+      menuOwner_ = std::make_unique<TestWindow>(spec);
+      EXPECT_NE(menuOwner_->get(), nullptr) << "CreateWindowEx: " << menuOwner_->error();
     }
-    return FromHwnd(menuOwner_);
+    return FromHwnd(menuOwner_->get());
   }
   // The keys that reach the item: one press of the down arrow per item that is not a separator, up to
   // it, then Enter.
@@ -322,37 +321,24 @@ class Win32UnderTest final : public PlatformUnderTest {
     return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window));
   }
   static HMENU ToMenu(MenuHandle menu) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(menu)); }
-  static std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-  // The test's own classes, each registered once for the program (or by another test of it), wide or
-  // narrow as asked; a system class (Static, Button, Edit) is there already.
-  static void RegisterClassOnce(const std::wstring& name, bool unicode) {
-    static std::map<std::wstring, bool> registered;
-    if (name == L"Static" || name == L"Button" || name == L"Edit" || registered.count(name) != 0) return;
-    registered[name] = true;
-    if (unicode) {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = &DefWindowProcW;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = name.c_str();
-      EXPECT_TRUE(RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) << GetLastError();
-    } else {
-      const std::string narrow = Ascii(name);
-      WNDCLASSA wc{};
-      wc.lpfnWndProc = &DefWindowProcA;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = narrow.c_str();
-      EXPECT_TRUE(RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) << GetLastError();
-    }
-  }
 
   win32::Win32Platform platform_;
   TempFolder folder_;
   std::vector<HANDLE> held_;
-  std::vector<HWND> windows_;
-  HWND menuOwner_ = nullptr;
+  std::vector<std::unique_ptr<TestWindow>> windows_;
+  std::unique_ptr<TestWindow> menuOwner_;
   std::unique_ptr<e2e::PopupMenuDriver> driver_;
-  HWND window_ = nullptr;
+  // A message-only window that runs the actions posted to it.
+  static WindowSpec MessageWindow() {
+    WindowSpec spec(L"WordpluckSeamContract", &WindowProcedure);
+    spec.style = 0;
+    spec.width = 0;
+    spec.height = 0;
+    spec.parent = HWND_MESSAGE;
+    return spec;
+  }
+  TestWindow messageWindow_{MessageWindow()};
+  HWND window_ = messageWindow_.get();
   BYTE savedKeys_[256] = {};
   TraceCapture trace_;  // what the platform's OutputDebugStringW sends
 };
@@ -371,16 +357,12 @@ LRESULT CALLBACK RecordCharacters(HWND window, UINT message, WPARAM wParam, LPAR
 // Characters posted to a Unicode window come out of the adapter's pump as they went in, whatever the
 // ANSI code page holds; a narrow pump would carry them through it ("O" and "?" for these two).
 TEST(Win32MessagePump, CharactersReachAUnicodeWindowIntact) {
-  static const ATOM windowClass = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &RecordCharacters;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"WordpluckWidePump";
-    return RegisterClassW(&wc);
-  }();
-  const HWND window = CreateWindowW(MAKEINTATOM(windowClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    GetModuleHandleW(nullptr), nullptr);
-  ASSERT_NE(window, nullptr);
+  WindowSpec spec(L"WordpluckWidePump", &RecordCharacters);
+  spec.style = 0;
+  spec.parent = HWND_MESSAGE;
+  const TestWindow recording{spec};
+  const HWND window = recording.get();
+  ASSERT_NE(window, nullptr) << "CreateWindowEx: " << recording.error();
   ASSERT_TRUE(IsWindowUnicode(window));
   charactersReceived.clear();
   const std::wstring sent = L"\u03A9\u4E2Da";
@@ -394,7 +376,6 @@ TEST(Win32MessagePump, CharactersReachAUnicodeWindowIntact) {
     platform.TranslateAndDispatchMessageW(taken);
   }
   EXPECT_EQ(charactersReceived, sent);
-  DestroyWindow(window);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/win32/Win32Windows.h"
+#include "winkit/TestWindow.h"
 
 namespace wordpluck::win32 {
 namespace {
@@ -35,20 +37,19 @@ constexpr int kFrameY = 40;
 //   disabled            Static, disabled
 class WindowTree : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(RegisterCommonControls());
-    WNDCLASSW frameClass{};
-    frameClass.lpfnWndProc = &DefWindowProcW;
-    frameClass.hInstance = Program();
-    frameClass.lpszClassName = L"WordpluckAdapterFrame";
-    RegisterClassW(&frameClass);
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(RegisterCommonControls()); }
 
   void SetUp() override {
     // Shown without activation: Wine waits some seconds for an active window to go away.
-    frame = CreateWindowExW(0, L"WordpluckAdapterFrame", L"frame", WS_POPUP, kFrameX, kFrameY, 600, 200,
-                            nullptr, nullptr, Program(), nullptr);
-    ASSERT_NE(frame, nullptr);
+    testing::WindowSpec spec(L"WordpluckAdapterFrame", &DefWindowProcW);
+    spec.text = L"frame";
+    spec.x = kFrameX;
+    spec.y = kFrameY;
+    spec.width = 600;
+    spec.height = 200;
+    frameWindow.emplace(spec);
+    frame = frameWindow->get();
+    ASSERT_NE(frame, nullptr) << "CreateWindowEx: " << frameWindow->error();
     ShowWindow(frame, SW_SHOWNA);
     label = Child(L"Static", L"first", WS_VISIBLE, frame, 50);
     rebar = Child(REBARCLASSNAMEW, L"", WS_VISIBLE | CCS_NODIVIDER | CCS_NORESIZE, frame, 0);
@@ -60,7 +61,7 @@ class WindowTree : public ::testing::Test {
     ASSERT_NE(combo, nullptr);
   }
 
-  void TearDown() override { DestroyWindow(frame); }
+  void TearDown() override { frameWindow.reset(); }
 
   static HWND Child(const wchar_t* windowClass, const wchar_t* text, DWORD style, HWND parent, int x) {
     return CreateWindowExW(0, windowClass, text, WS_CHILD | style, x, 5, 100, 24, parent, nullptr, Program(),
@@ -77,6 +78,7 @@ class WindowTree : public ::testing::Test {
   }
 
   Win32Windows windows;
+  std::optional<testing::TestWindow> frameWindow;
   HWND frame = nullptr;
   HWND label = nullptr;
   HWND rebar = nullptr;
