@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks through the real DLL under Wine, for each architecture whose build
-# tree exists (tools/test.sh or `cmake --preset windows` / `windows64` makes one):
+# Builds and runs the benchmarks through the real DLL under Wine, for each architecture (32-bit and
+# 64-bit), configuring each build tree that is not there yet, so it runs from a fresh clone (and
+# installs what it needs first when run as root on Debian and something is missing):
 #   bench_find_in_files  a find in files over trees of 20,000 and 100,000 files, beside two bare walks
 #   bench_held_button    the left button held two seconds over a word, then let go, as real input
 # Each program prints its own table and ends with its summary lines, one a measurement: a word, then
@@ -24,12 +25,11 @@ output=$(mktemp)
 summary=$(mktemp)
 trap 'rm -f "$output" "$summary"' EXIT
 
+tools/install-deps.sh test
+
 benches=(bench_find_in_files bench_held_button)
-built=0
 for preset in windows windows64; do
   tree=build/$preset
-  [ -f "$tree/CMakeCache.txt" ] || continue
-  built=1
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" --target "${benches[@]}" -j "$jobs" >/dev/null
@@ -37,10 +37,6 @@ for preset in windows windows64; do
     tools/wine-run.sh --prefix build/wineprefix-bench "$tree/bin/$bench.exe" | tee -a "$output"
   done
 done
-if [ "$built" = 0 ]; then
-  echo "no Windows build tree: run tools/test.sh, or cmake --preset windows (or windows64), first" >&2
-  exit 1
-fi
 
 # A summary line: a word, then only key=value pairs.
 grep -E '^[a-z_]+( [A-Za-z_0-9]+=[^ ]+)+$' "$output" >"$summary" || true

@@ -19,7 +19,7 @@ tools/install-deps.sh test
 tools/install-deps.sh screenshots
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target readme_shots -j "$(nproc)"
+cmake --build --preset windows --target readme_shots -j "${JOBS:-$(nproc)}"
 
 out=$root/docs/images
 work=$root/build/windows/shots

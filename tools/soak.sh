@@ -6,12 +6,16 @@
 # Fails when, after cycle 100, the handles or the GDI or USER objects grow at all, or private or heap
 # bytes grow by more than 64 KiB, on either architecture. Writes what each architecture's soak printed
 # into docs/measurements.md, section "soak", passed or not. The soak has a Wine prefix of its own
-# (build/wineprefix-soak, for both architectures).
+# (build/wineprefix-soak, for both architectures). Configures each build tree that is not there yet, and
+# installs what it needs first when run as root on Debian and something is missing. JOBS sets the
+# build's parallel jobs (at most 4 by default).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tools/measurements.sh
 
-jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+tools/install-deps.sh test || { echo "soak.sh: installing the dependencies failed" >&2; exit 1; }
+
+jobs=${JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 status=0
