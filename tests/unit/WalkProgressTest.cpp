@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kEscape = 0x1B;
 const std::wstring kMeasuring = L"Wordpluck: measuring files... ";
+const std::wregex kMeasuringText(L"Wordpluck: measuring files\\.\\.\\. (0|[1-9][0-9]{0,2}(,[0-9]{3})*)");
 const std::wstring kCalledOff = L"Wordpluck: find in files called off";
 const std::wstring kRefused = L"Wordpluck: the editor did not start the find in files";
 
@@ -137,7 +139,8 @@ TEST(WalkProgress, StatusBarShowsTheProgressOfAWalkOnceItHasTakenHalfASecond) {
     for (std::size_t i = 0; i + ends < texts.size(); ++i) {
       SCOPED_TRACE(i);
       const std::wstring& text = texts[i].text;
-      ASSERT_EQ(text.compare(0, kMeasuring.size(), kMeasuring), 0) << Utf8(text);
+      // As the user reads it: the count grouped by thousands ("measuring files... 12,345").
+      ASSERT_TRUE(std::regex_match(text, kMeasuringText)) << Utf8(text);
       std::wstring digits = text.substr(kMeasuring.size());
       digits.erase(std::remove(digits.begin(), digits.end(), L','), digits.end());
       const auto count = static_cast<std::size_t>(std::stoul(digits));
