@@ -16,6 +16,7 @@
 #include "common/HostSequences.h"
 #include "common/PluginHarness.h"
 #include "common/SettingsCatalogue.h"
+#include "common/TraceLines.h"
 #include "host/HostMessages.h"
 
 namespace wordpluck::testing {
@@ -379,8 +380,8 @@ TEST_F(SettingsTest, MenuThatCouldNotBeMadeIsTriedAgainAtTheNextEvent) {
 // The lines as the debug window holds them, each line break as CR LF.
 std::wstring InWindow(const std::vector<std::wstring>& lines) {
   std::wstring text;
-  for (const std::wstring& line : lines) text += line.substr(0, line.size() - 1) + L"\r\n";
-  return text;
+  for (const std::wstring& line : lines) text += line;
+  return Shown(text);
 }
 
 // The text the debug window holds: the traces written while it showed, each line break as CR LF.
