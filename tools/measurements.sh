@@ -1,7 +1,7 @@
 # Sourced by the tools that measure (bench.sh, fuzz.sh, soak.sh, package.sh): writes their summary
 # lines into docs/measurements.md, each tool into a section of its own that it replaces whole, with
 # when, at which commit and on what machine the figures were made. The other sections stay as they
-# are. README.md says what each figure means.
+# are, and so does the file's first part, which says what each figure means.
 
 measurements_file=docs/measurements.md
 
@@ -36,7 +36,7 @@ record_measurements() {
 Figures that the tools make, each tool in a section of its own that it writes again whenever it runs:
 `tools/bench.sh`, `tools/fuzz.sh`, `tools/soak.sh` and `tools/package.sh`. Nobody edits this file by
 hand. The test run (and CI) makes none of them: each section says when it was last made, at which
-commit and on what machine. [README.md](../README.md) says what each figure means.
+commit and on what machine.
 HEADER
   fi
   awk -v begin="<!-- begin $name:" -v end="<!-- end $name -->" -v section="$section" '
