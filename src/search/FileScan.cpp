@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/Owned.h"
+#include "support/PathForms.h"
 
 namespace wordpluck {
 
@@ -11,37 +12,6 @@ std::int32_t BaseDepth = 0;
 
 namespace {
 constexpr std::int32_t kLevelsBelowTop = 3;
-// MAX_PATH: the longest path, its terminator included, that the directory search takes as it is.
-constexpr std::size_t kMaxPath = 260;
-constexpr wchar_t kAllEntries[] = L"\\*.*";
-constexpr std::size_t kAllEntriesLength = sizeof kAllEntries / sizeof kAllEntries[0] - 1;
-constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
-constexpr wchar_t kLongSharePrefix[] = L"\\\\?\\UNC\\";
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-// The top folder without the separators that end it, so that every entry adds exactly one: "C:\a\"
-// walks as "C:\a", "C:\" as "C:".
-std::wstring WithoutTrailingSeparators(std::wstring folder) {
-  while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
-  return folder;
-}
-
-// The search pattern of a folder as the system takes it. A DLL cannot opt in to paths longer than
-// MAX_PATH, so a longer one goes in the long form, "\\?\C:\..." or "\\?\UNC\server\share\...". The
-// system then takes the path as it is, so it gets what it would otherwise have made of it itself:
-// backslashes only, never two in a row.
-std::wstring SearchPattern(const std::wstring& folder) {
-  if (folder.size() + kAllEntriesLength < kMaxPath) return folder + kAllEntries;
-  const bool share = folder.size() >= 2 && IsSeparator(folder[0]) && IsSeparator(folder[1]);
-  std::wstring pattern(share ? kLongSharePrefix : kLongPrefix);
-  for (std::size_t i = share ? 2 : 0; i < folder.size(); ++i) {
-    const wchar_t c = IsSeparator(folder[i]) ? L'\\' : folder[i];
-    if (c == L'\\' && pattern.back() == L'\\') continue;
-    pattern += c;
-  }
-  return pattern + kAllEntries;
-}
 
 bool IsDotEntry(const std::wstring& name) { return name == L"." || name == L".."; }
 

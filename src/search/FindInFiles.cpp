@@ -11,6 +11,7 @@
 #include "search/IgnoreList.h"
 #include "search/Selection.h"
 #include "search/WalkProgress.h"
+#include "support/PathForms.h"
 #include "support/PathSplit.h"
 #include "support/TextCompare.h"
 
@@ -25,25 +26,6 @@ constexpr std::uint32_t kLargeFileLimit = 0x100000;  // a file larger than 1 MiB
 constexpr std::size_t kDocumentPathLength = 32768;
 const wchar_t kCppMasks[] = L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
 const wchar_t* const kCppExtensions[] = {L".cpp", L".cxx", L".c", L".h", L".hpp"};
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-// A drive letter, a colon and a separator ("C:\..."), or a share ("\\server\share..."): a path the
-// walk and the search can start from. The host answers a document that was never saved with its
-// title ("Untitled-1", in the user's language), which names no folder: taken as a path it would make
-// the walk and the search take the root of the current drive.
-bool IsFullPath(const wchar_t* path) {
-  const wchar_t c = path[0];
-  const bool letter = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-  if (letter && path[1] == L':' && IsSeparator(path[2])) return true;
-  if (!IsSeparator(path[0]) || !IsSeparator(path[1])) return false;
-  // The server's name, a separator, and at least one character of the share's.
-  const wchar_t* at = path + 2;
-  if (*at == L'\0' || IsSeparator(*at)) return false;
-  if ((*at == L'?' || *at == L'.') && IsSeparator(at[1])) return false;  // a device name, not a server
-  while (*at != L'\0' && !IsSeparator(*at)) ++at;
-  return *at != L'\0' && at[1] != L'\0' && !IsSeparator(at[1]);
-}
 
 // Asks the host for the document's file name, into a zeroed buffer on the heap, and splits it. False
 // when there is no full path; an answer that fills the whole buffer without a terminator is none:
@@ -129,13 +111,16 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
           ? strlib.Format(L"%s;%s%s", ignoreLine, document.name.c_str(), document.extension.c_str())
           : strlib.Format(L"%s", ignoreLine);
   const std::wstring folder = strlib.Format(L"%s%s", document.drive.c_str(), document.directory.c_str());
+  // The editor's find in files is given the folder as a user types it into its dialog: a document
+  // named in the long form is searched through its plain form, which the editor's own walk takes.
+  const std::wstring searched = PlainForm(folder);
   std::wstring masks;
   if (IsCppSource(document.extension.c_str())) {
     context.trace.Print(L"cpp type\n");
-    masks = strlib.Format(L"%s%s\\%s", document.drive.c_str(), document.directory.c_str(), kCppMasks);
+    masks = strlib.Format(L"%s\\%s", searched.c_str(), kCppMasks);
   } else {
     context.trace.Print(L"other type\n");
-    masks = strlib.Format(L"%s%s\\*.*", document.drive.c_str(), document.directory.c_str());
+    masks = strlib.Format(L"%s\\*.*", searched.c_str());
   }
   std::optional<WalkProgress> walk;
   if (context.options.ignoreLargeFiles) {
