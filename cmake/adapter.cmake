@@ -3,6 +3,7 @@ add_library(wordpluck_win32 STATIC
   src/platform/win32/Win32DebugText.cpp
   src/platform/win32/Win32DebugWindow.cpp
   src/platform/win32/Win32Files.cpp
+  src/platform/win32/Win32Locks.cpp
   src/platform/win32/Win32Menus.cpp
   src/platform/win32/Win32Windows.cpp
   src/platform/win32/Win32Platform.cpp

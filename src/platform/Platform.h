@@ -14,6 +14,7 @@
 #include "platform/DebugWindowService.h"
 #include "platform/FileService.h"
 #include "platform/Handles.h"
+#include "platform/LockService.h"
 #include "platform/MenuService.h"
 #include "platform/WindowService.h"
 
@@ -142,6 +143,7 @@ class Platform : public MessageService,
                  public virtual FileService,
                  public virtual WindowService,
                  public virtual MenuService,
-                 public virtual DebugWindowService {};
+                 public virtual DebugWindowService,
+                 public virtual LockService {};
 
 }  // namespace wordpluck

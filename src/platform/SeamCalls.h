@@ -126,8 +126,15 @@
   FAULT(bool, UpdateDebugText, (WindowHandle window, std::size_t dropped, const wchar_t* appended),        \
         (window, dropped, appended), false, SKIPPED)                                                       \
   CALL(bool, IsDebugWindowOfThisThread, (WindowHandle window), (window))                                   \
+  CALL(bool, IsDebugWindowOfThreadOf, (WindowHandle window, WindowHandle other), (window, other))          \
   CALL(void, DestroyDebugWindow, (WindowHandle window), (window))                                          \
   CALL(void, AbandonDebugWindow, (WindowHandle window), (window))
+
+#define WORDPLUCK_SEAM_LOCK_CALLS(FAULT, CALL)                                                             \
+  FAULT(LockHandle, CreateLock, (), (), LockHandle::None, SKIPPED)                                         \
+  CALL(void, AcquireLock, (LockHandle lock), (lock))                                                       \
+  CALL(void, ReleaseLock, (LockHandle lock), (lock))                                                       \
+  CALL(void, DestroyLock, (LockHandle lock), (lock))
 
 // The services of Platform, each with its list.
 #define WORDPLUCK_SEAM_SERVICES(SERVICE)                                                                   \
@@ -140,7 +147,8 @@
   SERVICE(FileService, WORDPLUCK_SEAM_FILE_CALLS)                                                          \
   SERVICE(WindowService, WORDPLUCK_SEAM_WINDOW_CALLS)                                                      \
   SERVICE(MenuService, WORDPLUCK_SEAM_MENU_CALLS)                                                          \
-  SERVICE(DebugWindowService, WORDPLUCK_SEAM_DEBUG_WINDOW_CALLS)
+  SERVICE(DebugWindowService, WORDPLUCK_SEAM_DEBUG_WINDOW_CALLS)                                           \
+  SERVICE(LockService, WORDPLUCK_SEAM_LOCK_CALLS)
 
 // Every method of the seam, service by service.
 #define WORDPLUCK_SEAM_CALLS(FAULT, CALL)                                                                  \
@@ -153,6 +161,7 @@
   WORDPLUCK_SEAM_FILE_CALLS(FAULT, CALL)                                                                   \
   WORDPLUCK_SEAM_WINDOW_CALLS(FAULT, CALL)                                                                 \
   WORDPLUCK_SEAM_MENU_CALLS(FAULT, CALL)                                                                   \
-  WORDPLUCK_SEAM_DEBUG_WINDOW_CALLS(FAULT, CALL)
+  WORDPLUCK_SEAM_DEBUG_WINDOW_CALLS(FAULT, CALL)                                                           \
+  WORDPLUCK_SEAM_LOCK_CALLS(FAULT, CALL)
 
 // clang-format on

@@ -76,6 +76,9 @@ class PluginMain {
  private:
   std::int32_t AnswerText(std::uint32_t stringId, std::uintptr_t size, std::intptr_t buffer);
   std::int32_t ConfirmUninstall(WindowHandle host);
+  // Destroys the debug window with its font and classes, and the settings menu; both are made again
+  // when next needed.
+  void ReleaseSystemObjects();
   // Takes the settings into the options the searches read.
   void RefreshSearchOptions();
 

@@ -133,6 +133,8 @@ class PlatformUnderTest {
   // Runs call on another thread than this one, which makes the windows, and waits for its end; then
   // this thread dispatches what its queue holds, as the editor's message loop would.
   virtual void OnAnotherThread(const std::function<void()>& call) = 0;
+  // A window that another thread than this one made and keeps while this object lives.
+  virtual WindowHandle WindowOfAnotherThread() = 0;
 };
 
 // One implementation to run the contract against.
@@ -178,6 +180,8 @@ class DebugWindowContract : public SeamContractTest {};
 std::string DebugWindowContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class CodePageContract : public SeamContractTest {};
 std::string CodePageContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
+class LockContract : public SeamContractTest {};
+std::string LockContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 
 }  // namespace wordpluck::testing
 
@@ -207,4 +211,6 @@ std::string CodePageContractName(const ::testing::TestParamInfo<PlatformFactory>
   INSTANTIATE_TEST_SUITE_P(prefix, DebugWindowContract, ::testing::ValuesIn(factories),    \
                            ::wordpluck::testing::DebugWindowContractName);                 \
   INSTANTIATE_TEST_SUITE_P(prefix, CodePageContract, ::testing::ValuesIn(factories),       \
-                           ::wordpluck::testing::CodePageContractName)
+                           ::wordpluck::testing::CodePageContractName);                    \
+  INSTANTIATE_TEST_SUITE_P(prefix, LockContract, ::testing::ValuesIn(factories),           \
+                           ::wordpluck::testing::LockContractName)

@@ -17,6 +17,7 @@
 #include "fake/FakeCodePages.h"
 #include "fake/FakeDebugWindow.h"
 #include "fake/FakeFileSystem.h"
+#include "fake/FakeLocks.h"
 #include "fake/FakeMenus.h"
 #include "fake/FakeWindows.h"
 #include "fake/FaultLayer.h"
@@ -29,6 +30,7 @@ class FakeSystem : public Platform,
                    public FakeWindows,
                    public FakeMenus,
                    public FakeDebugWindow,
+                   public FakeLocks,
                    public FakeCodePages {
  public:
   static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);

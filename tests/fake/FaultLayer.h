@@ -77,7 +77,8 @@ using Faulted =
                                                                     LayerIf<MenuService, MenuServiceFaults,
                                                                             LayerIf<DebugWindowService,
                                                                                     DebugWindowServiceFaults,
-                                                                                    Recorded<Model>>>>>>>>>>>;
+                                                                                    LayerIf<LockService, LockServiceFaults,
+                                                                                            Recorded<Model>>>>>>>>>>>>;
 
 // A Platform that hands every call to another one.
 class ForwardingPlatform : public Platform {

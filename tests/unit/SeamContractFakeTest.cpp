@@ -119,9 +119,14 @@ class FakeUnderTest final : public PlatformUnderTest {
     call();
     fake_.callsFromAnotherThread = false;
   }
+  WindowHandle WindowOfAnotherThread() override {
+    fake_.windowsOfAnotherThread.insert(kWindowOfAnotherThread);
+    return kWindowOfAnotherThread;
+  }
 
  private:
   static constexpr const wchar_t* kFolder = L"C:\\contract";
+  static constexpr WindowHandle kWindowOfAnotherThread = static_cast<WindowHandle>(0x7E57);
   static std::wstring Path(const std::wstring& relative) { return std::wstring(kFolder) + L"\\" + relative; }
 
   FakePlatform fake_;

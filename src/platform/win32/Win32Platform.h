@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/win32/Win32DebugWindow.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Locks.h"
 #include "platform/win32/Win32Menus.h"
 #include "platform/win32/Win32Windows.h"
 
@@ -13,7 +14,8 @@ class Win32Platform final : public Platform,
                             public Win32Files,
                             public Win32Windows,
                             public Win32Menus,
-                            public Win32DebugWindow {
+                            public Win32DebugWindow,
+                            public Win32Locks {
  public:
   // module is the library's instance handle, which ModuleInstance answers.
   explicit Win32Platform(ModuleHandle module = ModuleHandle::None) : module_(module) {}
