@@ -30,7 +30,9 @@ class WindowThread {
     end_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     thread_ = CreateThread(nullptr, 0, &Run, this, 0, nullptr);
     EXPECT_NE(thread_, nullptr);
-    if (thread_ != nullptr) EXPECT_EQ(WaitForSingleObject(made_, 10000), WAIT_OBJECT_0);
+    if (thread_ != nullptr) {
+      EXPECT_EQ(WaitForSingleObject(made_, 10000), WAIT_OBJECT_0);
+    }
   }
   ~WindowThread() {
     SetEvent(end_);
