@@ -263,14 +263,19 @@ TEST(DebugWindow, WindowGoesWithTheObjectShownOrHiddenOnAnyThread) {
   }
 }
 
+// Loads the settings (event 0x400) and shows the debug window from the settings menu, as the user does.
+void ShowFromTheMenu(FakePlatform& platform, PluginMain& app) {
+  app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
+  platform.choice = testing::SettingCommand("DebugDisplay");
+  app.OnCommand(FakePlatform::kHostWindow);
+}
+
 // The editor's frame closing (event 0x20000) destroys the window on the editor's thread; the menu
 // then shows DebugDisplay off, and choosing it makes a new window with the lines kept.
 TEST(DebugWindow, FrameClosingDestroysTheWindowAndDebugDisplayGoesOff) {
   FakePlatform platform;
   PluginMain app(platform);
-  app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-  platform.choice = testing::SettingCommand("DebugDisplay");
-  app.OnCommand(FakePlatform::kHostWindow);
+  ShowFromTheMenu(platform, app);
   ASSERT_TRUE(app.debugWindow().IsShown());
   app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
 
@@ -309,9 +314,7 @@ TEST(DebugWindow, FrameClosingDestroysTheWindowOnlyWithAFrameOfItsThread) {
     FakePlatform platform;
     platform.windowsOfAnotherThread.insert(kOtherFrame);
     PluginMain app(platform);
-    app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-    platform.choice = testing::SettingCommand("DebugDisplay");
-    app.OnCommand(FakePlatform::kHostWindow);
+    ShowFromTheMenu(platform, app);
     ASSERT_TRUE(app.debugWindow().IsShown());
 
     platform.callsFromAnotherThread = row.callsFromAnotherThread;
@@ -333,9 +336,7 @@ TEST(DebugWindow, EditorsCloseReleasesTheWindowAndTheMenuAndTheUnloadHasNothingL
     FakePlatform platform;
     {
       PluginMain app(platform);
-      app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-      platform.choice = testing::SettingCommand("DebugDisplay");
-      app.OnCommand(FakePlatform::kHostWindow);
+      ShowFromTheMenu(platform, app);
       ASSERT_TRUE(app.debugWindow().IsShown());
       platform.calls.clear();
       platform.editor.ClearLog();
@@ -369,9 +370,7 @@ TEST(DebugWindow, EditorsCloseReleasesTheWindowAndTheMenuAndTheUnloadHasNothingL
 TEST(DebugWindow, EveryCallOfTheHostEndsWithTheWindowUpToDate) {
   FakePlatform platform;
   PluginMain app(platform);
-  app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-  platform.choice = testing::SettingCommand("DebugDisplay");
-  app.OnCommand(FakePlatform::kHostWindow);
+  ShowFromTheMenu(platform, app);
   for (int i = 0; i < 3; ++i) app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
   EXPECT_EQ(Utf8(platform.LatestDebugWindow()->text),
             "document change(0)\r\ndocument change(0)\r\ndocument change(0)\r\n");

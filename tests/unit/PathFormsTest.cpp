@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/HostLog.h"
 #include "support/PathForms.h"
@@ -88,45 +89,48 @@ TEST(SearchPattern, PlainBelowMaxPathLongFormFromItAndTheLongFormNeverTwice) {
   }
 }
 
-TEST(WithoutTrailingSeparators, TakesEveryEndingSeparatorOfEitherKind) {
-  const struct {
-    std::wstring folder;
-    std::wstring trimmed;
-  } rows[] = {
-      {L"C:\\work\\", L"C:\\work"},
-      {L"C:\\", L"C:"},
-      {L"C:\\work\\/\\", L"C:\\work"},
-      {L"C:\\work", L"C:\\work"},
-      {L"\\\\?\\C:\\work\\", L"\\\\?\\C:\\work"},
-      {L"\\\\?\\UNC\\server\\share\\", L"\\\\?\\UNC\\server\\share"},
-      {L"", L""},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(Utf8(row.folder));
-    EXPECT_EQ(Utf8(WithoutTrailingSeparators(row.folder)), Utf8(row.trimmed));
+// A path given and what a rule makes of it.
+struct Rewrite {
+  std::wstring given;
+  std::wstring made;
+};
+
+void ExpectEach(const std::vector<Rewrite>& rows, std::wstring (*rule)(const std::wstring&)) {
+  for (const Rewrite& row : rows) {
+    SCOPED_TRACE(Utf8(row.given));
+    EXPECT_EQ(Utf8(rule(row.given)), Utf8(row.made));
   }
 }
 
+TEST(WithoutTrailingSeparators, TakesEveryEndingSeparatorOfEitherKind) {
+  ExpectEach(
+      {
+          {L"C:\\work\\", L"C:\\work"},
+          {L"C:\\", L"C:"},
+          {L"C:\\work\\/\\", L"C:\\work"},
+          {L"C:\\work", L"C:\\work"},
+          {L"\\\\?\\C:\\work\\", L"\\\\?\\C:\\work"},
+          {L"\\\\?\\UNC\\server\\share\\", L"\\\\?\\UNC\\server\\share"},
+          {L"", L""},
+      },
+      [](const std::wstring& folder) { return WithoutTrailingSeparators(folder); });
+}
+
 TEST(PlainForm, DropsTheLongPrefixOfADriveOrAShareAndLeavesTheRest) {
-  const struct {
-    std::wstring path;
-    std::wstring plain;
-  } rows[] = {
-      {L"\\\\?\\C:\\work\\", L"C:\\work\\"},
-      {L"\\\\?\\UNC\\server\\share\\dir\\", L"\\\\server\\share\\dir\\"},
-      {L"\\\\?\\unc\\server\\share\\", L"\\\\server\\share\\"},
-      {L"C:\\work\\", L"C:\\work\\"},
-      {L"c:/work/", L"c:/work/"},
-      {L"\\\\server\\share\\", L"\\\\server\\share\\"},
-      {L"\\\\.\\C:\\work\\", L"\\\\.\\C:\\work\\"},
-      {L"\\\\?\\Volume{0}\\work\\", L"\\\\?\\Volume{0}\\work\\"},
-      {L"Untitled-1", L"Untitled-1"},
-      {L"", L""},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(Utf8(row.path));
-    EXPECT_EQ(Utf8(PlainForm(row.path)), Utf8(row.plain));
-  }
+  ExpectEach(
+      {
+          {L"\\\\?\\C:\\work\\", L"C:\\work\\"},
+          {L"\\\\?\\UNC\\server\\share\\dir\\", L"\\\\server\\share\\dir\\"},
+          {L"\\\\?\\unc\\server\\share\\", L"\\\\server\\share\\"},
+          {L"C:\\work\\", L"C:\\work\\"},
+          {L"c:/work/", L"c:/work/"},
+          {L"\\\\server\\share\\", L"\\\\server\\share\\"},
+          {L"\\\\.\\C:\\work\\", L"\\\\.\\C:\\work\\"},
+          {L"\\\\?\\Volume{0}\\work\\", L"\\\\?\\Volume{0}\\work\\"},
+          {L"Untitled-1", L"Untitled-1"},
+          {L"", L""},
+      },
+      &PlainForm);
 }
 
 }  // namespace
