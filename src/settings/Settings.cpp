@@ -27,8 +27,9 @@ const SettingRow* Settings::Find(std::int32_t command) {
 }
 
 void Settings::Init(WindowHandle host) {
-  // A menu that could not be made leaves the handle empty, and the next event tries again.
-  if (menu_ != MenuHandle::None) return;
+  // A menu that could not be made leaves the handle empty, and the next event tries again; one the
+  // editor's close released is made again by ShowMenu, and the settings stay as they are.
+  if (menu_ != MenuHandle::None || menuReleased_) return;
   BuildMenu();
   Load(host);
 }

@@ -355,6 +355,8 @@ TEST(DebugWindow, EditorsCloseReleasesTheWindowAndTheMenuAndTheUnloadHasNothingL
       EXPECT_EQ(platform.LiveMenus(), 0);
       EXPECT_TRUE(platform.editor.log().empty()) << "nothing is asked of the editor";
 
+      app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
+      EXPECT_TRUE(platform.editor.log().empty()) << "the settings are not loaded again";
       app.OnCommand(FakePlatform::kHostWindow);  // DebugDisplay again: a new menu and a new window
       EXPECT_EQ(platform.LiveMenus(), 1);
       EXPECT_EQ(platform.LiveDebugWindows(), 1);
