@@ -50,6 +50,7 @@ enum EventBit : std::uint32_t {
   kEventSelectionChanged = 0x10,        // the selection changed: run the double-click tracker
   kEventOtherDocumentActive = 0x40000,  // another document became active: forget the last word
   kEventFrameClosing = 0x20000,         // the editor's frame closes: the debug window goes
+  kEventClose = 0x800,                  // the editor closes or may free the plug-in: walks are called off
 };
 
 // Requests of PlugInProc.

@@ -40,7 +40,8 @@ class FlushAtEnd {
 // (made only when it is first shown), the settings with their defaults (which reach the system only
 // later), the string utility and the probe record. The last word starts empty with the search state.
 // Nothing here changes the process: the C runtime's locale stays the editor's.
-PluginMain::PluginMain(Platform& platform) : platform_(platform), moduleInstance_(platform.ModuleInstance()) {
+PluginMain::PluginMain(Platform& platform)
+    : platform_(platform), moduleInstance_(platform.ModuleInstance()), walks_(platform) {
   window_ = std::make_unique<DebugWindow>(platform_, platform_);
   trace_ = std::make_unique<Trace>(platform_, window_.get());
   settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *window_);
@@ -90,6 +91,7 @@ void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr
     search_.ForgetLastWord();
     DebugPrint(L"document change(%d)\n", static_cast<int>(std::wcslen(search_.LastWord)));
   }
+  if ((events & host::kEventClose) != 0) walks_.CallOffAll();
   // The frame's close is the last chance to destroy the debug window on its own thread, outside the
   // loader lock; DebugDisplay shows off in the menu from then on, as for a window the user closed.
   if ((events & host::kEventFrameClosing) != 0) window_->Destroy();
@@ -99,7 +101,8 @@ void PluginMain::FlushDebugWindow() { window_->Flush(); }
 
 SearchContext PluginMain::searchContext() {
   RefreshSearchOptions();
-  return {platform_, platform_, platform_, platform_, options_, search_, *trace_, *strlib_};
+  return {platform_, platform_, platform_, platform_, options_,
+          search_,   *trace_,   *strlib_,  platform_, walks_};
 }
 
 void PluginMain::RefreshSearchOptions() {

@@ -45,32 +45,45 @@ bool IsFullPath(const wchar_t* path) {
   return *at != L'\0' && at[1] != L'\0' && !IsSeparator(at[1]);
 }
 
-// Asks the host for the document's file name, into a zeroed buffer on the heap, and splits it. False
-// when there is no full path; an answer that fills the whole buffer without a terminator is none:
-// what it names is not known.
-bool ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
+// Asks the host for the document's file name, into a zeroed buffer on the heap. Empty when there is
+// no full path; an answer that fills the whole buffer without a terminator is none: what it names is
+// not known.
+std::wstring ReadDocumentPath(const host::HostWindow& host) {
   std::vector<wchar_t> path(kDocumentPathLength, L'\0');
   host.SendAddress(host::kGetInformation,
                    host::InformationParam(host::kInformationFileNameWide, host::kCurrentDocument),
                    path.data());
-  if (std::wmemchr(path.data(), L'\0', path.size()) == nullptr || !IsFullPath(path.data())) return false;
-  parts = SplitPath(path.data());
-  return true;
+  if (std::wmemchr(path.data(), L'\0', path.size()) == nullptr || !IsFullPath(path.data())) return {};
+  return path.data();
 }
 
-// Traces every file of the folder tree with its size and appends ";name.ext" for each large one. The
-// walk and its trace go at progress's pace; false when Esc called them off.
+// Traces every file of the folder tree with its size as the walk hands it on, and appends
+// ";name.ext" for each large one. The walk lists on threads of its own while the editor's thread
+// answers, shows the progress and reads Esc; false when Esc (or the editor's close) called it off.
 bool AppendLargeFiles(const SearchContext& context, WalkProgress& progress, const std::wstring& folder,
                       std::wstring& ignoreList) {
-  const std::vector<ListedFile> listed = CollectFiles(context.files, 0, folder, &progress);
-  for (const ListedFile& file : listed) {
-    if (!progress.Continue(listed.size())) return false;
+  FolderWalk walk(context.files, context.threads, folder);
+  const WalksInFlight::Entry inFlight(context.walks, walk);
+  const auto visit = [&](const ListedFile& file) {
+    if (!progress.Continue(walk.filesListed())) return false;
     context.trace.Print(L"%s:%dbytes\n", file.path.c_str(), static_cast<std::int32_t>(file.size));
-    if (file.size <= kLargeFileLimit) continue;
-    const PathParts parts = SplitPath(file.path.c_str());
-    ignoreList += context.strlib.Format(L";%s%s", parts.name.c_str(), parts.extension.c_str());
+    if (file.size > kLargeFileLimit) {
+      const PathParts parts = SplitPath(file.path.c_str());
+      ignoreList += context.strlib.Format(L";%s%s", parts.name.c_str(), parts.extension.c_str());
+    }
+    return true;
+  };
+  for (;;) {
+    switch (walk.HandOn(visit)) {
+      case FolderWalk::Handed::AllFiles:
+        return progress.Continue(walk.filesListed());
+      case FolderWalk::Handed::Stopped:
+        return false;
+      case FolderWalk::Handed::WaitForMore:
+        if (!progress.WaitForWalk(walk.ready(), walk.filesListed())) return false;
+        break;
+    }
   }
-  return progress.Continue(listed.size());
 }
 
 // The texts go as narrow text in the ANSI code page (2113) when all three convert without loss, else
@@ -117,11 +130,12 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
   Tstrlibc& strlib = context.strlib;
   wchar_t ignoreLine[kIgnoreLineLength + 1] = {};
 
-  PathParts document;
-  if (!ReadDocumentPath(host, document)) {
+  const std::wstring documentPath = ReadDocumentPath(host);
+  if (documentPath.empty()) {
     context.trace.Print(L"no path for find in files\n");
     return;
   }
+  const PathParts document = SplitPath(documentPath.c_str());
   if (ReadIgnoreList(context.files, strlib, ignoreLine) != 0) context.trace.Print(L"file open error!!\n");
 
   std::wstring ignoreList =
@@ -139,22 +153,31 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
   }
   std::optional<WalkProgress> walk;
   if (context.options.ignoreLargeFiles) {
-    walk.emplace(context.messages, context.keyboard, host);
+    walk.emplace(context.messages, context.keyboard, context.threads, host);
     if (!AppendLargeFiles(context, *walk, folder, ignoreList)) {
       context.trace.Print(L"find in files called off\n");
       walk->ShowEnd(WalkProgress::End::CalledOff);
+      walk->TakeEscapeOut();
       return;
     }
     walk->ShowEnd(WalkProgress::End::Searching);
   }
 
+  // A message answered during the walk may have made another document current (a second instance of
+  // the editor handing over a file): the word's selection belongs to the one walked, not to that one.
+  // Asked before the request, whose results the editor may show in a document of their own.
+  const bool rechosen = walk && ReadDocumentPath(host) != documentPath;
   if (!SendRequest(context, host, word, masks, ignoreList)) {
     if (walk) walk->ShowEnd(WalkProgress::End::Refused);
     return;
   }
 
-  RestoreSelection(host, points);
-  NarrowSelectionAfterFindInFiles(host, points);
+  if (rechosen) {
+    context.trace.Print(L"another document became current during the walk: selection not restored\n");
+  } else {
+    RestoreSelection(host, points);
+    NarrowSelectionAfterFindInFiles(host, points);
+  }
   CopyToClipboard(context, host, word);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -80,6 +81,8 @@ class SeamRecorder {
     int timesLeft;  // kPersistent: no end
     int firedCount = 0;
   };
+  // The walk's threads call the seam beside the editor's thread: recording and planning take turns.
+  std::recursive_mutex mutex_;
   std::vector<Plan> plans_;
   std::vector<Fired> fired_;
   std::vector<int> counts_;  // calls of each kind, by SeamCall

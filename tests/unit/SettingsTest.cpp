@@ -493,6 +493,7 @@ TEST(SettingsUnloadTest, UnloadDestroysTheMenuThenTheWindow) {
     std::vector<SeamCall> expected = {SeamCall::DestroyMenu};
     if (shows > 0)
       expected.insert(expected.end(), {SeamCall::IsDebugWindowOfThisThread, SeamCall::DestroyDebugWindow});
+    expected.push_back(SeamCall::DeleteLock);  // the lock of the walks in flight, last
     EXPECT_EQ(platform.calls, expected);
     EXPECT_EQ(platform.LiveMenus(), 0);
     EXPECT_EQ(platform.LiveDebugWindows(), 0);
