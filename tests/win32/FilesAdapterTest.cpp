@@ -19,6 +19,7 @@
 #include "common/HostLog.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32Threads.h"
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"
 #include "support/PathSplit.h"
@@ -128,7 +129,8 @@ std::string OurSplit(const std::wstring& path) {
 
 // The only file of folder as the walk lists it.
 ListedFile OnlyFile(FileService& files, const std::wstring& folder) {
-  const std::vector<ListedFile> listed = CollectFiles(files, 0, folder);
+  win32::Win32Threads threads;
+  const std::vector<ListedFile> listed = CollectFiles(files, threads, folder);
   EXPECT_EQ(listed.size(), 1u);
   return listed.empty() ? ListedFile{L"(none)", 0} : listed[0];
 }
@@ -359,13 +361,13 @@ TEST(FilesAdapter, WalkOfARealTreeListsThreeLevelsBelowItsTopWithSingleSeparator
   std::sort(expected.begin(), expected.end());
 
   win32::Win32Files files;
-  const std::vector<std::wstring> first = PathsOf(CollectFiles(files, 0, top));
-  EXPECT_EQ(BaseDepth, static_cast<std::int32_t>(std::count(top.begin(), top.end(), L'\\')) - 1);
+  win32::Win32Threads threads;
+  const std::vector<std::wstring> first = PathsOf(CollectFiles(files, threads, top));
   std::vector<std::wstring> sorted = first;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, expected);
-  EXPECT_EQ(PathsOf(CollectFiles(files, 0, top)), first) << "a second walk gives the same list";
-  EXPECT_TRUE(CollectFiles(files, 0, folder / L"missing\\").empty());
+  EXPECT_EQ(PathsOf(CollectFiles(files, threads, top)), first) << "a second walk gives the same list";
+  EXPECT_TRUE(CollectFiles(files, threads, folder / L"missing\\").empty());
 }
 
 TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheOldSplitLimitsAreListedMeasuredAndSplit) {
@@ -384,7 +386,8 @@ TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheOldSplitLimitsAreListedMeasure
   folder.MakeSparseFile(longName, 2 * kMiB);
 
   win32::Win32Files files;
-  std::vector<ListedFile> listed = CollectFiles(files, 0, top);
+  win32::Win32Threads threads;
+  std::vector<ListedFile> listed = CollectFiles(files, threads, top);
   std::sort(listed.begin(), listed.end(),
             [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
   const std::vector<std::wstring> expected = {top + at + L"\\fit.bin", top + beyond + L"\\over.bin",
@@ -419,7 +422,8 @@ TEST(FilesAdapter, WalkOfARealTreeDeeperThanMaxPathListsEveryFileAsTheUserKnowsI
 
   const std::wstring top = folder.path() + L"\\";
   win32::Win32Files files;
-  std::vector<ListedFile> listed = CollectFiles(files, 0, top);
+  win32::Win32Threads threads;
+  std::vector<ListedFile> listed = CollectFiles(files, threads, top);
   std::sort(listed.begin(), listed.end(),
             [](const ListedFile& x, const ListedFile& y) { return x.path < y.path; });
   const std::vector<std::wstring> expected = {top + a + L"\\" + b + L"\\" + c + L"\\big.bin",
