@@ -127,9 +127,12 @@ std::string OurSplit(const std::wstring& path) {
   return Parts(parts.drive.c_str(), parts.directory.c_str(), parts.name.c_str(), parts.extension.c_str());
 }
 
+// The walk's threads end on their own after it, and reach the thread service to the last: it outlives
+// every test, as the DLL's outlives the threads it starts.
+win32::Win32Threads threads;
+
 // The only file of folder as the walk lists it.
 ListedFile OnlyFile(FileService& files, const std::wstring& folder) {
-  win32::Win32Threads threads;
   const std::vector<ListedFile> listed = CollectFiles(files, threads, folder);
   EXPECT_EQ(listed.size(), 1u);
   return listed.empty() ? ListedFile{L"(none)", 0} : listed[0];
@@ -361,7 +364,6 @@ TEST(FilesAdapter, WalkOfARealTreeListsThreeLevelsBelowItsTopWithSingleSeparator
   std::sort(expected.begin(), expected.end());
 
   win32::Win32Files files;
-  win32::Win32Threads threads;
   const std::vector<std::wstring> first = PathsOf(CollectFiles(files, threads, top));
   std::vector<std::wstring> sorted = first;
   std::sort(sorted.begin(), sorted.end());
@@ -386,7 +388,6 @@ TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheOldSplitLimitsAreListedMeasure
   folder.MakeSparseFile(longName, 2 * kMiB);
 
   win32::Win32Files files;
-  win32::Win32Threads threads;
   std::vector<ListedFile> listed = CollectFiles(files, threads, top);
   std::sort(listed.begin(), listed.end(),
             [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
@@ -422,7 +423,6 @@ TEST(FilesAdapter, WalkOfARealTreeDeeperThanMaxPathListsEveryFileAsTheUserKnowsI
 
   const std::wstring top = folder.path() + L"\\";
   win32::Win32Files files;
-  win32::Win32Threads threads;
   std::vector<ListedFile> listed = CollectFiles(files, threads, top);
   std::sort(listed.begin(), listed.end(),
             [](const ListedFile& x, const ListedFile& y) { return x.path < y.path; });
