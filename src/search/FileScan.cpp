@@ -1,6 +1,7 @@
 #include "search/FileScan.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/Owned.h"
 
@@ -199,7 +200,14 @@ void ListWhileFoldersWait(const std::shared_ptr<Shared>& shared) {
       path = s.tree[index].path;
       level = s.tree[index].level;
     }
-    std::vector<Entry> entries = ListFolder(s, path, level);
+    std::vector<Entry> entries;
+    try {
+      entries = ListFolder(s, path, level);
+    } catch (const std::bad_alloc&) {
+      // Out of memory: the folder counts as one whose search could not start, so that the walk still
+      // ends and the editor's thread does not wait for it.
+      entries.clear();
+    }
     const Hold hold(s);
     if (s.ended) return;  // called off meanwhile: what came is dropped
     Publish(shared, index, std::move(entries));

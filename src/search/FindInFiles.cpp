@@ -23,8 +23,30 @@ constexpr std::uint32_t kLargeFileLimit = 0x100000;  // a file larger than 1 MiB
 // wParam's low word is the information command), so an editor that supports long paths may write any
 // of them.
 constexpr std::size_t kDocumentPathLength = 32768;
-const wchar_t kCppMasks[] = L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
 const wchar_t* const kCppExtensions[] = {L".cpp", L".cxx", L".c", L".h", L".hpp"};
+
+// The masks a find in files searches with, by the document's type: the first row whose extensions
+// (compared without regard to case) hold the document's; the last row, with none, takes any other.
+struct DocumentType {
+  const wchar_t* const* extensions;
+  std::size_t extensionCount;
+  const wchar_t* trace;
+  const wchar_t* masks;
+};
+const DocumentType kDocumentTypes[] = {
+    {kCppExtensions, sizeof kCppExtensions / sizeof kCppExtensions[0], L"cpp type\n",
+     L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc"},
+    {nullptr, 0, L"other type\n", L"*.*"},
+};
+
+const DocumentType& TypeOf(const wchar_t* extension) {
+  for (const DocumentType& type : kDocumentTypes) {
+    if (type.extensionCount == 0) return type;
+    for (std::size_t i = 0; i < type.extensionCount; ++i)
+      if (EqualsIgnoringAsciiCase(extension, type.extensions[i])) return type;
+  }
+  return kDocumentTypes[sizeof kDocumentTypes / sizeof kDocumentTypes[0] - 1];
+}
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
@@ -118,12 +140,7 @@ bool SendRequest(const SearchContext& context, const host::HostWindow& host, con
 
 }  // namespace
 
-bool IsCppSource(const wchar_t* extension) {
-  for (const wchar_t* cpp : kCppExtensions) {
-    if (EqualsIgnoringAsciiCase(extension, cpp)) return true;
-  }
-  return false;
-}
+bool IsCppSource(const wchar_t* extension) { return &TypeOf(extension) == &kDocumentTypes[0]; }
 
 void FindInFiles(const SearchContext& context, const host::HostWindow& host, const wchar_t* word,
                  host::SelectionPoints& points) {
@@ -143,14 +160,10 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
           ? strlib.Format(L"%s;%s%s", ignoreLine, document.name.c_str(), document.extension.c_str())
           : strlib.Format(L"%s", ignoreLine);
   const std::wstring folder = strlib.Format(L"%s%s", document.drive.c_str(), document.directory.c_str());
-  std::wstring masks;
-  if (IsCppSource(document.extension.c_str())) {
-    context.trace.Print(L"cpp type\n");
-    masks = strlib.Format(L"%s%s\\%s", document.drive.c_str(), document.directory.c_str(), kCppMasks);
-  } else {
-    context.trace.Print(L"other type\n");
-    masks = strlib.Format(L"%s%s\\*.*", document.drive.c_str(), document.directory.c_str());
-  }
+  const DocumentType& type = TypeOf(document.extension.c_str());
+  context.trace.Print(L"%s", type.trace);
+  const std::wstring masks =
+      strlib.Format(L"%s%s\\%s", document.drive.c_str(), document.directory.c_str(), type.masks);
   std::optional<WalkProgress> walk;
   if (context.options.ignoreLargeFiles) {
     walk.emplace(context.messages, context.keyboard, context.threads, host);
