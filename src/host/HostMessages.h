@@ -52,7 +52,8 @@ enum EventBit : std::uint32_t {
   kEventFrameClosing = 0x20000,         // a frame of the editor's closes: the debug window goes with
                                         // a frame of its own thread
   kEventClose = 0x800,                  // with no window: the editor closes or may free the plug-in,
-                                        // which releases what the system holds for it
+                                        // which calls its walks off and releases what
+                                        // the system holds for it
 };
 
 // Requests of PlugInProc.

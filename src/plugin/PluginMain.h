@@ -84,6 +84,7 @@ class PluginMain {
 
   Platform& platform_;
   ModuleHandle moduleInstance_;
+  WalksInFlight walks_;
   std::unique_ptr<DebugWindow> window_;
   std::unique_ptr<Trace> trace_;
   std::unique_ptr<Tstrlibc> strlib_;

@@ -34,6 +34,8 @@ class PlatformUnderTest {
   virtual void PostAction(std::function<void()> action) = 0;
   // Puts a quit message in the queue: WM_QUIT posted as a message, not requested by PostQuitMessage.
   virtual void PostQuitAsMessage(int exitCode) = 0;
+  // Puts a key message (WM_KEYDOWN, WM_KEYUP or WM_CHAR) for a window of this thread in its queue.
+  virtual void PostKeyMessage(std::uint32_t message, std::uintptr_t wParam) = 0;
 
   // Sets a key's state outright: down or up, toggled or not.
   virtual void SetKey(int virtualKey, bool down, bool toggled) = 0;
@@ -182,6 +184,8 @@ class CodePageContract : public SeamContractTest {};
 std::string CodePageContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class LockContract : public SeamContractTest {};
 std::string LockContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
+class ThreadContract : public SeamContractTest {};
+std::string ThreadContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 
 }  // namespace wordpluck::testing
 
@@ -213,4 +217,6 @@ std::string LockContractName(const ::testing::TestParamInfo<PlatformFactory>& in
   INSTANTIATE_TEST_SUITE_P(prefix, CodePageContract, ::testing::ValuesIn(factories),       \
                            ::wordpluck::testing::CodePageContractName);                    \
   INSTANTIATE_TEST_SUITE_P(prefix, LockContract, ::testing::ValuesIn(factories),           \
-                           ::wordpluck::testing::LockContractName)
+                           ::wordpluck::testing::LockContractName);                        \
+  INSTANTIATE_TEST_SUITE_P(prefix, ThreadContract, ::testing::ValuesIn(factories),         \
+                           ::wordpluck::testing::ThreadContractName)

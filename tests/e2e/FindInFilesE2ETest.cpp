@@ -217,7 +217,7 @@ class FindInFilesE2ETest : public DocumentFixture {
   }
 
   std::vector<ExpectedRow> RequestRows(const std::string& request) const {
-    return Join(kDoubleClickRows, testing::FindInFiles(request));
+    return Join(kDoubleClickRows, testing::FindInFilesAfterWalk(request));
   }
 
   // One line per file the walk measures, in its order; paths with single backslashes, after top (the

@@ -82,7 +82,8 @@ class SeamRecorder {
     int timesLeft;  // kPersistent: no end
     int firedCount = 0;
   };
-  std::mutex recording_;
+  // The walk's threads call the seam beside the editor's thread: recording and planning take turns.
+  std::recursive_mutex mutex_;
   std::vector<Plan> plans_;
   std::vector<Fired> fired_;
   std::vector<int> counts_;  // calls of each kind, by SeamCall

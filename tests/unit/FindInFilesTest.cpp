@@ -325,11 +325,12 @@ TEST(FindInFilesCases, DocumentPathOfAnyLengthGetsItsRequest) {
     h.Find();
 
     const std::string masks = Utf8(row.folder) + "\\" + (row.cpp ? kCppMasks : "*.*");
-    EXPECT_TRUE(SequenceMatches(
-        Join(
-            {{2106, 280, ""}, {2113, 0, Request("words", masks, "*.obj;" + Utf8(row.document) + ";big.bin")}},
-            kAfterAccepted),
-        h.platform.editor.log()));
+    EXPECT_TRUE(
+        SequenceMatches(Join({{2106, 280, ""},
+                              {2106, 280, ""},
+                              {2113, 0, Request("words", masks, "*.obj;" + Utf8(row.document) + ";big.bin")}},
+                             kAfterAccepted),
+                        h.platform.editor.log()));
   }
 }
 
@@ -456,8 +457,9 @@ TEST(FindInFilesCases, TextsTheCodePageCannotHoldGoAsWideTextInTheSameRequest) {
     h.platform.editor.path = row.path;
     h.Find(row.word.c_str());
 
-    EXPECT_TRUE(SequenceMatches(Join({{2106, 280, ""}, {row.message, 0, row.request}}, kAfterAccepted),
-                                h.platform.editor.log()));
+    EXPECT_TRUE(SequenceMatches(
+        Join({{2106, 280, ""}, {2106, 280, ""}, {row.message, 0, row.request}}, kAfterAccepted),
+        h.platform.editor.log()));
     EXPECT_EQ(h.platform.clipboardText, row.word);
   }
 }
@@ -525,6 +527,7 @@ TEST(FindInFilesCases, ControlDoubleClickSendsTheRequestAndALaterFindInTheDocume
                                               {2093, 0, ""}, {2074, 2, ""}, {2075, 2, ""}};
   EXPECT_TRUE(SequenceMatches(
       Join(Join(firstPass, {{2094, 1025, ""},
+                            {2106, 280, ""},
                             {2106, 280, ""},
                             {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}}),
            kAfterAccepted),

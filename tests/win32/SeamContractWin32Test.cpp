@@ -105,6 +105,10 @@ class Win32UnderTest final : public PlatformUnderTest {
     }
   }
 
+  void PostKeyMessage(std::uint32_t message, std::uintptr_t wParam) override {
+    EXPECT_TRUE(PostMessageW(window_, message, wParam, 0)) << "PostMessage failed: " << GetLastError();
+  }
+
   void PostQuitAsMessage(int exitCode) override {
     EXPECT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(exitCode), 0))
         << "PostThreadMessage failed: " << GetLastError();
