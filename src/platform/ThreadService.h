@@ -1,6 +1,6 @@
-// Threads, the kernel objects they wait on, the locks they share data under, and the waits of the editor's thread beside its
-// queue (KERNEL32, USER32), for the folder walk that lists several folders at once away from the
-// editor's thread.
+// Threads, the kernel objects they wait on, the locks they share data under, and the waits of the editor's
+// thread beside its queue (KERNEL32, USER32), for the folder walk that lists several folders at once away
+// from the editor's thread.
 #pragma once
 
 #include <cstdint>
