@@ -39,6 +39,9 @@ inline constexpr wchar_t kOtherType[] = L"other type\n";
 // A file of the walk: its path and size.
 inline constexpr wchar_t kFileSize[] = L"%s:%dbytes\n";
 inline constexpr wchar_t kFindInFilesCalledOff[] = L"find in files called off\n";
+// A message answered during the walk made another document current: the request still goes.
+inline constexpr wchar_t kDocumentRechosen[] =
+    L"another document became current during the walk: selection not restored\n";
 
 // The find toolbar's probe.
 // A window looked at: its number, handle, state letters, class name and text.

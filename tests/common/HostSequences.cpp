@@ -66,6 +66,10 @@ std::vector<ExpectedRow> FindInFiles(const std::string& request, int match, host
   return Join(AskDocumentPath(), {Row(message, 0, request, match)});
 }
 
+std::vector<ExpectedRow> FindInFilesAfterWalk(const std::string& request, int match, host::Message message) {
+  return Join(AskDocumentPath(), FindInFiles(request, match, message));
+}
+
 std::vector<ExpectedRow> AfterAcceptedRequest(host::Point start, std::uintptr_t width) {
   return Join(RestoreSelection(start, width), {Row(host::kSetCaret, kPointArgument, PointText(start)),
                                                Row(host::kExtendSelection, kTwoCharacters)});
