@@ -109,6 +109,7 @@ void PluginMain::RefreshSearchOptions() {
   options_.keepInHistory = settings.on(Setting::SaveHistory);
   options_.ignoreSelf = settings.on(Setting::IgnoreSelf);
   options_.ignoreLargeFiles = settings.on(Setting::IgnoreLarge);
+  options_.searchProject = settings.on(Setting::SearchProject);
 }
 
 std::int32_t PluginMain::QueryStatus(WindowHandle, std::int32_t* checked) {
