@@ -10,7 +10,6 @@ namespace wordpluck {
 std::int32_t BaseDepth = 0;
 
 namespace {
-constexpr std::int32_t kLevelsBelowTop = 3;
 // MAX_PATH: the longest path, its terminator included, that the directory search takes as it is.
 constexpr std::size_t kMaxPath = 260;
 constexpr wchar_t kAllEntries[] = L"\\*.*";
@@ -45,6 +44,15 @@ std::wstring SearchPattern(const std::wstring& folder) {
 
 bool IsDotEntry(const std::wstring& name) { return name == L"." || name == L".."; }
 
+// A folder of depth backslashes is listed when it lies no deeper than the limits allow.
+bool IsListed(std::int32_t depth, const WalkLimits& limits) {
+  return limits.levelsBelowTop == WalkLimits::kEveryLevel || depth <= BaseDepth + limits.levelsBelowTop;
+}
+
+bool Enters(const WalkLimits& limits, const std::wstring& name) {
+  return !limits.entersFolder || limits.entersFolder(name);
+}
+
 // A size beyond 32 bits reads as all ones, and so counts as large.
 std::uint32_t ListedSize(const DirectoryEntry& entry) {
   return entry.sizeHigh != 0 ? 0xFFFFFFFFu : entry.sizeLow;
@@ -55,20 +63,21 @@ namespace {
 // Appends the files of folder and of its subfolders to list, each one where the walk meets it: one
 // list for the whole walk, so no path is moved from a folder's list to its parent's. False when pace
 // ended the walk.
-bool Walk(FileService& files, const std::wstring& folder, std::vector<ListedFile>& list, WalkPace* pace) {
+bool Walk(FileService& files, const std::wstring& folder, std::vector<ListedFile>& list, WalkPace* pace,
+          const WalkLimits& limits) {
   // Every nesting adds exactly one backslash, so counting them all measures the depth.
   const auto depth = static_cast<std::int32_t>(std::count(folder.begin(), folder.end(), L'\\'));
   DirectoryEntry entry;
   const Owned search(files.FindFirstFileExW(SearchPattern(folder), entry), FindHandle::Invalid,
                      [&files](FindHandle handle) { files.FindClose(handle); });
   if (pace != nullptr && !pace->Continue(list.size())) return false;
-  if (!search || depth > BaseDepth + kLevelsBelowTop) return true;
+  if (!search || !IsListed(depth, limits)) return true;
 
   for (;;) {
     if ((entry.attributes & kAttributeDirectory) == 0) {
       list.push_back({folder + L"\\" + entry.name, ListedSize(entry)});
-    } else if (!IsDotEntry(entry.name)) {
-      if (!Walk(files, folder + L"\\" + entry.name, list, pace)) return false;
+    } else if (!IsDotEntry(entry.name) && Enters(limits, entry.name)) {
+      if (!Walk(files, folder + L"\\" + entry.name, list, pace, limits)) return false;
     }
     // Told after every call of the directory search, the last one too: on a slow disk each may take
     // long.
@@ -80,13 +89,13 @@ bool Walk(FileService& files, const std::wstring& folder, std::vector<ListedFile
 }  // namespace
 
 std::vector<ListedFile> CollectFiles(FileService& files, std::int32_t level, std::wstring folder,
-                                     WalkPace* pace) {
+                                     WalkPace* pace, const WalkLimits& limits) {
   if (level == 0) {
     folder = WithoutTrailingSeparators(std::move(folder));
     BaseDepth = static_cast<std::int32_t>(std::count(folder.begin(), folder.end(), L'\\'));
   }
   std::vector<ListedFile> list;
-  Walk(files, folder, list, pace);
+  Walk(files, folder, list, pace, limits);
   return list;
 }
 

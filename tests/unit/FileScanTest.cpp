@@ -134,6 +134,86 @@ TEST(CollectFiles, FolderFourLevelsDownIsClosedUnreadAndNothingBelowItIsSearched
   EXPECT_EQ(files.fs.OpenHandles(), 0);
 }
 
+// The limits decide how deep the walk lists and which subfolders it enters, by their names alone: a
+// folder it does not enter is never searched, so nothing below it is listed or asked of the system.
+TEST(CollectFiles, LimitsSetTheLevelsListedAndTheSubfoldersEntered) {
+  const auto notNamed = [](std::vector<std::wstring> names) {
+    return [names](const std::wstring& name) {
+      for (const std::wstring& refused : names)
+        if (name == refused) return false;
+      return true;
+    };
+  };
+  const Paths all = {L"C:\\top\\.dot\\hidden.txt",
+                     L"C:\\top\\a.txt",
+                     L"C:\\top\\l1\\b.txt",
+                     L"C:\\top\\l1\\l2\\c.txt",
+                     L"C:\\top\\l1\\l2\\l3\\d.txt",
+                     L"C:\\top\\l1\\l2\\l3\\l4\\e.txt",
+                     L"C:\\top\\l1\\l2\\l3\\l4\\l5\\f.txt",
+                     L"C:\\top\\z.txt"};
+  const struct {
+    const char* name;
+    WalkLimits limits;
+    Paths expected;
+    Paths searched;  // the folders whose search was started, below C:\top
+  } rows[] = {
+      {"every level",
+       {WalkLimits::kEveryLevel, {}},
+       all,
+       {L".dot", L"l1", L"l1\\l2", L"l1\\l2\\l3", L"l1\\l2\\l3\\empty", L"l1\\l2\\l3\\l4",
+        L"l1\\l2\\l3\\l4\\l5"}},
+      {"the top alone", {0, {}}, {L"C:\\top\\a.txt", L"C:\\top\\z.txt"}, {L".dot", L"l1"}},
+      {"one level",
+       {1, {}},
+       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\z.txt"},
+       {L".dot", L"l1", L"l1\\l2"}},
+      {"every level but l2",
+       {WalkLimits::kEveryLevel, notNamed({L"l2"})},
+       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\z.txt"},
+       {L".dot", L"l1"}},
+      {"three levels but .dot and l4",
+       {3, notNamed({L".dot", L"l4"})},
+       {L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt", L"C:\\top\\l1\\l2\\l3\\d.txt",
+        L"C:\\top\\z.txt"},
+       {L"l1", L"l1\\l2", L"l1\\l2\\l3", L"l1\\l2\\l3\\empty"}},
+      {"no subfolder",
+       {WalkLimits::kEveryLevel, [](const std::wstring&) { return false; }},
+       {L"C:\\top\\a.txt", L"C:\\top\\z.txt"},
+       {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Files files;
+    AddTree(files.fs);
+
+    const Paths listed = PathsOf(CollectFiles(files.fs, 0, L"C:\\top\\", nullptr, row.limits));
+    EXPECT_EQ(listed, row.expected) << Describe(listed);
+    Paths searched = {L"C:\\top\\*.*"};
+    for (const std::wstring& folder : row.searched) searched.push_back(L"C:\\top\\" + folder + L"\\*.*");
+    EXPECT_EQ(files.fs.searchPatterns, searched) << Describe(files.fs.searchPatterns);
+    EXPECT_EQ(files.fs.OpenHandles(), 0);
+  }
+}
+
+// The folder's name, as the directory lists it, is all the limits are asked about: never ".", ".." or
+// a path.
+TEST(CollectFiles, LimitsAreAskedOnceAboutEachSubfolderByItsNameAlone) {
+  Files files;
+  files.fs.AddFolder(L"C:\\top\\Build");  // a folder made by itself keeps the case of its name
+  files.fs.AddFile(L"C:\\top\\Build\\out.o");
+  files.fs.AddFile(L"C:\\top\\src\\deep\\x.c");
+  Paths asked;
+  WalkLimits limits;
+  limits.levelsBelowTop = WalkLimits::kEveryLevel;
+  limits.entersFolder = [&asked](const std::wstring& name) {
+    asked.push_back(name);
+    return true;
+  };
+  CollectFiles(files.fs, 0, L"C:\\top", nullptr, limits);
+  EXPECT_EQ(asked, (Paths{L"Build", L"src", L"deep"}));
+}
+
 // The pace is asked after every call of the directory search; once it answers false the walk asks
 // the system nothing more and closes every search it opened, from the deepest up.
 TEST(CollectFiles, PaceThatEndsTheWalkStopsItAtOnceWithEverySearchClosed) {
