@@ -82,6 +82,8 @@
         StreamHandle::None, SKIPPED)                                                                       \
   FAULT(bool, ReadLine, (StreamHandle stream, char* buffer, int count), (stream, buffer, count), false,    \
         SKIPPED)                                                                                           \
+  FAULT(int, ReadBytes, (StreamHandle stream, char* buffer, int count), (stream, buffer, count), -1,        \
+        SKIPPED)                                                                                           \
   FAULT(bool, WriteText, (StreamHandle stream, const char* text), (stream, text), false, SKIPPED)          \
   FAULT(bool, CloseStream, (StreamHandle stream), (stream), false, MADE)                                   \
   FAULT(bool, RemoveFile, (const std::wstring& name), (name), false, SKIPPED)
