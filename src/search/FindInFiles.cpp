@@ -9,6 +9,8 @@
 #include "search/ClipboardCopy.h"
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"
+#include "search/NamePattern.h"
+#include "search/ProjectFolder.h"
 #include "search/Selection.h"
 #include "search/WalkProgress.h"
 #include "support/PathSplit.h"
@@ -61,8 +63,8 @@ bool ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
 // Traces every file of the folder tree with its size and appends ";name.ext" for each large one. The
 // walk and its trace go at progress's pace; false when Esc called them off.
 bool AppendLargeFiles(const SearchContext& context, WalkProgress& progress, const std::wstring& folder,
-                      std::wstring& ignoreList) {
-  const std::vector<ListedFile> listed = CollectFiles(context.files, 0, folder, &progress);
+                      const WalkLimits& limits, std::wstring& ignoreList) {
+  const std::vector<ListedFile> listed = CollectFiles(context.files, 0, folder, &progress, limits);
   for (const ListedFile& file : listed) {
     if (!progress.Continue(listed.size())) return false;
     context.trace.Print(L"%s:%dbytes\n", file.path.c_str(), static_cast<std::int32_t>(file.size));
@@ -103,6 +105,52 @@ bool SendRequest(const SearchContext& context, const host::HostWindow& host, con
   return host.SendAddress(host::kFindInFilesWide, 0, &request) != 0;
 }
 
+// The folder a find in files searches, with the separator that ends it as the masks carry it, what it
+// leaves out besides the user's list, and how far its walk goes.
+struct SearchScope {
+  std::wstring folder;
+  std::wstring ignores;  // ";pattern" for each name the repository ignores, or nothing
+  bool project = false;  // the repository's top folder: the walk goes to every level
+};
+
+// The project's patterns as the ignore list takes them: the .gitignore lines that join it, then the
+// repository's own entries.
+std::wstring RepositoryIgnores(const ProjectIgnores& ignores) {
+  std::wstring text;
+  for (const std::wstring& pattern : ignores.lines.patterns) text += L";" + pattern;
+  for (const wchar_t* entry : kRepositoryEntries) text += std::wstring(L";") + entry;
+  return text;
+}
+
+// With "Search Project" on, the repository's top folder above the document and what the repository
+// ignores; without it, or with no repository up to the volume's root, the document's own folder.
+SearchScope ScopeOf(const SearchContext& context, const std::wstring& documentFolder) {
+  if (!context.options.searchProject) return {documentFolder, L"", false};
+  const std::optional<std::wstring> top = FindProjectTop(context.files, documentFolder);
+  if (!top) {
+    context.trace.Print(L"no project folder above %s\n", documentFolder.c_str());
+    return {documentFolder, L"", false};
+  }
+  const ProjectIgnores ignores = ReadProjectIgnores(context.files, *top);
+  if (ignores.source == ProjectIgnores::Source::Unreadable)
+    context.trace.Print(L"%s\\.gitignore cannot be read\n", top->c_str());
+  context.trace.Print(L"project folder %s: %d .gitignore lines joined the ignore list, %d left out\n",
+                      top->c_str(), static_cast<int>(ignores.lines.patterns.size()), ignores.lines.leftOut);
+  return {*top + L"\\", RepositoryIgnores(ignores), true};
+}
+
+// Over a project the walk goes to every level, and enters no folder whose name the ignore list holds,
+// since the editor searches none of them; otherwise it goes three levels down and enters every folder.
+WalkLimits LimitsOf(const SearchScope& scope, const std::wstring& ignoreList) {
+  if (!scope.project) return WalkLimits{};
+  WalkLimits limits;
+  limits.levelsBelowTop = WalkLimits::kEveryLevel;
+  limits.entersFolder = [names = IgnoredNames(ignoreList)](const std::wstring& name) {
+    return !names.Holds(name);
+  };
+  return limits;
+}
+
 }  // namespace
 
 bool IsCppSource(const wchar_t* extension) {
@@ -124,28 +172,29 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
   }
   if (ReadIgnoreList(context.files, strlib, ignoreLine) != 0) context.trace.Print(L"file open error!!\n");
 
-  std::wstring ignoreList =
-      context.options.ignoreSelf
-          ? strlib.Format(L"%s;%s%s", ignoreLine, document.name.c_str(), document.extension.c_str())
-          : strlib.Format(L"%s", ignoreLine);
-  const std::wstring folder = strlib.Format(L"%s%s", document.drive.c_str(), document.directory.c_str());
+  const SearchScope scope =
+      ScopeOf(context, strlib.Format(L"%s%s", document.drive.c_str(), document.directory.c_str()));
+  std::wstring ignoreList = context.options.ignoreSelf
+                                ? strlib.Format(L"%s%s;%s%s", ignoreLine, scope.ignores.c_str(),
+                                                document.name.c_str(), document.extension.c_str())
+                                : strlib.Format(L"%s%s", ignoreLine, scope.ignores.c_str());
   std::wstring masks;
   if (IsCppSource(document.extension.c_str())) {
     context.trace.Print(L"cpp type\n");
-    masks = strlib.Format(L"%s%s\\%s", document.drive.c_str(), document.directory.c_str(), kCppMasks);
+    masks = strlib.Format(L"%s\\%s", scope.folder.c_str(), kCppMasks);
   } else {
     context.trace.Print(L"other type\n");
-    masks = strlib.Format(L"%s%s\\*.*", document.drive.c_str(), document.directory.c_str());
+    masks = strlib.Format(L"%s\\*.*", scope.folder.c_str());
   }
   std::optional<WalkProgress> walk;
   if (context.options.ignoreLargeFiles) {
     walk.emplace(context.messages, context.keyboard, host);
-    if (!AppendLargeFiles(context, *walk, folder, ignoreList)) {
+    if (!AppendLargeFiles(context, *walk, scope.folder, LimitsOf(scope, ignoreList), ignoreList)) {
       context.trace.Print(L"find in files called off\n");
       walk->ShowEnd(WalkProgress::End::CalledOff);
       return;
     }
-    walk->ShowEnd(WalkProgress::End::Searching);
+    walk->ShowEnd(WalkProgress::End::Searching, scope.project ? scope.folder : L"");
   }
 
   if (!SendRequest(context, host, word, masks, ignoreList)) {

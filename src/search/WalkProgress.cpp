@@ -73,14 +73,15 @@ bool WalkProgress::EscPressedInTheEditor() {
   return keyboard_.GetWindowThreadId(keyboard_.GetForegroundWindow()) == editorThread_;
 }
 
-void WalkProgress::ShowEnd(End end) {
+void WalkProgress::ShowEnd(End end, const std::wstring& searchedFolder) {
   switch (end) {
     case End::CalledOff:
       Show(std::wstring(kPrefix) + L"find in files called off");
       return;
     case End::Searching:
       if (!shown_ && messages_.TickCount() - startMs_ < kFirstProgressMs) return;
-      Show(std::wstring(kPrefix) + GroupedCount(filesListed_) + L" files measured, searching in files");
+      Show(std::wstring(kPrefix) + GroupedCount(filesListed_) + L" files measured, searching in files" +
+           (searchedFolder.empty() ? L"" : L" under " + searchedFolder));
       return;
     case End::Refused:
       if (!shown_) return;

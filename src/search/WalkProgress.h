@@ -32,9 +32,10 @@ class WalkProgress final : public WalkPace {
   // on always, once Esc has called the walk off.
   bool Continue(std::size_t filesListed) override;
 
-  // Says on the status bar how the walk ended. A walk that took less than half a second writes nothing,
-  // but one called off, since the user asked for it and waits to see it done.
-  void ShowEnd(End end);
+  // Says on the status bar how the walk ended, and, when it is not the document's own, under which
+  // folder the editor searches. A walk that took less than half a second writes nothing, but one called
+  // off, since the user asked for it and waits to see it done.
+  void ShowEnd(End end, const std::wstring& searchedFolder = L"");
 
  private:
   bool EscPressedInTheEditor();
