@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,6 +125,26 @@ TEST_F(SettingsE2ETest, ChoosingCtrlOrAltSavesItsOneByte) {
   EXPECT_TRUE(SequenceMatches(testing::SaveSetting("CtrlorAlt", 1, 0), editor_.log()));
   Command(PopupMenuDriver::Dismiss());
   EXPECT_EQ(CheckMarks(driver_.items()), testing::CheckMarks(DefaultFlags({{"CtrlorAlt", 0}})));
+}
+
+// The seventh setting, after "Ignore LargeFile", off until the user chooses it, and then saved.
+TEST_F(SettingsE2ETest, ChoosingSearchProjectSavesItsOneByte) {
+  Load();
+
+  Command(PopupMenuDriver::Choose(MenuPlace("SearchProject")));
+
+  const std::vector<PopupMenuDriver::Item>& items = driver_.items();
+  const auto item = std::find_if(items.begin(), items.end(),
+                                 [](const PopupMenuDriver::Item& i) { return i.text == "Search Project"; });
+  ASSERT_NE(item, items.end());
+  EXPECT_EQ(item->id, 7u);
+  EXPECT_FALSE(item->checked) << "off by default";
+  ASSERT_NE(item, items.begin());
+  EXPECT_EQ(std::prev(item)->text, "Ignore LargeFile");
+  EXPECT_EQ(Stored(L"SearchProject"), std::vector<std::uint8_t>{1});
+  EXPECT_TRUE(SequenceMatches(testing::SaveSetting("SearchProject", 0, 1), editor_.log()));
+  Command(PopupMenuDriver::Dismiss());
+  EXPECT_EQ(CheckMarks(driver_.items()), testing::CheckMarks(DefaultFlags({{"SearchProject", 1}})));
 }
 
 TEST_F(SettingsE2ETest, StoredToClipboardCopiesTheWordOfADoubleClick) {
