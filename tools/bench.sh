@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks through the real DLL under Wine, for each architecture whose build
 # tree exists (tools/test.sh or `cmake --preset windows` / `windows64` makes one):
-#   bench_find_in_files  a find in files over trees of 20,000 and 100,000 files, beside two bare walks
+#   bench_find_in_files  a find in files over trees of 20,000 and 100,000 files, beside two bare walks,
+#                        then one over a repository with "Search Project" on, beside the walk of what
+#                        its .gitignore leaves in
 #   bench_held_button    the left button held two seconds over a word, then let go, as real input
 # Each program prints its own table and ends with its summary lines, one a measurement: a word, then
 # key=value pairs:
 #   walk arch=x86 files=20000 plugin_ms=... bare_ms=... bound_ms=... plugin_over_bound=... goal=1.10 met=...
+#   projectwalk arch=x86 files=26003 plugin_ms=... bound_ms=... plugin_over_bound=... goal=1.10 met=...
 #   hold arch=x86 seconds=2 cpu_percent=... cpu_goal_percent=1 cpu_of_goal=... release_to_decision_ms=...
 #        decision_goal_ms=5 decision_of_goal=... bare_wait_cpu_percent=... passes_per_s=... host_msgs_per_s=...
 #   (one line each)

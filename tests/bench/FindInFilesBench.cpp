@@ -19,6 +19,13 @@
 //
 //   debugwalk arch=x86 files=20000 shown_ms=... hidden_ms=... shown_over_hidden=... goal=1.50 met=yes
 //
+// Last, with "Search Project" chosen in the plug-in's menu, it times a find in files from a document
+// three levels down in a repository: a tree of 20,000 files below src, and node_modules (5,000 files)
+// and build (1,000), which the repository's .gitignore names. The lower bound walks every level of the
+// same tree without the ignored folders (and without .git), taking each size from the listing:
+//
+//   projectwalk arch=x86 files=26003 plugin_ms=... bound_ms=... plugin_over_bound=... goal=1.10 met=yes
+//
 //   tools/wine-run.sh build/windows/bin/bench_find_in_files.exe [files...]
 #include <windows.h>
 
@@ -33,6 +40,7 @@
 #include "bench/Clock.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
+#include "common/SettingsCatalogue.h"
 #include "host/HostMessages.h"
 #include "kit/DebugWindowProbe.h"
 #include "kit/KeyState.h"
@@ -58,7 +66,9 @@ constexpr int kRuns = 3;
 constexpr double kGoal = 1.10;           // the plug-in's time over the lower bound's, at most
 constexpr double kDebugWalkGoal = 1.50;  // with the debug window shown over hidden, at most
 constexpr int kDebugWalkMaxFiles = 20000;
-constexpr int kDebugDisplayItem = 6;
+constexpr int kProjectFiles = 20000;     // below src, in the walk
+constexpr int kNodeModulesFiles = 5000;  // ignored
+constexpr int kBuildFiles = 1000;        // ignored
 constexpr wordpluck::host::Point kWordStart = {0, 0};
 constexpr std::uintptr_t kWordWidth = 5;  // "alpha"
 
@@ -142,12 +152,23 @@ DWORD SizeOf(const std::wstring& path, const WIN32_FIND_DATAW& data, SizeFrom fr
   return size;
 }
 
+// How deep a reference walk goes, and the names of the folders it does not enter.
+struct WalkReach {
+  int levels = 3;  // below the top; -1: every level
+  std::vector<std::wstring> skipped;
+
+  bool Enters(const wchar_t* name) const {
+    return std::wcscmp(name, L".") != 0 && std::wcscmp(name, L"..") != 0 &&
+           std::find(skipped.begin(), skipped.end(), name) == skipped.end();
+  }
+};
+
 // The plug-in's walk with nothing of the plug-in's: as deep, each file's size traced as it traces it.
-void ReferenceWalk(const std::wstring& folder, int depth, SizeFrom from) {
+void ReferenceWalk(const std::wstring& folder, int depth, SizeFrom from, const WalkReach& reach = {}) {
   WIN32_FIND_DATAW data;
   HANDLE search = FirstEntry(folder, from, data);
   if (search == INVALID_HANDLE_VALUE) return;
-  if (depth > 3) {
+  if (reach.levels >= 0 && depth > reach.levels) {
     FindClose(search);
     return;
   }
@@ -155,8 +176,8 @@ void ReferenceWalk(const std::wstring& folder, int depth, SizeFrom from) {
     const std::wstring path = folder + L"\\" + data.cFileName;
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       TraceSize(path, SizeOf(path, data, from));
-    } else if (std::wcscmp(data.cFileName, L".") != 0 && std::wcscmp(data.cFileName, L"..") != 0) {
-      ReferenceWalk(path, depth + 1, from);
+    } else if (reach.Enters(data.cFileName)) {
+      ReferenceWalk(path, depth + 1, from, reach);
     }
   } while (FindNextFileW(search, &data));
   FindClose(search);
@@ -173,14 +194,15 @@ std::vector<std::string> FilesLeftOut(const std::string& request) {
   return names;
 }
 
-// One Ctrl+double-click on a word of the document in the tree's top folder, the button let go at the
-// first selection-state query; the benchmark stops unless the plug-in sent the find in files, with
-// every large file of the tree left out by name, and put the selection back.
-double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top, int files) {
+// One Ctrl+double-click on a word of the document, the button let go at the first selection-state
+// query; the benchmark stops unless the plug-in sent the find in files, with the large files named
+// left out by name (those of the folders it must not walk are named "f..." too, so that one listed
+// would show), and put the selection back.
+double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& document, std::vector<std::string> large) {
   MockEditor editor;
   editor.model.lines = {L"alpha beta"};
   editor.model.SelectWord(0, 0, 5);
-  editor.model.path = top + L"\\document.txt";
+  editor.model.path = document;
   editor.model.At(wordpluck::host::kGetSelectionType, 1, [] { keys::Release(VK_LBUTTON); });
   keys::Press(VK_LBUTTON);
   keys::Press(VK_CONTROL);
@@ -205,32 +227,35 @@ double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top, int files
   for (const auto& row : editor.log()) {
     if (row.message != wordpluck::host::kFindInFiles) continue;
     std::vector<std::string> leftOut = FilesLeftOut(row.detail);
-    std::vector<std::string> large = LargeFileNames(files);
     std::sort(leftOut.begin(), leftOut.end());
     std::sort(large.begin(), large.end());
     if (leftOut != large) {
       std::fprintf(stderr, "the plug-in left out %d files, not the %d large ones: %s\n",
-                   static_cast<int>(leftOut.size()), kLargeFiles, row.detail.c_str());
+                   static_cast<int>(leftOut.size()), static_cast<int>(large.size()), row.detail.c_str());
       std::exit(1);
     }
   }
   return elapsed;
 }
 
-// Switches DebugDisplay through the plug-in's menu, as the user does, until the debug window is shown
-// or hidden as asked; the benchmark stops when it cannot be.
-class DebugDisplay {
+// Chooses settings in the plug-in's menu, as the user does: DebugDisplay until the debug window is
+// shown or hidden as asked, "Search Project" to switch it; the benchmark stops when the window does not
+// follow.
+class SettingsMenu {
  public:
-  explicit DebugDisplay(const wordpluck::e2e::PluginLibrary& plugin) : plugin_(plugin) {
+  explicit SettingsMenu(const wordpluck::e2e::PluginLibrary& plugin) : plugin_(plugin) {
     keys::ReleaseAll();
     plugin_.OnEvents(editor_.hwnd(), wordpluck::host::kEventStoreValue, 3);  // builds the menu
   }
-  void Show(bool shown) {
+  void Choose(const char* key) {
+    keys::ReleaseAll();
+    driver_.Next(wordpluck::e2e::PopupMenuDriver::Choose(wordpluck::testing::MenuPlace(key)));
+    plugin_.OnCommand(editor_.hwnd());
+  }
+  void ShowDebugWindow(bool shown) {
     const HWND window = wordpluck::e2e::FindDebugWindow();
     if (window != nullptr && (IsWindowVisible(window) != FALSE) == shown) return;
-    keys::ReleaseAll();
-    driver_.Next(wordpluck::e2e::PopupMenuDriver::Choose(kDebugDisplayItem));
-    plugin_.OnCommand(editor_.hwnd());
+    Choose("DebugDisplay");
     const HWND now = wordpluck::e2e::FindDebugWindow();
     if (now == nullptr || (IsWindowVisible(now) != FALSE) != shown) {
       std::fprintf(stderr, "DebugDisplay did not %s the debug window\n", shown ? "show" : "hide");
@@ -244,10 +269,36 @@ class DebugDisplay {
   wordpluck::e2e::PopupMenuDriver driver_{editor_.hwnd(), {}};
 };
 
-double TimeWalk(SizeFrom from, const std::wstring& top) {
+double TimeWalk(SizeFrom from, const std::wstring& top, const WalkReach& reach = {}) {
   const double start = Seconds();
-  ReferenceWalk(top + L"\\", 0, from);
+  ReferenceWalk(top + L"\\", 0, from, reach);
   return Seconds() - start;
+}
+
+// count files named prefix<i><suffix> in folder, one of them (the first) large so that a walk that
+// listed it would leave it out by name.
+void MakeFlatFolder(const std::wstring& folder, int count, const std::wstring& prefix,
+                    const wchar_t* suffix) {
+  CreateDirectoryW(folder.c_str(), nullptr);
+  for (int i = 0; i < count; ++i)
+    MakeFile(folder + L"\\" + prefix + std::to_wstring(i) + suffix, i == 0 ? (std::uint64_t{3} << 20) : 0);
+}
+
+// A repository at top: .git, a .gitignore naming node_modules and build, the tree of files below src
+// with the document three levels down, and the two ignored folders. Answers the tree's files.
+int MakeProject(const std::wstring& top) {
+  CreateDirectoryW(top.c_str(), nullptr);
+  CreateDirectoryW((top + L"\\.git").c_str(), nullptr);
+  if (!wordpluck::testing::WriteFileBytes(top + L"\\.git\\HEAD", "ref: refs/heads/main\n") ||
+      !wordpluck::testing::WriteFileBytes(top + L"\\.gitignore", "node_modules/\nbuild\n")) {
+    std::fprintf(stderr, "cannot make the repository (error %lu)\n", GetLastError());
+    std::exit(1);
+  }
+  MakeTree(top + L"\\src", kProjectFiles);
+  MakeFile(top + L"\\src\\d0\\d0\\document.txt", 0);
+  MakeFlatFolder(top + L"\\node_modules", kNodeModulesFiles, L"fnode", L".js");
+  MakeFlatFolder(top + L"\\build", kBuildFiles, L"fbuild", L".o");
+  return 2 + kProjectFiles + 1 + kNodeModulesFiles + kBuildFiles;
 }
 
 }  // namespace
@@ -288,7 +339,7 @@ int wmain(int argc, wchar_t** argv) {
     std::size_t windowLines;  // what the window held after a shown walk
   };
   std::vector<DebugResult> debugResults;
-  DebugDisplay debugDisplay(plugin);
+  SettingsMenu menu(plugin);
   for (int files : sizes) {
     const std::wstring top = work / (L"tree" + std::to_wstring(files));
     MakeTree(top, files);
@@ -298,7 +349,8 @@ int wmain(int argc, wchar_t** argv) {
       best.bare = std::min(best.bare, TimeWalk(SizeFrom::OpenedFile, top));
       best.bound = std::min(best.bound, TimeWalk(SizeFrom::Listing, top));
       trace.Clear();
-      best.plugin = std::min(best.plugin, PluginFindInFiles(onEvents, top, files));
+      best.plugin =
+          std::min(best.plugin, PluginFindInFiles(onEvents, top + L"\\document.txt", LargeFileNames(files)));
       lines = trace.count();
     }
     std::printf("%9d %12.3f %12.3f %12.3f %14.3f %6.2f   (%ld plug-in trace lines)\n", files, best.plugin,
@@ -318,12 +370,14 @@ int wmain(int argc, wchar_t** argv) {
     if (files <= kDebugWalkMaxFiles) {
       DebugResult debug{files, 1e9, 1e9, 0};
       for (int run = 0; run < kRuns; ++run) {
-        debugDisplay.Show(true);
-        debug.shown = std::min(debug.shown, PluginFindInFiles(onEvents, top, files));
+        menu.ShowDebugWindow(true);
+        debug.shown = std::min(debug.shown,
+                               PluginFindInFiles(onEvents, top + L"\\document.txt", LargeFileNames(files)));
         const HWND text = wordpluck::e2e::DebugWindowTextControl(wordpluck::e2e::FindDebugWindow());
         debug.windowLines = static_cast<std::size_t>(SendMessageW(text, EM_GETLINECOUNT, 0, 0));
-        debugDisplay.Show(false);
-        debug.hidden = std::min(debug.hidden, PluginFindInFiles(onEvents, top, files));
+        menu.ShowDebugWindow(false);
+        debug.hidden = std::min(debug.hidden,
+                                PluginFindInFiles(onEvents, top + L"\\document.txt", LargeFileNames(files)));
       }
       std::printf("%9d %12.3f s with the debug window shown, %.3f s hidden   (%zu lines in the window)\n",
                   files, debug.shown, debug.hidden, debug.windowLines);
@@ -331,6 +385,25 @@ int wmain(int argc, wchar_t** argv) {
     }
     wordpluck::testing::RemoveTree(top);
   }
+
+  // The project, with "Search Project" on from here.
+  const std::wstring project = work / L"project";
+  const int projectFiles = MakeProject(project);
+  const WalkReach unignored{-1, {L".git", L"node_modules", L"build"}};
+  menu.Choose("SearchProject");
+  Result projectBest{projectFiles, 1e9, 1e9, 1e9};
+  for (int run = 0; run < kRuns; ++run) {
+    projectBest.bound = std::min(projectBest.bound, TimeWalk(SizeFrom::Listing, project, unignored));
+    projectBest.plugin = std::min(
+        projectBest.plugin,
+        PluginFindInFiles(onEvents, project + L"\\src\\d0\\d0\\document.txt", LargeFileNames(kProjectFiles)));
+  }
+  menu.Choose("SearchProject");
+  std::printf("%9d %12.3f %12s %12.3f %14.3f %6.2f   (a project; %d files in ignored folders)\n",
+              projectFiles, projectBest.plugin, "-", projectBest.bound,
+              projectBest.plugin / projectBest.bound, kGoal, kNodeModulesFiles + kBuildFiles);
+  wordpluck::testing::RemoveTree(project);
+
   for (const Result& r : results) {
     const double ratio = r.plugin / r.bound;
     std::printf(
@@ -346,5 +419,10 @@ int wmain(int argc, wchar_t** argv) {
         arch, r.files, r.shown * 1000, r.hidden * 1000, ratio, kDebugWalkGoal,
         ratio <= kDebugWalkGoal ? "yes" : "no");
   }
+  const double projectRatio = projectBest.plugin / projectBest.bound;
+  std::printf(
+      "projectwalk arch=%s files=%d plugin_ms=%.0f bound_ms=%.0f plugin_over_bound=%.2f goal=%.2f met=%s\n",
+      arch, projectBest.files, projectBest.plugin * 1000, projectBest.bound * 1000, projectRatio, kGoal,
+      projectRatio <= kGoal ? "yes" : "no");
   return 0;
 }
