@@ -57,6 +57,17 @@ bool ReadUpTo(FileService& files, StreamHandle stream, int limit, std::string& b
   return true;
 }
 
+// bytes holds the file's first 64 KiB and one byte more: keeps the lines that end within the first
+// 64 KiB, the first byte past them ending the last one when it is a line feed, and drops the line the
+// limit cuts.
+void KeepTheWholeLinesBeforeTheLimit(std::string& bytes) {
+  const bool lastLineEndsAtTheLimit = bytes.back() == '\n';
+  bytes.pop_back();
+  if (lastLineEndsAtTheLimit) return;
+  const std::size_t lastBreak = bytes.rfind('\n');
+  bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+}
+
 }  // namespace
 
 std::wstring ParentFolder(const std::wstring& folder) {
@@ -95,12 +106,7 @@ ProjectIgnores ReadProjectIgnores(FileService& files, const std::wstring& top) {
                      [&files](StreamHandle handle) { files.CloseStream(handle); });
   std::string bytes;
   if (!stream || !ReadUpTo(files, stream.get(), kGitIgnoreBytes, bytes)) return ignores;
-  if (bytes.size() > static_cast<std::size_t>(kGitIgnoreBytes)) {
-    // The first byte past the limit ends the line before it when it is a line feed.
-    const bool lineEndsAtTheLimit = bytes.back() == '\n';
-    bytes.pop_back();
-    if (!lineEndsAtTheLimit) bytes.resize(bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1);
-  }
+  if (bytes.size() > static_cast<std::size_t>(kGitIgnoreBytes)) KeepTheWholeLinesBeforeTheLimit(bytes);
   ignores.source = ProjectIgnores::Source::Read;
   ignores.lines = ParseGitIgnore(bytes);
   return ignores;

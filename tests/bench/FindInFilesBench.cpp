@@ -63,6 +63,9 @@ using OnEventsFn = wordpluck::e2e::PluginLibrary::OnEventsFn;
 constexpr int kFanOut = 10;  // subfolders per folder, three levels below the top
 constexpr int kLargeFiles = 5;
 constexpr int kRuns = 3;
+// The project's walk lasts about 0.4 s, where a shared machine's pauses weigh more: more runs, the best
+// kept.
+constexpr int kProjectRuns = 5;
 constexpr double kGoal = 1.10;           // the plug-in's time over the lower bound's, at most
 constexpr double kDebugWalkGoal = 1.50;  // with the debug window shown over hidden, at most
 constexpr int kDebugWalkMaxFiles = 20000;
@@ -392,7 +395,7 @@ int wmain(int argc, wchar_t** argv) {
   const WalkReach unignored{-1, {L".git", L"node_modules", L"build"}};
   menu.Choose("SearchProject");
   Result projectBest{projectFiles, 1e9, 1e9, 1e9};
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < kProjectRuns; ++run) {
     projectBest.bound = std::min(projectBest.bound, TimeWalk(SizeFrom::Listing, project, unignored));
     projectBest.plugin = std::min(
         projectBest.plugin,
