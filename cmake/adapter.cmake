@@ -3,9 +3,11 @@ add_library(wordpluck_win32 STATIC
   src/platform/win32/Win32DebugText.cpp
   src/platform/win32/Win32DebugWindow.cpp
   src/platform/win32/Win32Files.cpp
+  src/platform/win32/Win32Locks.cpp
   src/platform/win32/Win32Menus.cpp
   src/platform/win32/Win32Windows.cpp
   src/platform/win32/Win32Platform.cpp
+  src/platform/win32/Win32Threads.cpp
 )
 target_link_libraries(wordpluck_win32 PUBLIC wordpluck_core)
 target_compile_options(wordpluck_win32 PRIVATE ${WORDPLUCK_WARNINGS})

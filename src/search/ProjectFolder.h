@@ -21,12 +21,6 @@ extern const wchar_t* const kRepositoryEntries[3];
 // one. A path too long for the system's usual limit is looked at in the long form.
 std::optional<std::wstring> FindProjectTop(FileService& files, const std::wstring& folder);
 
-// The folder that holds folder, without the separators that end it: "C:\src" for "C:\src\net", "C:"
-// for "C:\src". Empty for a folder of one name.
-std::wstring ParentFolder(const std::wstring& folder);
-// A drive's root ("C:") or a share's ("\\server\share"), which no folder holds.
-bool IsVolumeRoot(const std::wstring& folder);
-
 // What the project's .gitignore gives the ignore list.
 struct ProjectIgnores {
   enum class Source { None, Read, Unreadable } source = Source::None;  // no .gitignore, or one read, or not

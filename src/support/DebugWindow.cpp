@@ -10,46 +10,90 @@ namespace {
 constexpr std::size_t kAll = SIZE_MAX;
 }  // namespace
 
+DebugWindow::DebugWindow(DebugWindowService& service, MessageService& clock, LockService& locks)
+    : service_(service), clock_(clock), locks_(locks), lock_(locks.CreateLock()) {}
+
 DebugWindow::~DebugWindow() {
-  if (window_ == WindowHandle::None) return;
-  if (service_.IsDebugWindowOfThisThread(window_)) {
-    service_.DestroyDebugWindow(window_);
-  } else {
-    service_.AbandonDebugWindow(window_);
-  }
+  Release();
+  if (lock_ != LockHandle::None) locks_.DestroyLock(lock_);
 }
 
 bool DebugWindow::Show() {
-  if (window_ == WindowHandle::None) {
-    window_ = service_.CreateDebugWindow(kTitle);
-    // A new window's text is empty.
-    textKnown_ = true;
-    stale_ = 0;
-    shown_ = 0;
+  WindowHandle window = WindowHandle::None;
+  {
+    const LockHeld held(locks_, lock_);
+    if (window_ == WindowHandle::None) {
+      window_ = service_.CreateDebugWindow(kTitle);
+      // A new window's text is empty.
+      textKnown_ = true;
+      stale_ = 0;
+      shown_ = 0;
+    }
+    if (window_ == WindowHandle::None) return false;
+    // A window made anew gets the lines kept before it shows, in one update.
+    UpdateOnItsThread();
+    window = window_;
   }
-  if (window_ == WindowHandle::None) return false;
-  // A window made anew gets the lines kept before it shows, in one update.
-  Flush();
-  service_.ShowDebugWindow(window_);
-  return service_.IsDebugWindowShown(window_);
+  service_.ShowDebugWindow(window);
+  return service_.IsDebugWindowShown(window);
 }
 
 void DebugWindow::Hide() {
-  if (window_ == WindowHandle::None) return;
-  Flush();
-  service_.HideDebugWindow(window_);
+  WindowHandle window = WindowHandle::None;
+  {
+    const LockHeld held(locks_, lock_);
+    if (window_ == WindowHandle::None) return;
+    UpdateOnItsThread();
+    window = window_;
+  }
+  service_.HideDebugWindow(window);
 }
 
-bool DebugWindow::IsShown() { return window_ != WindowHandle::None && service_.IsDebugWindowShown(window_); }
+bool DebugWindow::IsShown() {
+  const LockHeld held(locks_, lock_);
+  return ShownNow();
+}
 
-void DebugWindow::Destroy() {
-  if (window_ == WindowHandle::None || !service_.IsDebugWindowOfThisThread(window_)) return;
-  service_.DestroyDebugWindow(window_);
+bool DebugWindow::ShownNow() { return window_ != WindowHandle::None && service_.IsDebugWindowShown(window_); }
+
+void DebugWindow::CloseWithFrame(WindowHandle frame) {
+  WindowHandle window = WindowHandle::None;
+  {
+    const LockHeld held(locks_, lock_);
+    if (window_ == WindowHandle::None || !service_.IsDebugWindowOfThisThread(window_) ||
+        !service_.IsDebugWindowOfThreadOf(window_, frame))
+      return;
+    window = TakeWindow();
+  }
+  service_.DestroyDebugWindow(window);
+}
+
+void DebugWindow::Release() {
+  WindowHandle window = WindowHandle::None;
+  bool ofThisThread = false;
+  {
+    const LockHeld held(locks_, lock_);
+    if (window_ == WindowHandle::None) return;
+    ofThisThread = service_.IsDebugWindowOfThisThread(window_);
+    window = TakeWindow();
+  }
+  if (ofThisThread) {
+    service_.DestroyDebugWindow(window);
+  } else {
+    service_.AbandonDebugWindow(window);
+  }
+}
+
+WindowHandle DebugWindow::TakeWindow() {
+  const WindowHandle window = window_;
   window_ = WindowHandle::None;
+  return window;
 }
 
 void DebugWindow::Write(const wchar_t* text) {
-  if (text == nullptr || text[0] == L'\0' || !IsShown()) return;
+  if (text == nullptr || text[0] == L'\0') return;
+  const LockHeld held(locks_, lock_);
+  if (!ShownNow()) return;
   // The window breaks lines at CR LF, as an edit control does, and a user copying its text gets the
   // line breaks of Windows; a CR LF written as such stays one line break.
   for (const wchar_t* c = text; *c != L'\0'; ++c) {
@@ -65,11 +109,19 @@ void DebugWindow::Write(const wchar_t* text) {
   }
   if (lineLengths_.size() >= kKeptLines + kDroppedAtOnce) DropOldest();
   const std::uint64_t now = clock_.TickCount();
-  if (!updatedOnce_ || now - lastUpdate_ >= kUpdateIntervalMs) Update();
+  if (!updatedOnce_ || now - lastUpdate_ >= kUpdateIntervalMs) UpdateOnItsThread();
 }
 
 void DebugWindow::Flush() {
-  if (window_ != WindowHandle::None && (!textKnown_ || stale_ > 0 || shown_ < kept_.size())) Update();
+  const LockHeld held(locks_, lock_);
+  UpdateOnItsThread();
+}
+
+// Only the window's own thread changes its text: a change sent from another thread would wait for
+// that thread, with the lock held. What another thread wrote waits for the window's thread.
+void DebugWindow::UpdateOnItsThread() {
+  if (window_ == WindowHandle::None || (textKnown_ && stale_ == 0 && shown_ == kept_.size())) return;
+  if (service_.IsDebugWindowOfThisThread(window_)) Update();
 }
 
 // The oldest ended lines beyond kKeptLines go from what is kept; the window loses them at its next

@@ -1,6 +1,14 @@
 // The debug window: a window of the plug-in's own that shows every trace line written while it is
 // shown. It is made the first time it is shown, on the thread that shows it; closing it only hides
-// it, and it goes with this object or when the editor's frame closes.
+// it. It goes when the editor closes or may free the plug-in (Release), when a frame of its thread
+// closes (that thread may end, and would take the window along), or with this object.
+//
+// Each frame of the editor may run on a thread of its own, and every frame traces: the lines and the
+// window's handle are kept under a lock. The lock is held only around the plug-in's own memory and
+// calls that answer at once on the calling thread (the window's text, which only the window's own
+// thread updates, its visibility, its thread, the making of a hidden window); showing, hiding and
+// destroying it may activate a window of another thread and wait for that thread, so they run
+// outside it. Lines another thread writes reach the window at its own thread's next update.
 //
 // The lines are kept here, the newest kKeptLines of them: once kDroppedAtOnce more have come, the
 // oldest go together, at line boundaries. They reach the window in batches, one update of its text
@@ -15,6 +23,7 @@
 #include <string>
 
 #include "platform/DebugWindowService.h"
+#include "platform/LockService.h"
 #include "platform/Platform.h"
 
 namespace wordpluck {
@@ -26,10 +35,9 @@ class DebugWindow {
   static constexpr std::uint64_t kUpdateIntervalMs = 250;
   static constexpr const wchar_t* kTitle = L"Wordpluck DebugWindow";
 
-  // clock paces the updates (its TickCount).
-  DebugWindow(DebugWindowService& service, MessageService& clock) : service_(service), clock_(clock) {}
-  // Destroys the window, shown or hidden, when one was made: on its own thread, or, from another, it
-  // is left with nothing of the plug-in to call.
+  // clock paces the updates (its TickCount); locks gives the lock.
+  DebugWindow(DebugWindowService& service, MessageService& clock, LockService& locks);
+  // Releases the window (below).
   ~DebugWindow();
   DebugWindow(const DebugWindow&) = delete;
   DebugWindow& operator=(const DebugWindow&) = delete;
@@ -45,19 +53,32 @@ class DebugWindow {
   void Write(const wchar_t* text);
   // Gives the window what it has not shown yet, in one update.
   void Flush();
-  // Destroys the window now, when it is this thread's (the editor's frame closes); the lines stay
-  // kept for a window made later.
-  void Destroy();
+  // The frame closes: destroys the window now when frame's thread made it and this is that thread.
+  // The lines stay kept for a window made later.
+  void CloseWithFrame(WindowHandle frame);
+  // Destroys the window, shown or hidden, when one was made: with its font and classes on its own
+  // thread, or, from another, it is left with nothing of the plug-in to call. The lines stay kept.
+  void Release();
 
   // The lines kept, the last one included even when no line feed has ended it yet.
-  std::size_t lines() const { return lineLengths_.size() + (openLine_ > 0 ? 1 : 0); }
+  std::size_t lines() const {
+    const LockHeld held(locks_, lock_);
+    return lineLengths_.size() + (openLine_ > 0 ? 1 : 0);
+  }
 
  private:
+  // These run with the lock held.
+  bool ShownNow();
   void DropOldest();
   void Update();
+  void UpdateOnItsThread();
+  // The window's handle, None from now on.
+  WindowHandle TakeWindow();
 
   DebugWindowService& service_;
   MessageService& clock_;
+  LockService& locks_;
+  LockHandle lock_;
   WindowHandle window_ = WindowHandle::None;
   std::wstring kept_;                    // the lines kept, as the window shows them once updated
   std::deque<std::size_t> lineLengths_;  // characters of each ended line of kept_, CR LF included

@@ -195,11 +195,11 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
 
   if (!faults.faulted()) {
     const std::string list = userList ? std::string(kUserList) : kDefaultIgnoreList;
-    EXPECT_TRUE(SequenceMatches(
-        Sequence({FirstPass(), ReadWord(),
-                  FindInFiles(FindInFilesRequest("words", kCppMasks, list + ";main.cpp;big.dat;huge.bin")),
-                  AfterAcceptedRequest(kWordStart, kWordWidth)}),
-        h.platform.editor.log()));
+    EXPECT_TRUE(SequenceMatches(Sequence({FirstPass(), ReadWord(),
+                                          FindInFilesAfterWalk(FindInFilesRequest(
+                                              "words", kCppMasks, list + ";main.cpp;big.dat;huge.bin")),
+                                          AfterAcceptedRequest(kWordStart, kWordWidth)}),
+                                h.platform.editor.log()));
   }
   ExpectNothingHeld(h.platform);
 }
@@ -248,13 +248,13 @@ void ProjectStep(PluginHarness& h, const SweepRun& faults) {
     EXPECT_TRUE(AnyFailed(faults, {SeamCall::OpenStream, SeamCall::ReadBytes})) << "traced as unreadable";
   }
   if (!faults.faulted()) {
-    EXPECT_TRUE(SequenceMatches(
-        Sequence(
-            {FirstPass(), ReadWord(),
-             FindInFiles(FindInFilesRequest("words", "C:\\src\\\\*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc",
-                                            std::string(kUserList) + ";gen;.git;.hg;.svn;main.cpp;big.dat")),
-             AfterAcceptedRequest(kWordStart, kWordWidth)}),
-        h.platform.editor.log()));
+    EXPECT_TRUE(
+        SequenceMatches(Sequence({FirstPass(), ReadWord(),
+                                  FindInFilesAfterWalk(FindInFilesRequest(
+                                      "words", "C:\\src\\\\*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc",
+                                      std::string(kUserList) + ";gen;.git;.hg;.svn;main.cpp;big.dat")),
+                                  AfterAcceptedRequest(kWordStart, kWordWidth)}),
+                        h.platform.editor.log()));
   }
   ExpectNothingHeld(h.platform);
 }

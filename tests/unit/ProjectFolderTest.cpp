@@ -12,6 +12,7 @@
 #include "search/GitIgnore.h"
 #include "search/NamePattern.h"
 #include "search/ProjectFolder.h"
+#include "support/PathForms.h"
 
 namespace wordpluck::testing {
 namespace {

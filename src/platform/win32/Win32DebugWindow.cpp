@@ -161,6 +161,11 @@ bool Win32DebugWindow::IsDebugWindowOfThisThread(WindowHandle window) {
   return ::GetWindowThreadProcessId(ToNative<HWND>(window), nullptr) == ::GetCurrentThreadId();
 }
 
+bool Win32DebugWindow::IsDebugWindowOfThreadOf(WindowHandle window, WindowHandle other) {
+  const DWORD thread = ::GetWindowThreadProcessId(ToNative<HWND>(window), nullptr);
+  return thread != 0 && thread == ::GetWindowThreadProcessId(ToNative<HWND>(other), nullptr);
+}
+
 void Win32DebugWindow::DestroyDebugWindow(WindowHandle window) {
   const HWND native = ToNative<HWND>(window);
   const HFONT font = FontOf(native);

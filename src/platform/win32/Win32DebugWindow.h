@@ -27,6 +27,7 @@ class Win32DebugWindow : public virtual DebugWindowService {
   bool IsDebugWindowShown(WindowHandle window) override;
   bool UpdateDebugText(WindowHandle window, std::size_t dropped, const wchar_t* appended) override;
   bool IsDebugWindowOfThisThread(WindowHandle window) override;
+  bool IsDebugWindowOfThreadOf(WindowHandle window, WindowHandle other) override;
   void DestroyDebugWindow(WindowHandle window) override;
   void AbandonDebugWindow(WindowHandle window) override;
 };
