@@ -693,8 +693,8 @@ TEST_F(ProjectE2ETest, SearchesFromTheTopFolderAndLeavesOutWhatTheRepositoryIgno
       testing::FindInFilesRequest(kWordText, Utf8(top) + "\\\\" + kCppMasks,
                                   std::string(testing::kDefaultIgnoreList) +
                                       ";node_modules;build;.git;.hg;.svn;document.cpp;big.bin;deepest.bin");
-  EXPECT_TRUE(SequenceMatches(Join(Join(kDoubleClickRows, testing::FindInFiles(request)), kAcceptedRows),
-                              editor_.log()));
+  EXPECT_TRUE(SequenceMatches(
+      Join(Join(kDoubleClickRows, testing::FindInFilesAfterWalk(request)), kAcceptedRows), editor_.log()));
   const Trace walk = {
       L"project folder " + top + L": 2 .gitignore lines joined the ignore list, 0 left out\n",
       L"cpp type\n",
