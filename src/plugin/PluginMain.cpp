@@ -41,7 +41,7 @@ class FlushAtEnd {
 // later), the string utility and the probe record. The last word starts empty with the search state.
 // Nothing here changes the process: the C runtime's locale stays the editor's.
 PluginMain::PluginMain(Platform& platform) : platform_(platform), moduleInstance_(platform.ModuleInstance()) {
-  window_ = std::make_unique<DebugWindow>(platform_, platform_);
+  window_ = std::make_unique<DebugWindow>(platform_, platform_, platform_);
   trace_ = std::make_unique<Trace>(platform_, window_.get());
   settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *window_);
   strlib_ = std::make_unique<Tstrlibc>(platform_);
