@@ -145,8 +145,8 @@ TEST(DllImage, ImportsOnlySystemDlls) {
   ASSERT_EQ(imports.error, "");
   const auto isSystem = [](const std::string& dll) {
     const std::string name = Lower(dll);
-    if (name == "kernel32.dll" || name == "user32.dll" || name == "gdi32.dll" || name == "msvcrt.dll" ||
-        name == "ucrtbase.dll") {
+    if (name == "kernel32.dll" || name == "user32.dll" || name == "gdi32.dll" || name == "comctl32.dll" ||
+        name == "msvcrt.dll" || name == "ucrtbase.dll") {
       return true;
     }
     const std::string crt = "api-ms-win-crt-";
