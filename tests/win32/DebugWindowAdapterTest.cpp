@@ -197,8 +197,9 @@ TEST_F(DebugWindowAdapter, SystemColoursAndAFixedPitchFont) {
 TEST_F(DebugWindowAdapter, RowsAreTheLinesInOrderAfterDrops) {
   Write(Lines(0, 10999));
   EXPECT_EQ(e2e::DebugWindowRowCount(frame_), 10999u);
-  for (int n = 10999; n < 11500; ++n) Write(Lines(n, n + 1));
-  Write(L"open");
+  Write(Lines(10999, 11000));
+  EXPECT_EQ(e2e::DebugWindowRowCount(frame_), 10000u) << "the oldest thousand went together";
+  Write(Lines(11000, 11500) + L"open");
   ASSERT_EQ(e2e::DebugWindowRowCount(frame_), 10501u);
   EXPECT_EQ(e2e::DebugWindowRow(frame_, 0), L"line 1000");
   EXPECT_EQ(e2e::DebugWindowRow(frame_, 10499), L"line 11499");
@@ -224,6 +225,7 @@ TEST_F(DebugWindowAdapter, KeyboardAndMouseSelectionsCopyTheSameRowsWhicheverWay
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EmptyTheClipboard(frame_);
+    e2e::SelectDebugWindowRows(frame_, {});
     ClickRow(list_, row.start, false);
     ASSERT_EQ(e2e::SelectedDebugWindowRows(frame_),
               std::vector<std::size_t>{static_cast<std::size_t>(row.start)});

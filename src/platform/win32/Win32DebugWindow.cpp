@@ -403,8 +403,11 @@ bool Win32DebugWindow::UpdateDebugRows(WindowHandle window, std::size_t dropped,
 
   Selection taken{};
   if (drop > 0) taken = TakeSelection(list);
-  const LPARAM flags = drop > 0 ? LVSICF_NOSCROLL : LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL;
-  ::SendMessageW(list, LVM_SETITEMCOUNT, rows, flags);
+  // Only the last row grew: the count stays, and the scroll bars with it.
+  if (drop > 0 || rows != before) {
+    const LPARAM flags = drop > 0 ? LVSICF_NOSCROLL : LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL;
+    ::SendMessageW(list, LVM_SETITEMCOUNT, rows, flags);
+  }
   if (drop > 0) GiveSelectionBack(list, taken, drop, rows);
 
   const std::size_t kept = before - drop;  // the rows the list view had that are still there
