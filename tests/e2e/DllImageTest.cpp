@@ -139,6 +139,17 @@ TEST(DllImage, LoadedEntryPointsAgreeByNameOrdinalAndFile) {
   EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(8)), nullptr);
 }
 
+// The DLL is built for size: at most 256 KiB, whichever the architecture.
+TEST(DllImage, AtMost256KiB) {
+  const HANDLE file =
+      CreateFileW(PluginLibrary::Path(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size{};
+  EXPECT_TRUE(GetFileSizeEx(file, &size));
+  CloseHandle(file);
+  EXPECT_LE(size.QuadPart, 256 * 1024);
+}
+
 // The DLL carries its own C++ runtime: anything beyond the system's DLLs would be missing on a user's PC.
 TEST(DllImage, ImportsOnlySystemDlls) {
   const PeImports imports = Image().Imports();
