@@ -70,7 +70,7 @@ void PressKeys(const std::vector<WORD>& held, WORD key, int times = 1) {
   PumpFor(150);
 }
 
-// A left click at the middle of a row, through the system's input queue, Shift held or not.
+// A left click on a row, through the system's input queue, Shift held or not.
 void ClickRow(HWND list, int row, bool shift) {
   RECT bounds{};
   bounds.left = LVIR_LABEL;
@@ -78,7 +78,8 @@ void ClickRow(HWND list, int row, bool shift) {
   POINT at{bounds.left + 20, (bounds.top + bounds.bottom) / 2};
   ClientToScreen(list, &at);
   ASSERT_TRUE(SetCursorPos(at.x, at.y));
-  PumpFor(30);
+  // Past the double-click time since any earlier click, so that this one is a click of its own.
+  PumpFor(GetDoubleClickTime() + 50);
   std::vector<INPUT> inputs;
   const auto add = [&inputs](DWORD type, WORD vk, DWORD flags) {
     INPUT input{};
