@@ -249,7 +249,8 @@ HINSTANCE ThisModule() {
 
 // RegisterClassExW of the window's class, whose procedure is DefWindowProcW, so that the class holds
 // nothing of the plug-in once a window of it is left behind: true when the class is registered now,
-// by this call or an earlier one. The list view covers the whole client area.
+// by this call or an earlier one. Its background, the system's window colour, shows only until the
+// list view covers the client area.
 bool RegisterWindowClass(HINSTANCE module) {
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
