@@ -132,11 +132,16 @@ void SetRowState(HWND list, int row, UINT state, UINT mask) {
   ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
+// Runs in the window's procedure, between the plug-in's calls, where no exception may leave: memory
+// that runs out copies nothing.
 void CopySelectedRows(HWND window) {
   DebugWindowState* state = StateOf(window);
   if (state == nullptr || state->rows == nullptr) return;
-  const std::vector<std::size_t> rows = SelectedRows(ListOf(window));
-  if (!rows.empty()) state->rows->CopyRows(FromNative<WindowHandle>(window), rows);
+  try {
+    const std::vector<std::size_t> rows = SelectedRows(ListOf(window));
+    if (!rows.empty()) state->rows->CopyRows(FromNative<WindowHandle>(window), rows);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void SelectAllRows(HWND window) { SetRowState(ListOf(window), -1, LVIS_SELECTED, LVIS_SELECTED); }
