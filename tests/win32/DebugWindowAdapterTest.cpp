@@ -209,6 +209,25 @@ TEST_F(DebugWindowAdapter, RowsAreTheLinesInOrderAfterDrops) {
   EXPECT_EQ(e2e::DebugWindowRow(frame_, 10500), L"open now ended");
 }
 
+// The column is as wide as the widest row as the font draws it, so that the horizontal scroll bar
+// reaches the end of a long row of wide characters; a narrower row that comes later keeps the width.
+TEST_F(DebugWindowAdapter, ColumnIsAsWideAsTheWidestRowItsFontDraws) {
+  const std::wstring wide(120, L'\x6F22');  // a CJK ideograph, about twice as wide as a Latin letter
+  Write(L"short\n" + wide + L"\n");
+  Write(L"short again\n");
+
+  const HDC dc = GetDC(list_);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list_, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  ASSERT_TRUE(GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent));
+  SelectObject(dc, old);
+  ReleaseDC(list_, dc);
+  RECT client{};
+  GetClientRect(list_, &client);
+  ASSERT_GT(extent.cx, client.right) << "the row fits the view: nothing to scroll to";
+  EXPECT_GE(SendMessageW(list_, LVM_GETCOLUMNWIDTH, 0, 0), extent.cx);
+}
+
 // Ctrl+A then Ctrl+C copies every row; a block made with Shift+Down, or the same block made upwards
 // with Shift+Up or with Shift and a click on an earlier row, copies exactly the same rows.
 TEST_F(DebugWindowAdapter, KeyboardAndMouseSelectionsCopyTheSameRowsWhicheverWayTheyWereMade) {
