@@ -30,10 +30,22 @@ HINSTANCE g_module = nullptr;
 // would be made under the loader lock and destroyed at process exit as well.
 Win32Platform* g_platform = nullptr;
 PluginMain* g_app = nullptr;
+// Each frame of the editor may run on a thread of its own: two first calls at once make one
+// application object, the second waiting for the first.
+SRWLOCK g_making = SRWLOCK_INIT;
+
+class MakingHeld {
+ public:
+  MakingHeld() { ::AcquireSRWLockExclusive(&g_making); }
+  ~MakingHeld() { ::ReleaseSRWLockExclusive(&g_making); }
+  MakingHeld(const MakingHeld&) = delete;
+  MakingHeld& operator=(const MakingHeld&) = delete;
+};
 
 // The application object, made at the first call that needs it. The unwinding is prepared first, while
 // memory is there.
 PluginMain& Application() {
+  const MakingHeld held;
   if (g_app == nullptr) {
     wordpluck::runtime::PrepareUnwinding();
     if (g_platform == nullptr)

@@ -49,7 +49,11 @@ enum EventBit : std::uint32_t {
   kEventModified = 0x40,                // the document was modified: update the toolbar button
   kEventSelectionChanged = 0x10,        // the selection changed: run the double-click tracker
   kEventOtherDocumentActive = 0x40000,  // another document became active: forget the last word
-  kEventFrameClosing = 0x20000,         // the editor's frame closes: the debug window goes
+  kEventFrameClosing = 0x20000,         // a frame of the editor's closes: the debug window goes with
+                                        // a frame of its own thread
+  kEventClose = 0x800,                  // with no window: the editor closes or may free the plug-in,
+                                        // which calls its walks off and releases what
+                                        // the system holds for it
 };
 
 // Requests of PlugInProc.

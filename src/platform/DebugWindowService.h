@@ -54,6 +54,9 @@ class DebugWindowService {
   // GetWindowThreadProcessId against GetCurrentThreadId: true when the calling thread made the window,
   // the only thread that can destroy it.
   virtual bool IsDebugWindowOfThisThread(WindowHandle window) = 0;
+  // GetWindowThreadProcessId of both: true when the thread that made other (a frame of the editor's)
+  // made the window too; false when either is no window.
+  virtual bool IsDebugWindowOfThreadOf(WindowHandle window, WindowHandle other) = 0;
   // DestroyWindow, on the window's own thread, then DeleteObject of its font and UnregisterClassW of
   // its class.
   virtual void DestroyDebugWindow(WindowHandle window) = 0;

@@ -11,6 +11,7 @@ enum class MemoryHandle : std::uintptr_t { None = 0 };
 enum class MenuHandle : std::uintptr_t { None = 0 };
 enum class FindHandle : std::uintptr_t { Invalid = ~std::uintptr_t{0} };
 enum class StreamHandle : std::uintptr_t { None = 0 };
+enum class LockHandle : std::uintptr_t { None = 0 };
 
 // A handle printed in a trace: handles are 32-bit values on the system the plug-in runs on.
 template <typename Handle>

@@ -14,13 +14,19 @@
 #include "platform/DebugWindowService.h"
 #include "platform/FileService.h"
 #include "platform/Handles.h"
+#include "platform/LockService.h"
 #include "platform/MenuService.h"
+#include "platform/ThreadService.h"
 #include "platform/WindowService.h"
 
 namespace wordpluck {
 
 // WM_QUIT: the message that asks the thread's message loop to end; its wParam is the exit code.
 constexpr std::uint32_t kQuitMessage = 0x0012;
+// The key messages: WM_KEYDOWN, WM_KEYUP and WM_CHAR.
+constexpr std::uint32_t kKeyDownMessage = 0x0100;
+constexpr std::uint32_t kKeyUpMessage = 0x0101;
+constexpr std::uint32_t kCharMessage = 0x0102;
 
 // One message taken from the thread's queue, field by field as the system gives it (MSG), so that
 // the core can read what it is and hand it back whole to be dispatched.
@@ -45,10 +51,16 @@ class MessageService {
   // (WM_QUIT too) out of the queue into taken, false when none waits. Sent messages from other
   // threads are delivered during the call, as the system does.
   virtual bool PeekMessageW(ThreadMessage& taken) = 0;
-  // PeekMessageW for any window of the thread, all messages, PM_NOREMOVE: delivers the messages other
-  // threads and programs sent to the thread's windows and leaves the queue as it was, posted messages,
-  // input and a pending quit included. True when a message waits in the queue.
-  virtual bool PeekMessageNoRemoveW() = 0;
+  // PeekMessageW for any window of the thread, all messages, PM_NOREMOVE | PM_QS_SENDMESSAGE: delivers
+  // the messages other threads and programs sent to the thread's windows, and nothing else: no posted
+  // message or input is looked at or taken, so no message hook runs. True when one was delivered.
+  virtual bool AnswerSentMessages() = 0;
+  // PeekMessageW for any window of the thread, WM_KEYDOWN to WM_CHAR, PM_NOREMOVE: the first key
+  // message waiting, into first, left in the queue; false when none waits.
+  virtual bool PeekKeyMessage(ThreadMessage& first) = 0;
+  // PeekMessageW for any window of the thread, WM_KEYDOWN to WM_CHAR, PM_REMOVE: takes the first key
+  // message waiting out of the queue, undispatched; false when none waits.
+  virtual bool RemoveKeyMessage() = 0;
   // RedrawWindow(GetAncestor(window, GA_ROOT), no rectangle, no region, RDW_UPDATENOW |
   // RDW_ALLCHILDREN): paints now, through WM_PAINT sent to each window procedure, whatever waits to be
   // painted in the top-level window that window belongs to and in all its children.
@@ -142,6 +154,8 @@ class Platform : public MessageService,
                  public virtual FileService,
                  public virtual WindowService,
                  public virtual MenuService,
-                 public virtual DebugWindowService {};
+                 public virtual DebugWindowService,
+                 public virtual LockService,
+                 public virtual ThreadService {};
 
 }  // namespace wordpluck

@@ -16,6 +16,8 @@
 // answer in the fake and in the Win32 adapter.
 #pragma once
 
+#include <utility>
+
 #include "platform/Platform.h"
 
 // clang-format off
@@ -25,7 +27,9 @@
         (WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam),          \
         (window, message, wParam, lParam), 0, SKIPPED)                                                     \
   CALL(bool, PeekMessageW, (ThreadMessage & taken), (taken))                                               \
-  CALL(bool, PeekMessageNoRemoveW, (), ())                                                                 \
+  CALL(bool, AnswerSentMessages, (), ())                                                                   \
+  CALL(bool, PeekKeyMessage, (ThreadMessage & first), (first))                                             \
+  CALL(bool, RemoveKeyMessage, (), ())                                                                     \
   CALL(void, PaintTopLevelNow, (WindowHandle window), (window))                                            \
   CALL(void, TranslateAndDispatchMessageW, (const ThreadMessage& taken), (taken))                          \
   FAULT(bool, WaitForInput, (std::uint32_t milliseconds), (milliseconds), false, SKIPPED)                  \
@@ -127,8 +131,29 @@
   FAULT(bool, UpdateDebugRows, (WindowHandle window, std::size_t dropped, std::size_t rows),               \
         (window, dropped, rows), false, SKIPPED)                                                           \
   CALL(bool, IsDebugWindowOfThisThread, (WindowHandle window), (window))                                   \
+  CALL(bool, IsDebugWindowOfThreadOf, (WindowHandle window, WindowHandle other), (window, other))          \
   CALL(void, DestroyDebugWindow, (WindowHandle window), (window))                                          \
   CALL(void, AbandonDebugWindow, (WindowHandle window), (window))
+
+#define WORDPLUCK_SEAM_LOCK_CALLS(FAULT, CALL)                                                             \
+  FAULT(LockHandle, CreateLock, (), (), LockHandle::None, SKIPPED)                                         \
+  CALL(void, AcquireLock, (LockHandle lock), (lock))                                                       \
+  CALL(void, ReleaseLock, (LockHandle lock), (lock))                                                       \
+  CALL(void, DestroyLock, (LockHandle lock), (lock))
+
+#define WORDPLUCK_SEAM_THREAD_CALLS(FAULT, CALL)                                                           \
+  FAULT(ThreadHandle, StartLibraryThread, (std::function<void()> work), (std::move(work)),                 \
+        ThreadHandle::None, SKIPPED)                                                                       \
+  CALL(void, CancelSynchronousIo, (ThreadHandle thread), (thread))                                         \
+  CALL(void, CloseThread, (ThreadHandle thread), (thread))                                                 \
+  FAULT(SyncHandle, CreateEventW, (), (), SyncHandle::None, SKIPPED)                                       \
+  CALL(void, SetEvent, (SyncHandle event), (event))                                                        \
+  FAULT(SyncHandle, CreateSemaphoreW, (std::int32_t maximum), (maximum), SyncHandle::None, SKIPPED)        \
+  CALL(void, ReleaseSemaphore, (SyncHandle semaphore, std::int32_t count), (semaphore, count))             \
+  CALL(void, WaitForObject, (SyncHandle object), (object))                                                 \
+  CALL(WaitEnd, WaitForObjectOrSentMessage, (SyncHandle object, std::uint32_t milliseconds),               \
+       (object, milliseconds))                                                                             \
+  CALL(void, CloseObject, (SyncHandle object), (object))
 
 // The services of Platform, each with its list.
 #define WORDPLUCK_SEAM_SERVICES(SERVICE)                                                                   \
@@ -141,7 +166,9 @@
   SERVICE(FileService, WORDPLUCK_SEAM_FILE_CALLS)                                                          \
   SERVICE(WindowService, WORDPLUCK_SEAM_WINDOW_CALLS)                                                      \
   SERVICE(MenuService, WORDPLUCK_SEAM_MENU_CALLS)                                                          \
-  SERVICE(DebugWindowService, WORDPLUCK_SEAM_DEBUG_WINDOW_CALLS)
+  SERVICE(DebugWindowService, WORDPLUCK_SEAM_DEBUG_WINDOW_CALLS)                                           \
+  SERVICE(LockService, WORDPLUCK_SEAM_LOCK_CALLS)                                                          \
+  SERVICE(ThreadService, WORDPLUCK_SEAM_THREAD_CALLS)
 
 // Every method of the seam, service by service.
 #define WORDPLUCK_SEAM_CALLS(FAULT, CALL)                                                                  \
@@ -154,6 +181,8 @@
   WORDPLUCK_SEAM_FILE_CALLS(FAULT, CALL)                                                                   \
   WORDPLUCK_SEAM_WINDOW_CALLS(FAULT, CALL)                                                                 \
   WORDPLUCK_SEAM_MENU_CALLS(FAULT, CALL)                                                                   \
-  WORDPLUCK_SEAM_DEBUG_WINDOW_CALLS(FAULT, CALL)
+  WORDPLUCK_SEAM_DEBUG_WINDOW_CALLS(FAULT, CALL)                                                           \
+  WORDPLUCK_SEAM_LOCK_CALLS(FAULT, CALL)                                                                   \
+  WORDPLUCK_SEAM_THREAD_CALLS(FAULT, CALL)
 
 // clang-format on

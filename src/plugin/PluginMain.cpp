@@ -40,8 +40,9 @@ class FlushAtEnd {
 // (made only when it is first shown), the settings with their defaults (which reach the system only
 // later), the string utility and the probe record. The last word starts empty with the search state.
 // Nothing here changes the process: the C runtime's locale stays the editor's.
-PluginMain::PluginMain(Platform& platform) : platform_(platform), moduleInstance_(platform.ModuleInstance()) {
-  window_ = std::make_unique<DebugWindow>(platform_, platform_, platform_);
+PluginMain::PluginMain(Platform& platform)
+    : platform_(platform), moduleInstance_(platform.ModuleInstance()), walks_(platform) {
+  window_ = std::make_unique<DebugWindow>(platform_, platform_, platform_, platform_);
   trace_ = std::make_unique<Trace>(platform_, window_.get());
   settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *window_);
   strlib_ = std::make_unique<Tstrlibc>(platform_);
@@ -90,16 +91,31 @@ void PluginMain::OnEvents(WindowHandle window, std::uint32_t events, std::intptr
     search_.ForgetLastWord();
     DebugPrint(L"document change(%d)\n", static_cast<int>(std::wcslen(search_.LastWord)));
   }
-  // The frame's close is the last chance to destroy the debug window on its own thread, outside the
-  // loader lock; DebugDisplay shows off in the menu from then on, as for a window the user closed.
-  if ((events & host::kEventFrameClosing) != 0) window_->Destroy();
+  // A frame closes: its thread may end with it and take the debug window along, so the window goes
+  // now when it is that thread's; DebugDisplay shows off in the menu from then on, as for a window
+  // the user closed. A frame of another thread leaves it alone.
+  if ((events & host::kEventFrameClosing) != 0) window_->CloseWithFrame(window);
+  // The editor closes or may free the library: its walks in flight are called off, so that nothing
+  // of theirs reaches the editor afterwards, and what the system holds for the plug-in goes now, on
+  // the threads that made it and outside the loader lock, so that the unload has nothing left to
+  // give back but memory.
+  if ((events & host::kEventClose) != 0) {
+    walks_.CallOffAll();
+    ReleaseSystemObjects();
+  }
+}
+
+void PluginMain::ReleaseSystemObjects() {
+  window_->Release();
+  settings_->ReleaseMenu();
 }
 
 void PluginMain::FlushDebugWindow() { window_->Flush(); }
 
 SearchContext PluginMain::searchContext() {
   RefreshSearchOptions();
-  return {platform_, platform_, platform_, platform_, options_, search_, *trace_, *strlib_};
+  return {platform_, platform_, platform_, platform_, options_,
+          search_,   *trace_,   *strlib_,  platform_, walks_};
 }
 
 void PluginMain::RefreshSearchOptions() {

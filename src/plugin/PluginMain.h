@@ -76,11 +76,15 @@ class PluginMain {
  private:
   std::int32_t AnswerText(std::uint32_t stringId, std::uintptr_t size, std::intptr_t buffer);
   std::int32_t ConfirmUninstall(WindowHandle host);
+  // Destroys the debug window with its font and classes, and the settings menu; both are made again
+  // when next needed.
+  void ReleaseSystemObjects();
   // Takes the settings into the options the searches read.
   void RefreshSearchOptions();
 
   Platform& platform_;
   ModuleHandle moduleInstance_;
+  WalksInFlight walks_;
   std::unique_ptr<DebugWindow> window_;
   std::unique_ptr<Trace> trace_;
   std::unique_ptr<Tstrlibc> strlib_;

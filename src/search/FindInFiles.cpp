@@ -11,6 +11,7 @@
 #include "search/IgnoreList.h"
 #include "search/Selection.h"
 #include "search/WalkProgress.h"
+#include "support/PathForms.h"
 #include "support/PathSplit.h"
 #include "support/TextCompare.h"
 
@@ -23,54 +24,70 @@ constexpr std::uint32_t kLargeFileLimit = 0x100000;  // a file larger than 1 MiB
 // wParam's low word is the information command), so an editor that supports long paths may write any
 // of them.
 constexpr std::size_t kDocumentPathLength = 32768;
-const wchar_t kCppMasks[] = L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc";
 const wchar_t* const kCppExtensions[] = {L".cpp", L".cxx", L".c", L".h", L".hpp"};
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+// The masks a find in files searches with, by the document's type: the first row whose extensions
+// (compared without regard to case) hold the document's; the last row, with none, takes any other.
+struct DocumentType {
+  const wchar_t* const* extensions;
+  std::size_t extensionCount;
+  const wchar_t* trace;
+  const wchar_t* masks;
+};
+const DocumentType kDocumentTypes[] = {
+    {kCppExtensions, sizeof kCppExtensions / sizeof kCppExtensions[0], L"cpp type\n",
+     L"*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc"},
+    {nullptr, 0, L"other type\n", L"*.*"},
+};
 
-// A drive letter, a colon and a separator ("C:\..."), or a share ("\\server\share..."): a path the
-// walk and the search can start from. The host answers a document that was never saved with its
-// title ("Untitled-1", in the user's language), which names no folder: taken as a path it would make
-// the walk and the search take the root of the current drive.
-bool IsFullPath(const wchar_t* path) {
-  const wchar_t c = path[0];
-  const bool letter = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-  if (letter && path[1] == L':' && IsSeparator(path[2])) return true;
-  if (!IsSeparator(path[0]) || !IsSeparator(path[1])) return false;
-  // The server's name, a separator, and at least one character of the share's.
-  const wchar_t* at = path + 2;
-  if (*at == L'\0' || IsSeparator(*at)) return false;
-  if ((*at == L'?' || *at == L'.') && IsSeparator(at[1])) return false;  // a device name, not a server
-  while (*at != L'\0' && !IsSeparator(*at)) ++at;
-  return *at != L'\0' && at[1] != L'\0' && !IsSeparator(at[1]);
+const DocumentType& TypeOf(const wchar_t* extension) {
+  for (const DocumentType& type : kDocumentTypes) {
+    if (type.extensionCount == 0) return type;
+    for (std::size_t i = 0; i < type.extensionCount; ++i)
+      if (EqualsIgnoringAsciiCase(extension, type.extensions[i])) return type;
+  }
+  return kDocumentTypes[sizeof kDocumentTypes / sizeof kDocumentTypes[0] - 1];
 }
 
-// Asks the host for the document's file name, into a zeroed buffer on the heap, and splits it. False
-// when there is no full path; an answer that fills the whole buffer without a terminator is none:
-// what it names is not known.
-bool ReadDocumentPath(const host::HostWindow& host, PathParts& parts) {
+// Asks the host for the document's file name, into a zeroed buffer on the heap. Empty when there is
+// no full path; an answer that fills the whole buffer without a terminator is none: what it names is
+// not known.
+std::wstring ReadDocumentPath(const host::HostWindow& host) {
   std::vector<wchar_t> path(kDocumentPathLength, L'\0');
   host.SendAddress(host::kGetInformation,
                    host::InformationParam(host::kInformationFileNameWide, host::kCurrentDocument),
                    path.data());
-  if (std::wmemchr(path.data(), L'\0', path.size()) == nullptr || !IsFullPath(path.data())) return false;
-  parts = SplitPath(path.data());
-  return true;
+  if (std::wmemchr(path.data(), L'\0', path.size()) == nullptr || !IsFullPath(path.data())) return {};
+  return path.data();
 }
 
-// Traces every file of the folder tree with its size and appends ";name.ext" for each large one. The
-// walk and its trace go at progress's pace; false when Esc called them off.
+// Traces every file of the folder tree with its size as the walk hands it on, and appends
+// ";name.ext" for each large one. The walk lists on threads of its own while the editor's thread
+// answers, shows the progress and reads Esc; false when Esc (or the editor's close) called it off.
 bool AppendLargeFiles(const SearchContext& context, WalkProgress& progress, const std::wstring& folder,
                       std::wstring& ignoreList) {
-  const std::vector<ListedFile> listed = CollectFiles(context.files, 0, folder, &progress);
-  for (const ListedFile& file : listed) {
-    if (!progress.Continue(listed.size())) return false;
+  FolderWalk walk(context.files, context.threads, folder);
+  const WalksInFlight::Entry inFlight(context.walks, walk);
+  const auto visit = [&](const ListedFile& file) {
+    if (!progress.Continue(walk.filesListed())) return false;
     context.trace.Print(L"%s:%dbytes\n", file.path.c_str(), static_cast<std::int32_t>(file.size));
-    if (file.size <= kLargeFileLimit) continue;
-    const PathParts parts = SplitPath(file.path.c_str());
-    ignoreList += context.strlib.Format(L";%s%s", parts.name.c_str(), parts.extension.c_str());
+    if (file.size > kLargeFileLimit) {
+      const PathParts parts = SplitPath(file.path.c_str());
+      ignoreList += context.strlib.Format(L";%s%s", parts.name.c_str(), parts.extension.c_str());
+    }
+    return true;
+  };
+  for (;;) {
+    switch (walk.HandOn(visit)) {
+      case FolderWalk::Handed::AllFiles:
+        return progress.Continue(walk.filesListed());
+      case FolderWalk::Handed::Stopped:
+        return false;
+      case FolderWalk::Handed::WaitForMore:
+        if (!progress.WaitForWalk(walk.ready(), walk.filesListed())) return false;
+        break;
+    }
   }
-  return progress.Continue(listed.size());
 }
 
 // The texts go as narrow text in the ANSI code page (2113) when all three convert without loss, else
@@ -105,23 +122,19 @@ bool SendRequest(const SearchContext& context, const host::HostWindow& host, con
 
 }  // namespace
 
-bool IsCppSource(const wchar_t* extension) {
-  for (const wchar_t* cpp : kCppExtensions) {
-    if (EqualsIgnoringAsciiCase(extension, cpp)) return true;
-  }
-  return false;
-}
+bool IsCppSource(const wchar_t* extension) { return &TypeOf(extension) == &kDocumentTypes[0]; }
 
 void FindInFiles(const SearchContext& context, const host::HostWindow& host, const wchar_t* word,
                  host::SelectionPoints& points) {
   Tstrlibc& strlib = context.strlib;
   wchar_t ignoreLine[kIgnoreLineLength + 1] = {};
 
-  PathParts document;
-  if (!ReadDocumentPath(host, document)) {
+  const std::wstring documentPath = ReadDocumentPath(host);
+  if (documentPath.empty()) {
     context.trace.Print(L"no path for find in files\n");
     return;
   }
+  const PathParts document = SplitPath(documentPath.c_str());
   if (ReadIgnoreList(context.files, strlib, ignoreLine) != 0) context.trace.Print(L"file open error!!\n");
 
   std::wstring ignoreList =
@@ -129,32 +142,38 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
           ? strlib.Format(L"%s;%s%s", ignoreLine, document.name.c_str(), document.extension.c_str())
           : strlib.Format(L"%s", ignoreLine);
   const std::wstring folder = strlib.Format(L"%s%s", document.drive.c_str(), document.directory.c_str());
-  std::wstring masks;
-  if (IsCppSource(document.extension.c_str())) {
-    context.trace.Print(L"cpp type\n");
-    masks = strlib.Format(L"%s%s\\%s", document.drive.c_str(), document.directory.c_str(), kCppMasks);
-  } else {
-    context.trace.Print(L"other type\n");
-    masks = strlib.Format(L"%s%s\\*.*", document.drive.c_str(), document.directory.c_str());
-  }
+  const DocumentType& type = TypeOf(document.extension.c_str());
+  context.trace.Print(L"%s", type.trace);
+  // The editor's find in files is given the folder as a user types it into its dialog: a document
+  // named in the long form is searched through its plain form, which the editor's own walk takes.
+  const std::wstring masks = strlib.Format(L"%s\\%s", PlainForm(folder).c_str(), type.masks);
   std::optional<WalkProgress> walk;
   if (context.options.ignoreLargeFiles) {
-    walk.emplace(context.messages, context.keyboard, host);
+    walk.emplace(context.messages, context.keyboard, context.threads, host);
     if (!AppendLargeFiles(context, *walk, folder, ignoreList)) {
       context.trace.Print(L"find in files called off\n");
       walk->ShowEnd(WalkProgress::End::CalledOff);
+      walk->TakeEscapeOut();
       return;
     }
     walk->ShowEnd(WalkProgress::End::Searching);
   }
 
+  // A message answered during the walk may have made another document current (a second instance of
+  // the editor handing over a file): the word's selection belongs to the one walked, not to that one.
+  // Asked before the request, whose results the editor may show in a document of their own.
+  const bool rechosen = walk && ReadDocumentPath(host) != documentPath;
   if (!SendRequest(context, host, word, masks, ignoreList)) {
     if (walk) walk->ShowEnd(WalkProgress::End::Refused);
     return;
   }
 
-  RestoreSelection(host, points);
-  NarrowSelectionAfterFindInFiles(host, points);
+  if (rechosen) {
+    context.trace.Print(L"another document became current during the walk: selection not restored\n");
+  } else {
+    RestoreSelection(host, points);
+    NarrowSelectionAfterFindInFiles(host, points);
+  }
   CopyToClipboard(context, host, word);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "search/FileScan.h"
 #include "search/SearchState.h"
 #include "support/Trace.h"
 #include "support/Tstrlibc.h"
@@ -30,6 +31,9 @@ struct SearchContext {
   SearchState& state;
   Trace& trace;
   Tstrlibc& strlib;
+  ThreadService& threads;
+  // The application object's: the editor's close calls off the walks of the events under way.
+  WalksInFlight& walks;
 };
 
 }  // namespace wordpluck

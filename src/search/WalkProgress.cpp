@@ -14,6 +14,9 @@ constexpr std::uint64_t kCheckEveryMs = 10;
 constexpr std::uint64_t kFirstProgressMs = 500;
 constexpr std::uint64_t kProgressEveryMs = 500;
 constexpr std::uint16_t kAsyncKeyDown = 0x8000;
+// How long a called-off walk waits for Esc to come up, so that its key-up is taken out with its
+// key-down: a quick press lasts about a tenth of a second.
+constexpr std::uint64_t kEscReleaseWithinMs = 150;
 
 const wchar_t kPrefix[] = L"Wordpluck: ";
 
@@ -36,9 +39,11 @@ std::wstring GroupedCount(std::size_t count) {
   return digits;
 }
 
-WalkProgress::WalkProgress(MessageService& messages, KeyboardService& keyboard, const host::HostWindow& host)
+WalkProgress::WalkProgress(MessageService& messages, KeyboardService& keyboard, ThreadService& threads,
+                           const host::HostWindow& host)
     : messages_(messages),
       keyboard_(keyboard),
+      threads_(threads),
       host_(host),
       editorThread_(keyboard.GetWindowThreadId(host.handle())),
       startMs_(messages.TickCount()),
@@ -48,26 +53,52 @@ bool WalkProgress::Continue(std::size_t filesListed) {
   filesListed_ = filesListed;
   if (calledOff_) return false;
   // GetTickCount64 reads a counter the system keeps in memory shared with every process: no call
-  // into the kernel, a few nanoseconds, so it is read at every entry and a slow entry cannot make
-  // the checks late.
+  // into the kernel, a few nanoseconds, so it is read at every file.
   const std::uint64_t now = messages_.TickCount();
   if (now - lastCheckMs_ < kCheckEveryMs) return true;
-  lastCheckMs_ = now;
+  return Check(now);
+}
 
-  // The walk keeps the editor's thread from its message loop. A peek that removes nothing delivers
-  // what other threads and programs sent its windows, so that they get their answers and Windows
-  // does not take the editor for hung; whatever was posted, input included, stays in the queue for
-  // the editor's own loop, in its order.
-  messages_.PeekMessageNoRemoveW();
+bool WalkProgress::WaitForWalk(SyncHandle ready, std::size_t filesListed) {
+  filesListed_ = filesListed;
+  if (calledOff_) return false;
+  if (ready != SyncHandle::None) threads_.WaitForObjectOrSentMessage(ready, kCheckEveryMs);
+  return Check(messages_.TickCount());
+}
+
+// The walk's threads list the folders; the editor's thread only hands the files on and waits. A peek
+// for sent messages alone delivers what other threads and programs sent its windows, so that they get
+// their answers and Windows does not take the editor for hung; it looks at no posted message and no
+// input, which stay in the queue for the editor's own loop, in their order, and so it runs no message
+// hook.
+bool WalkProgress::Check(std::uint64_t now) {
+  lastCheckMs_ = now;
+  messages_.AnswerSentMessages();
   if (EscPressedInTheEditor()) {
     calledOff_ = true;
     return false;
   }
   if (now - startMs_ >= kFirstProgressMs && (!shown_ || now - lastShownMs_ >= kProgressEveryMs)) {
-    Show(std::wstring(kPrefix) + L"measuring files... " + GroupedCount(filesListed));
+    Show(std::wstring(kPrefix) + L"measuring files... " + GroupedCount(filesListed_));
     lastShownMs_ = now;
   }
   return true;
+}
+
+void WalkProgress::TakeEscapeOut() {
+  if (!calledOff_) return;
+  // An event nothing signals: the waits end only for a sent message or their time.
+  const SyncHandle never = threads_.CreateEventW();
+  const std::uint64_t calledOffAt = messages_.TickCount();
+  while (never != SyncHandle::None && (keyboard_.GetAsyncKeyState(kVirtualKeyEscape) & kAsyncKeyDown) != 0 &&
+         messages_.TickCount() - calledOffAt < kEscReleaseWithinMs) {
+    threads_.WaitForObjectOrSentMessage(never, kCheckEveryMs);
+    messages_.AnswerSentMessages();
+  }
+  if (never != SyncHandle::None) threads_.CloseObject(never);
+  ThreadMessage first;
+  while (messages_.PeekKeyMessage(first) && first.wParam == static_cast<std::uintptr_t>(kVirtualKeyEscape))
+    messages_.RemoveKeyMessage();
 }
 
 // Esc is read from the keyboard as it is now (GetAsyncKeyState), not from the thread's key states

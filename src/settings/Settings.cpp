@@ -27,11 +27,23 @@ const SettingRow* Settings::Find(std::int32_t command) {
 }
 
 void Settings::Init(WindowHandle host) {
-  // A menu that could not be made leaves the handle empty, and the next event tries again.
-  if (menu_ != MenuHandle::None) return;
+  // A menu that could not be made leaves the handle empty, and the next event tries again; one the
+  // editor's close released is made again by ShowMenu, and the settings stay as they are.
+  if (menu_ != MenuHandle::None || menuReleased_) return;
+  BuildMenu();
+  Load(host);
+}
+
+void Settings::BuildMenu() {
   menu_ = menus_.CreatePopupMenu();
   if (menu_ != MenuHandle::None) InsertItems();
-  Load(host);
+}
+
+void Settings::ReleaseMenu() {
+  if (menu_ == MenuHandle::None) return;
+  menus_.DestroyMenu(menu_);
+  menu_ = MenuHandle::None;
+  menuReleased_ = true;
 }
 
 // One item per setting, in table order, with only its command id and text; a separator sets the
@@ -72,6 +84,8 @@ void Settings::ShowMenu(WindowHandle host) {
   for (const SettingRow& row : kSettingRows) {
     if (row.onSwitch == OnSwitch::ShowDebugWindow && on(row.id) && !window_.IsShown()) flag(row.id) = 0;
   }
+  // A menu released while the plug-in stayed loaded is made again; the settings stay as they are.
+  if (menu_ == MenuHandle::None && menuReleased_) BuildMenu();
   if (menu_ == MenuHandle::None) return;  // no event 0x400 yet, or no menu could be made
   ScreenPoint cursor;
   if (!menus_.GetCursorPos(cursor)) return;

@@ -94,6 +94,8 @@ class Settings {
   void Init(WindowHandle host);
   // Shows the menu at the cursor and switches and saves the setting chosen.
   void ShowMenu(WindowHandle host);
+  // Destroys the menu, at the editor's close; the next ShowMenu makes it again.
+  void ReleaseMenu();
   // The popup: None until Init has made it.
   MenuHandle menu() const { return menu_; }
 
@@ -106,6 +108,7 @@ class Settings {
                                  std::uint32_t last);
 
  private:
+  void BuildMenu();
   void InsertItems();
   void Load(WindowHandle host);
   std::uint8_t ReadStored(WindowHandle host, const SettingRow& row, std::uint8_t absent) const;
@@ -118,6 +121,7 @@ class Settings {
   Trace& trace_;
   DebugWindow& window_;
   MenuHandle menu_ = MenuHandle::None;
+  bool menuReleased_ = false;  // ReleaseMenu destroyed the menu that Init made
   std::array<std::uint8_t, kSettingCount> flags_;
 };
 

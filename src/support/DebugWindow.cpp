@@ -7,65 +7,115 @@
 
 namespace wordpluck {
 
+DebugWindow::DebugWindow(DebugWindowService& service, MessageService& clock, ClipboardService& clipboard,
+                         LockService& locks)
+    : service_(service), clock_(clock), clipboard_(clipboard), locks_(locks), lock_(locks.CreateLock()) {}
+
 DebugWindow::~DebugWindow() {
-  if (window_ == WindowHandle::None) return;
-  if (service_.IsDebugWindowOfThisThread(window_)) {
-    service_.DestroyDebugWindow(window_);
-  } else {
-    service_.AbandonDebugWindow(window_);
-  }
+  Release();
+  if (lock_ != LockHandle::None) locks_.DestroyLock(lock_);
 }
 
 bool DebugWindow::Show() {
-  if (window_ == WindowHandle::None) {
-    window_ = service_.CreateDebugWindow(kTitle, *this);
-    // A new window has no rows.
-    windowRows_ = 0;
-    droppedSinceUpdate_ = 0;
-    changed_ = lines() > 0;
+  WindowHandle window = WindowHandle::None;
+  {
+    const LockHeld held(locks_, lock_);
+    if (window_ == WindowHandle::None) {
+      window_ = service_.CreateDebugWindow(kTitle, *this);
+      // A new window has no rows.
+      windowRows_ = 0;
+      droppedSinceUpdate_ = 0;
+      changed_ = LinesKept() > 0;
+    }
+    if (window_ == WindowHandle::None) return false;
+    window = window_;
   }
-  if (window_ == WindowHandle::None) return false;
   // A window made anew gets the lines kept before it shows, in one update.
-  Flush();
-  service_.ShowDebugWindow(window_);
-  return service_.IsDebugWindowShown(window_);
+  UpdateOnItsThread();
+  service_.ShowDebugWindow(window);
+  return service_.IsDebugWindowShown(window);
 }
 
 void DebugWindow::Hide() {
-  if (window_ == WindowHandle::None) return;
-  Flush();
-  service_.HideDebugWindow(window_);
+  WindowHandle window = WindowHandle::None;
+  {
+    const LockHeld held(locks_, lock_);
+    if (window_ == WindowHandle::None) return;
+    window = window_;
+  }
+  UpdateOnItsThread();
+  service_.HideDebugWindow(window);
 }
 
-bool DebugWindow::IsShown() { return window_ != WindowHandle::None && service_.IsDebugWindowShown(window_); }
+bool DebugWindow::IsShown() {
+  const LockHeld held(locks_, lock_);
+  return ShownNow();
+}
 
-void DebugWindow::Destroy() {
-  if (window_ == WindowHandle::None || !service_.IsDebugWindowOfThisThread(window_)) return;
-  service_.DestroyDebugWindow(window_);
+bool DebugWindow::ShownNow() { return window_ != WindowHandle::None && service_.IsDebugWindowShown(window_); }
+
+void DebugWindow::CloseWithFrame(WindowHandle frame) {
+  WindowHandle window = WindowHandle::None;
+  {
+    const LockHeld held(locks_, lock_);
+    if (window_ == WindowHandle::None || !service_.IsDebugWindowOfThisThread(window_) ||
+        !service_.IsDebugWindowOfThreadOf(window_, frame))
+      return;
+    window = TakeWindow();
+  }
+  service_.DestroyDebugWindow(window);
+}
+
+void DebugWindow::Release() {
+  WindowHandle window = WindowHandle::None;
+  bool ofThisThread = false;
+  {
+    const LockHeld held(locks_, lock_);
+    if (window_ == WindowHandle::None) return;
+    ofThisThread = service_.IsDebugWindowOfThisThread(window_);
+    window = TakeWindow();
+  }
+  if (ofThisThread) {
+    service_.DestroyDebugWindow(window);
+  } else {
+    service_.AbandonDebugWindow(window);
+  }
+}
+
+WindowHandle DebugWindow::TakeWindow() {
+  const WindowHandle window = window_;
   window_ = WindowHandle::None;
+  return window;
 }
 
 void DebugWindow::Write(const wchar_t* text) {
-  if (text == nullptr || text[0] == L'\0' || !IsShown()) return;
-  for (const wchar_t* c = text; *c != L'\0'; ++c) {
-    if (*c == L'\n') {
-      EndLine();
-    } else {
-      open_ += *c;
+  if (text == nullptr || text[0] == L'\0') return;
+  {
+    const LockHeld held(locks_, lock_);
+    if (!ShownNow()) return;
+    for (const wchar_t* c = text; *c != L'\0'; ++c) {
+      if (*c == L'\n') {
+        EndLine();
+      } else {
+        open_ += *c;
+      }
     }
+    changed_ = true;
+    if (ended_.size() >= kKeptLines + kDroppedAtOnce) DropOldest();
+    if (!UpdateDue()) return;
   }
-  changed_ = true;
-  if (ended_.size() >= kKeptLines + kDroppedAtOnce) DropOldest();
-  const std::uint64_t now = clock_.TickCount();
-  if (!updatedOnce_ || now - lastUpdate_ >= kUpdateIntervalMs) Update();
+  UpdateOnItsThread();
 }
 
-void DebugWindow::Flush() {
-  if (window_ != WindowHandle::None && changed_) Update();
+bool DebugWindow::UpdateDue() const {
+  return !updatedOnce_ || clock_.TickCount() - lastUpdate_ >= kUpdateIntervalMs;
 }
+
+void DebugWindow::Flush() { UpdateOnItsThread(); }
 
 void DebugWindow::CopyRowText(std::size_t row, wchar_t* buffer, std::size_t size) const {
   if (buffer == nullptr || size == 0) return;
+  const LockHeld held(locks_, lock_);
   const std::wstring* line = row < ended_.size() ? &ended_[row] : row == ended_.size() ? &open_ : nullptr;
   const std::size_t length = line != nullptr ? std::min(line->size(), size - 1) : 0;
   if (length > 0) line->copy(buffer, length);
@@ -76,12 +126,16 @@ void DebugWindow::CopyRows(WindowHandle owner, const std::vector<std::size_t>& r
   try {
     std::wstring text;
     bool first = true;
-    for (const std::size_t row : rows) {
-      if (row >= lines()) continue;
-      if (!first) text += L"\r\n";
-      text += row < ended_.size() ? ended_[row] : open_;
-      first = false;
+    {
+      const LockHeld held(locks_, lock_);
+      for (const std::size_t row : rows) {
+        if (row >= LinesKept()) continue;
+        if (!first) text += L"\r\n";
+        text += row < ended_.size() ? ended_[row] : open_;
+        first = false;
+      }
     }
+    // The clipboard may be another program's for a while: it is waited for without the lock.
     if (!first) WriteClipboardText(clipboard_, owner, text.c_str(), text.size());
   } catch (const std::bad_alloc&) {  // the window's procedure is no place for an exception
   }
@@ -103,16 +157,35 @@ void DebugWindow::DropOldest() {
   droppedSinceUpdate_ += std::min(extra, windowRowsLeft);
 }
 
-// One update: the rows dropped since the last and the rows there are now. A window that refuses it
-// is told the same again, with what changed since, at the next.
-void DebugWindow::Update() {
-  lastUpdate_ = clock_.TickCount();
-  updatedOnce_ = true;
-  if (window_ == WindowHandle::None || !changed_) return;
-  if (!service_.UpdateDebugRows(window_, droppedSinceUpdate_, lines())) return;
-  windowRows_ = lines();
-  droppedSinceUpdate_ = 0;
-  changed_ = false;
+// One update: the rows dropped since the last and the rows there are now, told by the window's own
+// thread (a change sent from another would wait for that thread). The list view asks for rows while
+// it takes the change, so the window is told outside the lock, with what was kept when the update
+// began; lines written meanwhile wait for the next. A window that refuses it is told the same again,
+// with what changed since, at the next.
+void DebugWindow::UpdateOnItsThread() {
+  WindowHandle window = WindowHandle::None;
+  std::size_t dropped = 0;
+  std::size_t rows = 0;
+  {
+    const LockHeld held(locks_, lock_);
+    if (window_ == WindowHandle::None || !changed_ || !service_.IsDebugWindowOfThisThread(window_)) return;
+    lastUpdate_ = clock_.TickCount();
+    updatedOnce_ = true;
+    window = window_;
+    dropped = droppedSinceUpdate_;
+    rows = LinesKept();
+    changed_ = false;
+  }
+  const bool told = service_.UpdateDebugRows(window, dropped, rows);
+  const LockHeld held(locks_, lock_);
+  if (window_ != window) return;
+  if (!told) {
+    changed_ = true;
+    return;
+  }
+  // Rows dropped while the window was being told are still to be told.
+  droppedSinceUpdate_ -= dropped;
+  windowRows_ = rows;
 }
 
 }  // namespace wordpluck

@@ -19,6 +19,15 @@
 //
 //   debugwalk arch=x86 files=20000 shown_ms=... hidden_ms=... shown_over_hidden=... goal=1.50 met=yes
 //
+// Then it times the find in files over a latency-bound disk, as a network share is: the DLL's import of
+// FindFirstFileExW replaced by one that waits 2 ms first (a sleep, which needs no processor, so the
+// model holds on a machine of two cores), over 2,000 folders of 10 files, beside the same tree listed
+// one call at a time with the same wait and no work between, the bound of a walk that lists one folder
+// after another:
+//
+//   latencywalk arch=x86 folders=2000 files=20000 plugin_ms=... serial_bound_ms=... plugin_over_serial=...
+//        goal=0.30 met=yes
+//
 //   tools/wine-run.sh build/windows/bin/bench_find_in_files.exe [files...]
 #include <windows.h>
 
@@ -35,6 +44,7 @@
 #include "common/HostSequences.h"
 #include "host/HostMessages.h"
 #include "kit/DebugWindowProbe.h"
+#include "kit/ImportPatch.h"
 #include "kit/KeyState.h"
 #include "kit/MockEditor.h"
 #include "kit/PluginLibrary.h"
@@ -59,6 +69,11 @@ constexpr double kGoal = 1.10;           // the plug-in's time over the lower bo
 constexpr double kDebugWalkGoal = 1.50;  // with the debug window shown over hidden, at most
 constexpr int kDebugWalkMaxFiles = 20000;
 constexpr int kDebugDisplayItem = 6;
+constexpr double kLatencyGoal = 0.30;  // the plug-in's time over the serial bound's, at most
+constexpr DWORD kLatencyMs = 2;        // the wait of every directory search on the latency-bound disk
+constexpr int kLatencyTopFolders = 20;
+constexpr int kLatencySubfolders = 99;  // in each of the top's: 20 + 20 x 99 = 2,000 folders
+constexpr int kLatencyFilesPerFolder = 10;
 constexpr wordpluck::host::Point kWordStart = {0, 0};
 constexpr std::uintptr_t kWordWidth = 5;  // "alpha"
 
@@ -192,7 +207,7 @@ double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top, int files
   // The request's fields vary with the tree's path: its own check follows.
   const std::vector<ExpectedRow> expected =
       Sequence({wordpluck::testing::FirstPass(), wordpluck::testing::ReadWord(),
-                wordpluck::testing::FindInFiles("", wordpluck::testing::kWithWParam),
+                wordpluck::testing::FindInFilesAfterWalk("", wordpluck::testing::kWithWParam),
                 wordpluck::testing::AfterAcceptedRequest(kWordStart, kWordWidth)});
   // A long walk writes its progress on the status bar as it goes, as many times as it lasts.
   std::vector<wordpluck::testing::HostRow> sent;
@@ -243,6 +258,48 @@ class DebugDisplay {
   MockEditor editor_;
   wordpluck::e2e::PopupMenuDriver driver_{editor_.hwnd(), {}};
 };
+
+// The latency-bound disk: every directory search the DLL starts waits kLatencyMs first.
+HANDLE WINAPI LateFindFirstFileExW(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID data,
+                                   FINDEX_SEARCH_OPS search, LPVOID filter, DWORD flags) {
+  Sleep(kLatencyMs);
+  return FindFirstFileExW(pattern, level, data, search, filter, flags);
+}
+
+// The latency tree under top: kLatencyTopFolders folders of kLatencySubfolders each, every one of them
+// holding kLatencyFilesPerFolder empty files, the top none (the document need not be there). Answers
+// the folders made.
+int MakeLatencyTree(const std::wstring& top) {
+  CreateDirectoryW(top.c_str(), nullptr);
+  int folders = 0;
+  const auto fill = [&folders](const std::wstring& folder) {
+    CreateDirectoryW(folder.c_str(), nullptr);
+    ++folders;
+    for (int f = 0; f < kLatencyFilesPerFolder; ++f)
+      MakeFile(folder + L"\\f" + std::to_wstring(f) + L".txt", 0);
+  };
+  for (int i = 0; i < kLatencyTopFolders; ++i) {
+    const std::wstring middle = top + L"\\m" + std::to_wstring(i);
+    fill(middle);
+    for (int j = 0; j < kLatencySubfolders; ++j) fill(middle + L"\\s" + std::to_wstring(j));
+  }
+  return folders;
+}
+
+// The tree listed one directory call after another, each waiting as the latency-bound disk does, and
+// nothing else done.
+void SerialLatencyWalk(const std::wstring& folder) {
+  WIN32_FIND_DATAW data;
+  Sleep(kLatencyMs);
+  HANDLE search = FirstEntry(folder, SizeFrom::Listing, data);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && std::wcscmp(data.cFileName, L".") != 0 &&
+        std::wcscmp(data.cFileName, L"..") != 0)
+      SerialLatencyWalk(folder + L"\\" + data.cFileName);
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+}
 
 double TimeWalk(SizeFrom from, const std::wstring& top) {
   const double start = Seconds();
@@ -330,6 +387,31 @@ int wmain(int argc, wchar_t** argv) {
     }
     wordpluck::testing::RemoveTree(top);
   }
+  // The latency-bound disk, for the DLL alone: its import patched for these runs only.
+  const std::wstring latencyTop = work / L"latency";
+  const int latencyFolders = MakeLatencyTree(latencyTop);
+  const int latencyFiles = latencyFolders * kLatencyFilesPerFolder;
+  double latencyPlugin = 1e9;
+  double latencySerial = 1e9;
+  {
+    const wordpluck::e2e::ImportPatch late(plugin.module, "kernel32.dll", "FindFirstFileExW",
+                                           reinterpret_cast<void*>(&LateFindFirstFileExW));
+    if (!late.installed()) {
+      std::fprintf(stderr, "the DLL imports no FindFirstFileExW from KERNEL32\n");
+      return 1;
+    }
+    for (int run = 0; run < kRuns; ++run) {
+      const double start = Seconds();
+      SerialLatencyWalk(latencyTop);
+      latencySerial = std::min(latencySerial, Seconds() - start);
+      trace.Clear();
+      latencyPlugin = std::min(latencyPlugin, PluginFindInFiles(onEvents, latencyTop, 0));
+    }
+  }
+  std::printf("%9d %12.3f s over the latency-bound disk, %.3f s listed one call at a time\n", latencyFiles,
+              latencyPlugin, latencySerial);
+  wordpluck::testing::RemoveTree(latencyTop);
+
   for (const Result& r : results) {
     const double ratio = r.plugin / r.bound;
     std::printf(
@@ -345,5 +427,11 @@ int wmain(int argc, wchar_t** argv) {
         arch, r.files, r.shown * 1000, r.hidden * 1000, ratio, kDebugWalkGoal,
         ratio <= kDebugWalkGoal ? "yes" : "no");
   }
+  const double latencyRatio = latencyPlugin / latencySerial;
+  std::printf(
+      "latencywalk arch=%s folders=%d files=%d plugin_ms=%.0f serial_bound_ms=%.0f plugin_over_serial=%.2f "
+      "goal=%.2f met=%s\n",
+      arch, latencyFolders, latencyFiles, latencyPlugin * 1000, latencySerial * 1000, latencyRatio,
+      kLatencyGoal, latencyRatio <= kLatencyGoal ? "yes" : "no");
   return 0;
 }

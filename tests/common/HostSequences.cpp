@@ -62,6 +62,11 @@ std::vector<ExpectedRow> FindInFiles(const std::string& request, int match) {
   return {Row(host::kGetInformation, kFileNameOfCurrentDocument), Row(host::kFindInFiles, 0, request, match)};
 }
 
+std::vector<ExpectedRow> FindInFilesAfterWalk(const std::string& request, int match) {
+  return {Row(host::kGetInformation, kFileNameOfCurrentDocument),
+          Row(host::kGetInformation, kFileNameOfCurrentDocument), Row(host::kFindInFiles, 0, request, match)};
+}
+
 std::vector<ExpectedRow> AfterAcceptedRequest(host::Point start, std::uintptr_t width) {
   return Join(RestoreSelection(start, width), {Row(host::kSetCaret, kPointArgument, PointText(start)),
                                                Row(host::kExtendSelection, kTwoCharacters)});

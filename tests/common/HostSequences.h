@@ -52,6 +52,9 @@ std::vector<ExpectedRow> RestoreSelection(host::Point start, std::uintptr_t widt
 // The find in files: the document's path asked (2106), then the request (2113), described as
 // FindInFilesRequest gives it (with kWithWParam, any request).
 std::vector<ExpectedRow> FindInFiles(const std::string& request, int match = kAll);
+// The same after a walk of the folder tree ("IgnoreLarge" on): the path is asked again once the walk
+// is done, before the request.
+std::vector<ExpectedRow> FindInFilesAfterWalk(const std::string& request, int match = kAll);
 // What follows a request the host accepted: the selection put back, then the caret at the word's
 // start again and two characters selected.
 std::vector<ExpectedRow> AfterAcceptedRequest(host::Point start, std::uintptr_t width);

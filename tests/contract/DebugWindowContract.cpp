@@ -142,6 +142,21 @@ TEST_P(DebugWindowContract, AnotherThreadLeavesTheWindowToItsOwnThread) {
   }
 }
 
+// A frame of the editor's closes: the window goes with it only when the frame's thread made it too,
+// whichever thread asks.
+TEST_P(DebugWindowContract, TellsWhetherAnotherWindowsThreadMadeIt) {
+  const DebugWindowOf window(under());
+  ASSERT_NE(window.get(), WindowHandle::None);
+  const WindowHandle here = under().OwnerWindow();
+  const WindowHandle there = under().WindowOfAnotherThread();
+  EXPECT_TRUE(platform().IsDebugWindowOfThreadOf(window.get(), here));
+  EXPECT_FALSE(platform().IsDebugWindowOfThreadOf(window.get(), there));
+  EXPECT_FALSE(platform().IsDebugWindowOfThreadOf(window.get(), WindowHandle::None));
+  bool fromThere = false;
+  under().OnAnotherThread([&] { fromThere = platform().IsDebugWindowOfThreadOf(window.get(), here); });
+  EXPECT_TRUE(fromThere) << "the answer is the windows' threads', not the caller's";
+}
+
 // Every way the user closes the window only hides it, with its text; it shows again on request.
 TEST_P(DebugWindowContract, ClosingOnlyHidesTheWindowWithItsText) {
   for (const auto how : {PlatformUnderTest::Close::Message, PlatformUnderTest::Close::SystemCommand}) {

@@ -101,16 +101,14 @@ TEST_P(MessageQueueContract, WaitForInputEndsAtOnceWhileSomethingWaitsAndRunsOut
   EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("quit 4"));
 }
 
-// A peek that removes nothing leaves the queue as it was: the posted message, a quit posted as a
-// message and the requested quit are all still taken afterwards, in their order, none dispatched by it.
-TEST_P(MessageQueueContract, PeekThatRemovesNothingLeavesTheQueueAsItWas) {
-  EXPECT_FALSE(platform().PeekMessageNoRemoveW());
-
+// Answering the sent messages looks at nothing else: the posted message, a quit posted as a message
+// and the requested quit are all still taken afterwards, in their order, none dispatched by it.
+TEST_P(MessageQueueContract, AnsweringSentMessagesLeavesTheQueueAsItWas) {
   std::vector<std::string> retrieved;
   under().PostAction([&] { retrieved.push_back("m1"); });
   under().PostQuitAsMessage(5);
   platform().PostQuitMessage(3);
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(platform().PeekMessageNoRemoveW());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(platform().AnswerSentMessages()) << "nothing was sent";
   EXPECT_TRUE(retrieved.empty());
 
   for (int i = 0; i < 3; ++i) {
@@ -119,7 +117,37 @@ TEST_P(MessageQueueContract, PeekThatRemovesNothingLeavesTheQueueAsItWas) {
     if (*step != "dispatched") retrieved.push_back(*step);
   }
   EXPECT_EQ(retrieved, (std::vector<std::string>{"m1", "quit 5", "quit 3"}));
-  EXPECT_FALSE(platform().PeekMessageNoRemoveW());
+}
+
+// The key messages are seen and taken first to last, one at a time, and a peek takes nothing; a
+// message of another kind stays.
+TEST_P(MessageQueueContract, KeyMessagesArePeekedAndTakenInTheirOrderAndNothingElse) {
+  int ran = 0;
+  under().PostAction([&] { ++ran; });
+  under().PostKeyMessage(kKeyDownMessage, 0x1B);
+  under().PostKeyMessage(kCharMessage, 0x1B);
+  under().PostKeyMessage(kKeyUpMessage, 0x41);
+
+  const struct {
+    std::uint32_t message;
+    std::uintptr_t wParam;
+  } expected[] = {{kKeyDownMessage, 0x1B}, {kCharMessage, 0x1B}, {kKeyUpMessage, 0x41}};
+  for (const auto& row : expected) {
+    SCOPED_TRACE(row.message);
+    for (int peek = 0; peek < 2; ++peek) {
+      ThreadMessage first;
+      ASSERT_TRUE(platform().PeekKeyMessage(first));
+      EXPECT_EQ(first.message, row.message);
+      EXPECT_EQ(first.wParam, row.wParam);
+    }
+    EXPECT_TRUE(platform().RemoveKeyMessage());
+  }
+  ThreadMessage none;
+  EXPECT_FALSE(platform().PeekKeyMessage(none));
+  EXPECT_FALSE(platform().RemoveKeyMessage());
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(TakeOne(platform()), std::optional<std::string>("dispatched"));
+  EXPECT_EQ(ran, 1);
 }
 
 // The clock never goes back, and a wait moves it on by about what it waited.

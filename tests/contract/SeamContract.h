@@ -34,6 +34,8 @@ class PlatformUnderTest {
   virtual void PostAction(std::function<void()> action) = 0;
   // Puts a quit message in the queue: WM_QUIT posted as a message, not requested by PostQuitMessage.
   virtual void PostQuitAsMessage(int exitCode) = 0;
+  // Puts a key message (WM_KEYDOWN, WM_KEYUP or WM_CHAR) for a window of this thread in its queue.
+  virtual void PostKeyMessage(std::uint32_t message, std::uintptr_t wParam) = 0;
 
   // Sets a key's state outright: down or up, toggled or not.
   virtual void SetKey(int virtualKey, bool down, bool toggled) = 0;
@@ -133,6 +135,8 @@ class PlatformUnderTest {
   // Runs call on another thread than this one, which makes the windows, and waits for its end; then
   // this thread dispatches what its queue holds, as the editor's message loop would.
   virtual void OnAnotherThread(const std::function<void()>& call) = 0;
+  // A window that another thread than this one made and keeps while this object lives.
+  virtual WindowHandle WindowOfAnotherThread() = 0;
 };
 
 // One implementation to run the contract against.
@@ -178,6 +182,10 @@ class DebugWindowContract : public SeamContractTest {};
 std::string DebugWindowContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 class CodePageContract : public SeamContractTest {};
 std::string CodePageContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
+class LockContract : public SeamContractTest {};
+std::string LockContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
+class ThreadContract : public SeamContractTest {};
+std::string ThreadContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 
 }  // namespace wordpluck::testing
 
@@ -207,4 +215,8 @@ std::string CodePageContractName(const ::testing::TestParamInfo<PlatformFactory>
   INSTANTIATE_TEST_SUITE_P(prefix, DebugWindowContract, ::testing::ValuesIn(factories),    \
                            ::wordpluck::testing::DebugWindowContractName);                 \
   INSTANTIATE_TEST_SUITE_P(prefix, CodePageContract, ::testing::ValuesIn(factories),       \
-                           ::wordpluck::testing::CodePageContractName)
+                           ::wordpluck::testing::CodePageContractName);                    \
+  INSTANTIATE_TEST_SUITE_P(prefix, LockContract, ::testing::ValuesIn(factories),           \
+                           ::wordpluck::testing::LockContractName);                        \
+  INSTANTIATE_TEST_SUITE_P(prefix, ThreadContract, ::testing::ValuesIn(factories),         \
+                           ::wordpluck::testing::ThreadContractName)

@@ -159,7 +159,7 @@ TEST_F(DoubleClickTest, HeldModifierChoosesTheSearch) {
       {"Ctrl",
        VK_CONTROL,
        std::nullopt,
-       testing::FindInFiles("", testing::kWithWParam),
+       testing::FindInFilesAfterWalk("", testing::kWithWParam),
        {L"other type\n", L"\n"}},
       {"Alt",
        VK_MENU,

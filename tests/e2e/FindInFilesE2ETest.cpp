@@ -26,6 +26,7 @@
 #include "kit/MockEditor.h"
 #include "kit/PluginLibrary.h"
 #include "kit/ProcedureInFront.h"
+#include "kit/ShareOnDisk.h"
 #include "kit/WindowsPathLimits.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
@@ -216,12 +217,13 @@ class FindInFilesE2ETest : public DocumentFixture {
   }
 
   std::vector<ExpectedRow> RequestRows(const std::string& request) const {
-    return Join(kDoubleClickRows, testing::FindInFiles(request));
+    return Join(kDoubleClickRows, testing::FindInFilesAfterWalk(request));
   }
 
-  // One line per file the walk measures, in its order; paths with single backslashes.
-  Trace WalkTrace() const {
-    const std::wstring top = DocumentFolder();
+  // One line per file the walk measures, in its order; paths with single backslashes, after top (the
+  // document's folder by default) and its backslash.
+  Trace WalkTrace(std::wstring top = {}) const {
+    if (top.empty()) top = DocumentFolder();
     return {
         top + L"big.bin:1048577bytes\n",
         top + L"document.cpp:18bytes\n",
@@ -233,6 +235,8 @@ class FindInFilesE2ETest : public DocumentFixture {
     };
   }
 
+  // Made before the path rules, so that these see the share's paths as the DLL gives them.
+  ShareOnDisk share_{module()};
   WindowsPathLimits windows_{module()};
   testing::TempFolder project_;  // the document's folder
   testing::TempFolder work_;     // the current directory, where "ignoreext.txt" lives
@@ -533,6 +537,41 @@ TEST_F(FindInFilesE2ETest, LongPathsAreWalkedInTheLongFormAndTheirLargeFilesLeft
           << Utf8(line);
     }
     EXPECT_GE(windows_.longForms(), 1) << "the walk went past MAX_PATH";
+    ExpectNoSearchRefused();
+  }
+}
+
+// A document the editor names in the long form, or on a share in either form, gets its find in files:
+// its folder is walked in the form it came in (the share served from the project folder), every large
+// file is left out, and the editor's find in files is given the folder in its plain form.
+TEST_F(FindInFilesE2ETest, DocumentNamedInTheLongFormOrOnAShareGetsItsFindInFiles) {
+  ASSERT_TRUE(share_.installed()) << "the DLL imports no FindFirstFileExW";
+  share_.Serve(project_.path());
+  const struct {
+    const char* name;
+    std::wstring folder;    // the document's, as the editor names it
+    std::wstring searched;  // the folder the editor's find in files is given
+    int longForms;          // of the walk's five searches, the folder and four below it
+  } rows[] = {
+      {"the long form of a drive", L"\\\\?\\" + project_.path(), project_.path(), 5},
+      {"a share", ShareOnDisk::kShare, ShareOnDisk::kShare, 0},
+      {"the long form of a share", ShareOnDisk::kLongShare, ShareOnDisk::kShare, 5},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Begin(L"document.cpp");
+    editor_.model.path = row.folder + L"\\document.cpp";
+    windows_.Clear();
+
+    CtrlDoubleClick();
+
+    const std::string request = testing::FindInFilesRequest(
+        kWordText, Utf8(row.searched) + "\\\\" + kCppMasks,
+        std::string(testing::kDefaultIgnoreList) + ";document.cpp" + kLargeFilesIgnored);
+    EXPECT_TRUE(SequenceMatches(Join(RequestRows(request), kAcceptedRows), editor_.log()));
+    EXPECT_EQ(trace_.lines(),
+              Join(Join(kDoubleClickTrace, {L"cpp type\n"}), Join(WalkTrace(row.folder + L"\\"), {L"\n"})));
+    EXPECT_EQ(windows_.longForms(), row.longForms) << "each search in the form the document came in";
     ExpectNoSearchRefused();
   }
 }

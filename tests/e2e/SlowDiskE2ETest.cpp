@@ -1,9 +1,10 @@
 // A find in files over a slow disk, through a private copy of the real DLL: its import of FindNextFileW
-// is replaced by one that waits 1 ms before each entry, over a tree of 6,000 files, so the walk takes
-// some seven seconds, as a network share may. Meanwhile a thread of the test sends the editor's
-// window WM_NULL every 100 ms with a time-out and times each answer, as Windows does before it marks a
-// window "Not Responding"; the status texts the editor's window receives are timed; Esc is pressed
-// with SendInput, as a user presses it, with the editor's window in front and with another program's.
+// is replaced by one that waits 1 ms before each entry, over a folder of 6,000 files, which one thread
+// lists, so the walk takes some seven seconds, as a network share may; or its import of FindFirstFileExW by one that hangs 8 s
+// on one folder, as a share whose server has gone away does. Meanwhile a thread of the test sends the
+// editor's window WM_NULL every 100 ms with a time-out and times each answer, as Windows does before it marks
+// a window "Not Responding"; the status texts the editor's window receives are timed; Esc is pressed with
+// SendInput, as a user presses it, with the editor's window in front and with another program's.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -18,6 +19,7 @@
 
 #include "common/HostLog.h"
 #include "host/HostMessages.h"
+#include "kit/ImportPatch.h"
 #include "kit/KeyState.h"
 #include "kit/LoadedPlugin.h"
 #include "kit/MockEditor.h"
@@ -33,8 +35,9 @@ namespace {
 
 using testing::Utf8;
 
-constexpr int kFolders = 10;
-constexpr int kFilesPerFolder = 600;  // and document.cpp at the top: 6,001 files measured
+// One folder: its entries come one after another, whatever the walk's threads.
+constexpr int kFolders = 1;
+constexpr int kFilesPerFolder = 6000;  // and document.cpp at the top: 6,001 files measured
 constexpr double kAnswerWithinMs = 500;
 constexpr double kCalledOffWithinMs = 200;
 
@@ -249,39 +252,36 @@ class EscAt {
   std::thread thread_;
 };
 
-class SlowDiskE2ETest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    project_ = new testing::TempFolder;
-    ASSERT_TRUE(project_->made());
-    ASSERT_TRUE(project_->MakeFile(L"document.cpp", "int counter = 0;\r\n"));
-    for (int folder = 0; folder < kFolders; ++folder) {
-      const std::wstring name = L"d" + std::to_wstring(folder);
-      ASSERT_TRUE(project_->MakeFolder(name));
-      for (int file = 0; file < kFilesPerFolder; ++file) {
-        ASSERT_TRUE(project_->MakeFile(name + L"\\f" + std::to_wstring(file) + L".txt"));
-      }
-    }
+// Every ping sent from startMs to endMs was answered within half a second.
+void ExpectEveryPingAnswered(const Pinger& pinger, double startMs, double endMs) {
+  int during = 0;
+  for (const Pinger::Answer& answer : pinger.answers()) {
+    if (answer.sentAtMs < startMs || answer.sentAtMs > endMs) continue;
+    ++during;
+    EXPECT_TRUE(answer.answered) << "sent at " << answer.sentAtMs - startMs << " ms";
+    EXPECT_LE(answer.tookMs, kAnswerWithinMs) << "sent at " << answer.sentAtMs - startMs << " ms";
   }
-  static void TearDownTestSuite() {
-    delete project_;
-    project_ = nullptr;
-  }
+  EXPECT_GE(during, static_cast<int>((endMs - startMs) / 200)) << "the pinger hardly ran";
+}
 
-  void SetUp() override {
+// A private copy of the DLL, loaded under dllName, and the mock editor in front with document.cpp of a
+// project folder of the test's own open, "ToClipboard" on, so that a copy would show.
+class WalkE2ETest : public ::testing::Test {
+ protected:
+  explicit WalkE2ETest(const wchar_t* dllName) : dll_(CopyOfTheDll(folder_, dllName)), plugin_(dll_) {}
+
+  void SetUpEditor(const testing::TempFolder& project) {
     ASSERT_TRUE(plugin_.loaded());
     ASSERT_TRUE(work_.made());
     ASSERT_NE(editor_.hwnd(), nullptr);
-    ASSERT_TRUE(slowDisk_.installed()) << "the DLL imports no FindNextFileW from KERNEL32";
     keys::ReleaseAll();
     DiscardQueuedMessages();
-    // "ToClipboard" on, so that a copy would show.
     editor_.model.profile[{L"Wordpluck", L"ToClipboard"}] = {4, {1}};
     plugin_.OnEvents(editor_.hwnd(), host::kEventStoreValue, 0);
     editor_.model = testing::EditorModel{};
     editor_.model.lines = {L"", L"int counter = 0;"};
     editor_.model.selection = {{4, 1}, {11, 1}};
-    editor_.model.path = *project_ / L"document.cpp";
+    editor_.model.path = project / L"document.cpp";
     ASSERT_TRUE(input::ShowUnderPointer(editor_.hwnd())) << "the editor's window is not in front";
     ASSERT_TRUE(PutClipboardText(kSentinel));
     trace_.Clear();
@@ -303,29 +303,50 @@ class SlowDiskE2ETest : public ::testing::Test {
     return start;
   }
 
-  // Every ping sent from start to the end of the call was answered within half a second.
   void ExpectEveryPingAnswered(const Pinger& pinger, double startMs) const {
-    int during = 0;
-    for (const Pinger::Answer& answer : pinger.answers()) {
-      if (answer.sentAtMs < startMs || answer.sentAtMs > endMs_) continue;
-      ++during;
-      EXPECT_TRUE(answer.answered) << "sent at " << answer.sentAtMs - startMs << " ms";
-      EXPECT_LE(answer.tookMs, kAnswerWithinMs) << "sent at " << answer.sentAtMs - startMs << " ms";
-    }
-    EXPECT_GE(during, static_cast<int>((endMs_ - startMs) / 200)) << "the pinger hardly ran";
+    e2e::ExpectEveryPingAnswered(pinger, startMs, endMs_);
   }
 
   static constexpr const wchar_t* kSentinel = L"on the clipboard before the double-click";
-  static testing::TempFolder* project_;
 
   testing::TempFolder folder_;  // the private copy of the DLL; it goes after the library
-  LoadedPlugin plugin_{CopyOfTheDll(folder_, L"WordpluckSlowDisk.dll")};
-  SlowDisk slowDisk_{plugin_.module()};  // each entry of a directory search 1 ms late
+  std::wstring dll_;
+  LoadedPlugin plugin_;
   MockEditor editor_;
   testing::TraceCapture trace_;
   testing::TempFolder work_;  // the current directory, where "ignoreext.txt" lives
   testing::CurrentDirectoryIn inWork_{work_.path()};
   double endMs_ = 0;
+};
+
+class SlowDiskE2ETest : public WalkE2ETest {
+ protected:
+  SlowDiskE2ETest() : WalkE2ETest(L"WordpluckSlowDisk.dll") {}
+
+  static void SetUpTestSuite() {
+    project_ = new testing::TempFolder;
+    ASSERT_TRUE(project_->made());
+    ASSERT_TRUE(project_->MakeFile(L"document.cpp", "int counter = 0;\r\n"));
+    for (int folder = 0; folder < kFolders; ++folder) {
+      const std::wstring name = L"d" + std::to_wstring(folder);
+      ASSERT_TRUE(project_->MakeFolder(name));
+      for (int file = 0; file < kFilesPerFolder; ++file) {
+        ASSERT_TRUE(project_->MakeFile(name + L"\\f" + std::to_wstring(file) + L".txt"));
+      }
+    }
+  }
+  static void TearDownTestSuite() {
+    delete project_;
+    project_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(slowDisk_.installed()) << "the DLL imports no FindNextFileW from KERNEL32";
+    SetUpEditor(*project_);
+  }
+
+  static testing::TempFolder* project_;
+  SlowDisk slowDisk_{plugin_.module()};  // each entry of a directory search 1 ms late
 };
 
 testing::TempFolder* SlowDiskE2ETest::project_ = nullptr;
@@ -411,6 +432,121 @@ TEST_F(SlowDiskE2ETest, EscPressedInAnotherProgramLeavesTheWalkAlone) {
   EXPECT_EQ(editor_.model.Count(host::kFindInFiles), 1);
   EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"counter"));
   EXPECT_EQ(GetForegroundWindow(), other.hwnd()) << "the other window left the front during the walk";
+}
+
+// A share whose server has gone away, in place of the disk the DLL sees: the DLL's FindFirstFileExW
+// hangs 8 s on a folder whose name holds "hung", as the network takes that long to give up, then
+// answers as the system does. The replacement is the test's own code, so it runs on while the DLL is
+// unloaded; the import is never put back, since the table may be gone by then.
+class HungFolder {
+ public:
+  static constexpr DWORD kHangMs = 8000;
+
+  explicit HungFolder(HMODULE module)
+      : patch_(module, "kernel32.dll", "FindFirstFileExW",
+               reinterpret_cast<void*>(&HungFolder::FindFirstFileExW)) {
+    original_ = patch_.original();
+    patch_.KeepForTheModulesLife();
+    entered_ = false;
+    returned_ = false;
+  }
+  HungFolder(const HungFolder&) = delete;
+  HungFolder& operator=(const HungFolder&) = delete;
+
+  bool installed() const { return original_ != nullptr; }
+  static bool entered() { return entered_; }
+  static bool returned() { return returned_; }
+
+ private:
+  static HANDLE WINAPI FindFirstFileExW(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID data,
+                                        FINDEX_SEARCH_OPS search, LPVOID filter, DWORD flags) {
+    using Fn = HANDLE(WINAPI*)(LPCWSTR, FINDEX_INFO_LEVELS, LPVOID, FINDEX_SEARCH_OPS, LPVOID, DWORD);
+    const bool hangs = std::wstring(pattern).find(L"hung") != std::wstring::npos;
+    if (hangs) {
+      entered_ = true;
+      Sleep(kHangMs);
+    }
+    const HANDLE answer = reinterpret_cast<Fn>(original_)(pattern, level, data, search, filter, flags);
+    if (hangs) returned_ = true;
+    return answer;
+  }
+
+  static void* original_;
+  static std::atomic<bool> entered_;
+  static std::atomic<bool> returned_;
+  ImportPatch patch_;
+};
+
+void* HungFolder::original_ = nullptr;
+std::atomic<bool> HungFolder::entered_{false};
+std::atomic<bool> HungFolder::returned_{false};
+
+// A project whose third folder, in the walk's order, hangs: five folders of 20 files before it and
+// five after.
+class HungFolderE2ETest : public WalkE2ETest {
+ protected:
+  HungFolderE2ETest() : WalkE2ETest(L"WordpluckHungShare.dll") {}
+
+  void SetUp() override {
+    ASSERT_TRUE(hung_.installed()) << "the DLL imports no FindFirstFileExW from KERNEL32";
+    ASSERT_TRUE(project_.made());
+    ASSERT_TRUE(project_.MakeFile(L"document.cpp", "int counter = 0;\r\n"));
+    for (const wchar_t* name :
+         {L"a0", L"a1", L"a2", L"a3", L"a4", L"b_hung", L"c0", L"c1", L"c2", L"c3", L"c4"}) {
+      ASSERT_TRUE(project_.MakeFolder(name));
+      for (int file = 0; file < 20; ++file)
+        ASSERT_TRUE(project_.MakeFile(std::wstring(name) + L"\\f" + std::to_wstring(file) + L".txt"));
+    }
+    SetUpEditor(project_);
+  }
+
+  // The Esc key messages waiting in this thread's queue, taken out.
+  static int TakeEscKeyMessages() {
+    int esc = 0;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_CHAR, PM_REMOVE))
+      if (msg.wParam == VK_ESCAPE) ++esc;
+    return esc;
+  }
+
+  testing::TempFolder project_;
+  HungFolder hung_{plugin_.module()};
+};
+
+// Esc at 1.5 s while a directory call hangs: the editor answered throughout, the event ends within a
+// fifth of a second with nothing asked or copied, and the Esc is not left for the editor. The library
+// unloaded right after stays mapped while the hung call lasts; once it returns, nothing more reaches the
+// editor, the process lives, and the library is gone.
+TEST_F(HungFolderE2ETest, HungDirectoryCallNeverHoldsTheEditorAndAnUnloadWaitsForIt) {
+  Pinger pinger(editor_.hwnd());
+  EscAt user(NowMs() + 1500);
+  const double start = CtrlDoubleClick();
+  const std::size_t sentAtEnd = editor_.model.log().size();
+  const std::size_t tracedAtEnd = trace_.lines().size();
+  user.Join();
+
+  ASSERT_TRUE(user.sent()) << "the system refused the key";
+  EXPECT_TRUE(HungFolder::entered()) << "the walk never reached the hung folder";
+  EXPECT_FALSE(HungFolder::returned()) << "the hung call returned before the event ended";
+  EXPECT_LE(endMs_ - user.pressedAtMs(), kCalledOffWithinMs) << "the event went on after Esc";
+  EXPECT_EQ(editor_.model.Count(host::kFindInFiles) + editor_.model.Count(host::kFindInFilesWide), 0);
+  EXPECT_EQ(editor_.model.Count(host::kSetCaret), 0) << "the selection was not touched";
+  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(kSentinel));
+  const std::vector<std::wstring>& lines = trace_.lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], L"find in files called off\n");
+  EXPECT_EQ(TakeEscKeyMessages(), 0) << "the Esc that called the walk off was left in the queue";
+
+  plugin_.Unload();
+  EXPECT_NE(GetModuleHandleW(dll_.c_str()), nullptr) << "the library went while its thread still ran";
+  EXPECT_TRUE(input::PumpUntil([] { return HungFolder::returned(); }, HungFolder::kHangMs + 2000));
+  EXPECT_TRUE(input::PumpUntil([this] { return GetModuleHandleW(dll_.c_str()) == nullptr; }, 5000))
+      << "the library stayed loaded after its threads ended";
+  pinger.Stop();
+
+  ExpectEveryPingAnswered(pinger, start);
+  EXPECT_EQ(editor_.model.log().size(), sentAtEnd) << "a message reached the editor after the event";
+  EXPECT_EQ(trace_.lines().size(), tracedAtEnd) << "a trace line came after the event";
 }
 
 }  // namespace

@@ -118,6 +118,10 @@ bool FakeDebugWindow::IsDebugWindowOfThisThread(WindowHandle window) {
   return Live(window) != nullptr && !callsFromAnotherThread;
 }
 
+bool FakeDebugWindow::IsDebugWindowOfThreadOf(WindowHandle window, WindowHandle other) {
+  return Live(window) != nullptr && other != WindowHandle::None && windowsOfAnotherThread.count(other) == 0;
+}
+
 void FakeDebugWindow::DestroyDebugWindow(WindowHandle window) {
   Window* target = Live(window);
   EXPECT_NE(target, nullptr) << "destroyed a debug window that is not there";

@@ -39,6 +39,9 @@ class FakeDebugWindow : public virtual DebugWindowService {
   // The calls come from another thread than the one that made the windows (an unload on a thread of
   // the editor's other than its user-interface thread): such a thread cannot destroy them.
   bool callsFromAnotherThread = false;
+  // The windows (frames of the editor's) that another thread than the debug window's made; any other
+  // window but None is of the debug window's thread.
+  std::set<WindowHandle> windowsOfAnotherThread;
   // The user closes the window (its close box, Alt+F4, the taskbar): it hides.
   void CloseByUser(WindowHandle window);
   // The same, for every window made and not destroyed.
@@ -65,6 +68,7 @@ class FakeDebugWindow : public virtual DebugWindowService {
   bool IsDebugWindowShown(WindowHandle window) override;
   bool UpdateDebugRows(WindowHandle window, std::size_t dropped, std::size_t rows) override;
   bool IsDebugWindowOfThisThread(WindowHandle window) override;
+  bool IsDebugWindowOfThreadOf(WindowHandle window, WindowHandle other) override;
   void DestroyDebugWindow(WindowHandle window) override;
   void AbandonDebugWindow(WindowHandle window) override;
 

@@ -70,8 +70,10 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::wstring& path) {
 }
 
 FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) {
-  searchPatterns.push_back(pattern);
+  if (beforeSearch) beforeSearch(pattern);
   if (beforeEachEntry) beforeEachEntry();
+  const std::lock_guard<std::mutex> hold(searchLock_);
+  searchPatterns.push_back(pattern);
   // Only the "folder\*.*" form is modelled: every entry of the folder, "." and ".." first.
   const std::wstring suffix = L"*.*";
   EXPECT_TRUE(pattern.size() >= suffix.size() && pattern.compare(pattern.size() - 3, 3, suffix) == 0)
@@ -126,6 +128,7 @@ FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, Directo
 
 bool FakeFileSystem::FindNextFileW(FindHandle handle, DirectoryEntry& entry) {
   if (beforeEachEntry) beforeEachEntry();
+  const std::lock_guard<std::mutex> hold(searchLock_);
   Search& search = searches_.at(static_cast<std::uintptr_t>(handle));
   if (search.next >= search.entries.size()) return false;
   entry = search.entries[search.next++];
@@ -133,6 +136,7 @@ bool FakeFileSystem::FindNextFileW(FindHandle handle, DirectoryEntry& entry) {
 }
 
 void FakeFileSystem::FindClose(FindHandle handle) {
+  const std::lock_guard<std::mutex> hold(searchLock_);
   EXPECT_EQ(searches_.erase(static_cast<std::uintptr_t>(handle)), 1u) << "search closed twice";
   --openSearches_;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ class FakeFileSystem : public virtual FileService {
   // Runs before each entry the directory search gives (FindFirstFileExW and FindNextFileW alike): the
   // time a slow disk takes over it, or what the user does meanwhile.
   std::function<void()> beforeEachEntry;
+  // Runs at each FindFirstFileExW with its pattern, before beforeEachEntry: a folder's own delay. The
+  // hooks run on the thread that calls, a walk's listing thread say, and outside the model's lock.
+  std::function<void(const std::wstring& pattern)> beforeSearch;
   // Runs once FileExists has answered, each time: another program's move in between.
   std::function<void()> afterExistenceTest;
   int OpenHandles() const { return openSearches_ + static_cast<int>(streams_.size()); }
@@ -78,6 +82,7 @@ class FakeFileSystem : public virtual FileService {
 
   std::map<std::wstring, Node> nodes_;          // by key
   std::map<std::wstring, std::wstring> names_;  // key -> the name as created
+  std::mutex searchLock_;                       // the directory searches may run on several threads at once
   std::map<std::uintptr_t, Search> searches_;
   std::map<std::uintptr_t, Stream> streams_;
   std::uintptr_t nextHandle_ = 0x500;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -71,10 +72,28 @@ bool FakeSystem::PeekMessageW(ThreadMessage& taken) {
   return true;
 }
 
-bool FakeSystem::PeekMessageNoRemoveW() {
+bool FakeSystem::AnswerSentMessages() {
   answeredAtMs.push_back(nowMs);
   if (whileAnsweringSent) whileAnsweringSent();
-  return QueueLength() > 0;
+  return false;
+}
+
+bool FakeSystem::PeekKeyMessage(ThreadMessage& first) {
+  if (keyMessages.empty()) return false;
+  first = keyMessages.front();
+  return true;
+}
+
+bool FakeSystem::RemoveKeyMessage() {
+  if (keyMessages.empty()) return false;
+  keyMessages.pop_front();
+  return true;
+}
+
+WaitEnd FakeSystem::WaitForObjectOrSentMessage(SyncHandle object, std::uint32_t milliseconds) {
+  if (WaitReal(object, std::min<std::uint32_t>(milliseconds, 1))) return WaitEnd::Signalled;
+  nowMs += milliseconds;
+  return WaitEnd::TimedOut;
 }
 
 void FakeSystem::PaintTopLevelNow(WindowHandle window) {

@@ -5,6 +5,7 @@
 // (through FakeCodePages) the system's ANSI code page.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "fake/FakeDebugWindow.h"
 #include "fake/FakeFileSystem.h"
 #include "fake/FakeMenus.h"
+#include "fake/FakeThreads.h"
 #include "fake/FakeWindows.h"
 #include "fake/FaultLayer.h"
 #include "platform/Platform.h"
@@ -29,7 +31,8 @@ class FakeSystem : public Platform,
                    public FakeWindows,
                    public FakeMenus,
                    public FakeDebugWindow,
-                   public FakeCodePages {
+                   public FakeCodePages,
+                   public FakeThreads {
  public:
   static constexpr WindowHandle kHostWindow = static_cast<WindowHandle>(0x1A2B);
   // A window of another program, which owns the clipboard until someone empties it.
@@ -72,13 +75,17 @@ class FakeSystem : public Platform,
   int dispatched = 0;
   static constexpr std::uint32_t kPostedMessage = 0x8000;  // WM_APP: what Post queues
 
-  // PeekMessageNoRemoveW runs whileAnsweringSent, standing for the messages other threads sent, which
-  // the system delivers during the call; the clock's time of each such peek is kept in order. It
+  // AnswerSentMessages runs whileAnsweringSent, standing for the messages other threads sent, which
+  // the system delivers during the call; the clock's time of each such call is kept in order. It
   // takes nothing from the queue.
   std::function<void()> whileAnsweringSent;
   std::vector<std::uint64_t> answeredAtMs;
   // The clock's time of every PaintTopLevelNow, which must name the host's window.
   std::vector<std::uint64_t> paintedAtMs;
+
+  // The key messages waiting in the queue (WM_KEYDOWN to WM_CHAR), apart from the posted ones: what
+  // PeekKeyMessage shows and RemoveKeyMessage takes, first to last.
+  std::deque<ThreadMessage> keyMessages;
 
   // WaitForInput answers true at once while a message waits. Otherwise whileWaiting runs, standing for
   // the time the wait lasts (it may Post what arrives meanwhile), and the answer is whether anything
@@ -91,7 +98,8 @@ class FakeSystem : public Platform,
   std::uint32_t sleptMs = 0;
   // The fake's clock, as TickCount answers it: it moves only by tickStepMs at each TickCount, and by
   // every Sleep and every wait that nothing ended, so a test sets how fast the work it drives goes.
-  std::uint64_t nowMs = 0;
+  // Atomic: a test's model of a slow disk moves it from the walk's threads.
+  std::atomic<std::uint64_t> nowMs{0};
   std::uint64_t tickStepMs = 0;
 
   // The status bar as the editor showed it: every text 2104 wrote, with the clock's time.
@@ -136,7 +144,12 @@ class FakeSystem : public Platform,
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
   bool PeekMessageW(ThreadMessage& taken) override;
-  bool PeekMessageNoRemoveW() override;
+  bool AnswerSentMessages() override;
+  bool PeekKeyMessage(ThreadMessage& first) override;
+  bool RemoveKeyMessage() override;
+  // Waits for the object a millisecond of real time at most, so that a test's model of a slow disk
+  // runs fast; a wait that runs out moves the fake's clock on by its whole bound.
+  WaitEnd WaitForObjectOrSentMessage(SyncHandle object, std::uint32_t milliseconds) override;
   void PaintTopLevelNow(WindowHandle window) override;
   void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
@@ -194,6 +207,8 @@ class FakeSystem : public Platform,
 class FakePlatform : public SeamRecorder, public Faulted<FakeSystem> {
  public:
   FakePlatform() : Faulted<FakeSystem>(static_cast<SeamRecorder&>(*this)) {}
+  // The threads the plug-in started end before the layers and the models they call go.
+  ~FakePlatform() override { JoinThreads(); }
 };
 
 }  // namespace wordpluck::testing

@@ -65,19 +65,23 @@ using LayerIf = std::conditional_t<std::is_base_of_v<Service, Base>, Layer<Base>
 // Model with the layer of every service it implements. Made with the recorder it logs into, then
 // Model's own arguments.
 template <typename Model>
-using Faulted =
-    LayerIf<MessageService, MessageServiceFaults,
-            LayerIf<KeyboardService, KeyboardServiceFaults,
-                    LayerIf<ClipboardService, ClipboardServiceFaults,
-                            LayerIf<DebugOutputService, DebugOutputServiceFaults,
-                                    LayerIf<ModuleService, ModuleServiceFaults,
-                                            LayerIf<CodePageService, CodePageServiceFaults,
-                                                    LayerIf<FileService, FileServiceFaults,
-                                                            LayerIf<WindowService, WindowServiceFaults,
-                                                                    LayerIf<MenuService, MenuServiceFaults,
-                                                                            LayerIf<DebugWindowService,
-                                                                                    DebugWindowServiceFaults,
-                                                                                    Recorded<Model>>>>>>>>>>>;
+using Faulted = LayerIf<
+    MessageService, MessageServiceFaults,
+    LayerIf<
+        KeyboardService, KeyboardServiceFaults,
+        LayerIf<
+            ClipboardService, ClipboardServiceFaults,
+            LayerIf<
+                DebugOutputService, DebugOutputServiceFaults,
+                LayerIf<ModuleService, ModuleServiceFaults,
+                        LayerIf<CodePageService, CodePageServiceFaults,
+                                LayerIf<FileService, FileServiceFaults,
+                                        LayerIf<WindowService, WindowServiceFaults,
+                                                LayerIf<MenuService, MenuServiceFaults,
+                                                        LayerIf<DebugWindowService, DebugWindowServiceFaults,
+                                                                LayerIf<LockService, LockServiceFaults,
+                                                                        LayerIf<ThreadService, ThreadServiceFaults,
+                                                                                Recorded<Model>>>>>>>>>>>>>;
 
 // A Platform that hands every call to another one.
 class ForwardingPlatform : public Platform {

@@ -23,4 +23,14 @@ bool Faultable(SeamCall call) { return kCalls[static_cast<int>(call)].faultable;
 
 std::ostream& operator<<(std::ostream& out, SeamCall call) { return out << Name(call); }
 
+std::vector<SeamCall> WithoutLockCalls(const std::vector<SeamCall>& calls) {
+  std::vector<SeamCall> kept;
+  for (const SeamCall call : calls) {
+    if (call != SeamCall::CreateLock && call != SeamCall::AcquireLock && call != SeamCall::ReleaseLock &&
+        call != SeamCall::DestroyLock)
+      kept.push_back(call);
+  }
+  return kept;
+}
+
 }  // namespace wordpluck::testing

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "platform/SeamCalls.h"
 
@@ -18,5 +19,7 @@ const char* Name(SeamCall call);
 // True for a call marked FAULT.
 bool Faultable(SeamCall call);
 std::ostream& operator<<(std::ostream& out, SeamCall call);
+// calls without those of the locks (made, taken, let go, given back), which guard the others.
+std::vector<SeamCall> WithoutLockCalls(const std::vector<SeamCall>& calls);
 
 }  // namespace wordpluck::testing

@@ -60,6 +60,7 @@ void SeamRecorder::StartTally(Tally* tally) {
 }
 
 void SeamRecorder::Record(SeamCall call) {
+  const std::lock_guard<std::recursive_mutex> hold(mutex_);
   EXPECT_FALSE(Faultable(call)) << "the layer records " << call << " without asking whether it fails";
   calls.push_back(call);
   if (counts_.size() <= Index(call)) counts_.resize(Index(call) + 1, 0);
@@ -67,6 +68,7 @@ void SeamRecorder::Record(SeamCall call) {
 }
 
 bool SeamRecorder::Fails(SeamCall call) {
+  const std::lock_guard<std::recursive_mutex> hold(mutex_);
   EXPECT_TRUE(Faultable(call)) << "the layer asks whether " << call << " fails, which it cannot";
   calls.push_back(call);
   if (counts_.size() <= Index(call)) counts_.resize(Index(call) + 1, 0);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,7 @@ class SeamRecorder {
   void StartTally(Tally* tally);
 
   // --- the layer's side -------------------------------------------------------------------------
+  // Calls from two threads at once (a test of the locks) are recorded one after the other.
   // Records a call marked FAULT; true when this one is to fail.
   bool Fails(SeamCall call);
   // Records a call marked CALL.
@@ -80,6 +82,8 @@ class SeamRecorder {
     int timesLeft;  // kPersistent: no end
     int firedCount = 0;
   };
+  // The walk's threads call the seam beside the editor's thread: recording and planning take turns.
+  std::recursive_mutex mutex_;
   std::vector<Plan> plans_;
   std::vector<Fired> fired_;
   std::vector<int> counts_;  // calls of each kind, by SeamCall

@@ -20,7 +20,7 @@ namespace {
 
 struct WindowHarness {
   FakePlatform platform;
-  DebugWindow window{platform, platform, platform};
+  DebugWindow window{platform, platform, platform, platform};
 
   const FakeDebugWindow::Window* made() const { return platform.OnlyDebugWindow(); }
   std::string Text() const { return made() != nullptr ? Utf8(made()->Text()) : "(no window)"; }
@@ -39,7 +39,7 @@ TEST(DebugWindow, NothingIsMadeUntilItIsShownAndTracesBeforeAreNotKept) {
   h.window.Write(L"before\n");
   h.window.Flush();
   EXPECT_FALSE(h.window.IsShown());
-  EXPECT_EQ(h.platform.calls, std::vector<SeamCall>{}) << "no window, no call";
+  EXPECT_EQ(WithoutLockCalls(h.platform.calls), std::vector<SeamCall>{}) << "no window, no call";
 
   ASSERT_TRUE(h.window.Show());
   h.window.Write(L"after\n");
@@ -286,17 +286,24 @@ TEST(DebugWindow, WindowGoesWithTheObjectShownOrHiddenOnAnyThread) {
       SCOPED_TRACE(std::string(hidden ? "hidden" : "shown") + (otherThread ? ", another thread" : ""));
       FakePlatform platform;
       {
-        DebugWindow window(platform, platform, platform);
+        DebugWindow window(platform, platform, platform, platform);
         ASSERT_TRUE(window.Show());
         if (hidden) window.Hide();
         platform.callsFromAnotherThread = otherThread;
       }
       EXPECT_EQ(platform.LiveDebugWindows(), 0);
-      EXPECT_EQ(platform.calls.back(),
+      EXPECT_EQ(WithoutLockCalls(platform.calls).back(),
                 otherThread ? SeamCall::AbandonDebugWindow : SeamCall::DestroyDebugWindow);
       EXPECT_EQ(platform.OnlyDebugWindow()->destroyed, !otherThread);
     }
   }
+}
+
+// Loads the settings (event 0x400) and shows the debug window from the settings menu, as the user does.
+void ShowFromTheMenu(FakePlatform& platform, PluginMain& app) {
+  app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
+  platform.choice = testing::SettingCommand("DebugDisplay");
+  app.OnCommand(FakePlatform::kHostWindow);
 }
 
 // The editor's frame closing (event 0x20000) destroys the window on the editor's thread; the menu
@@ -304,9 +311,7 @@ TEST(DebugWindow, WindowGoesWithTheObjectShownOrHiddenOnAnyThread) {
 TEST(DebugWindow, FrameClosingDestroysTheWindowAndDebugDisplayGoesOff) {
   FakePlatform platform;
   PluginMain app(platform);
-  app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-  platform.choice = testing::SettingCommand("DebugDisplay");
-  app.OnCommand(FakePlatform::kHostWindow);
+  ShowFromTheMenu(platform, app);
   ASSERT_TRUE(app.debugWindow().IsShown());
   app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
 
@@ -325,14 +330,85 @@ TEST(DebugWindow, FrameClosingDestroysTheWindowAndDebugDisplayGoesOff) {
   EXPECT_EQ(Utf8(platform.LatestDebugWindow()->Text()), "document change(0)\r\n");
 }
 
+// A frame closes: the window goes only with a frame of its own thread, asked on that thread; a frame
+// of another thread leaves it shown, and the window then goes at the editor's close or the unload.
+TEST(DebugWindow, FrameClosingDestroysTheWindowOnlyWithAFrameOfItsThread) {
+  constexpr WindowHandle kOtherFrame = static_cast<WindowHandle>(0x6F00);
+  const struct {
+    const char* name;
+    WindowHandle frame;
+    bool callsFromAnotherThread;
+    bool destroyed;
+  } rows[] = {
+      {"a frame of its thread", FakePlatform::kHostWindow, false, true},
+      {"a frame of another thread", kOtherFrame, false, false},
+      {"a frame of its thread, asked from another", FakePlatform::kHostWindow, true, false},
+      {"no frame", WindowHandle::None, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FakePlatform platform;
+    platform.windowsOfAnotherThread.insert(kOtherFrame);
+    PluginMain app(platform);
+    ShowFromTheMenu(platform, app);
+    ASSERT_TRUE(app.debugWindow().IsShown());
+
+    platform.callsFromAnotherThread = row.callsFromAnotherThread;
+    app.OnEvents(row.frame, host::kEventFrameClosing, 0);
+    platform.callsFromAnotherThread = false;
+
+    EXPECT_EQ(platform.OnlyDebugWindow()->destroyed, row.destroyed);
+    EXPECT_EQ(app.debugWindow().IsShown(), !row.destroyed);
+  }
+}
+
+// The editor's close (event 0x800, with no window) destroys the window with its font and classes on
+// its own thread, and the menu: the unload then has nothing of the system's to give back. From another
+// thread the window is left with nothing of the plug-in to call. A plug-in the editor keeps afterwards
+// makes both again when they are next needed, the settings as they were.
+TEST(DebugWindow, EditorsCloseReleasesTheWindowAndTheMenuAndTheUnloadHasNothingLeft) {
+  for (const bool otherThread : {false, true}) {
+    SCOPED_TRACE(otherThread ? "from another thread" : "on the window's thread");
+    FakePlatform platform;
+    {
+      PluginMain app(platform);
+      ShowFromTheMenu(platform, app);
+      ASSERT_TRUE(app.debugWindow().IsShown());
+      platform.calls.clear();
+      platform.editor.ClearLog();
+
+      platform.callsFromAnotherThread = otherThread;
+      app.OnEvents(WindowHandle::None, host::kEventClose, 0);
+      platform.callsFromAnotherThread = false;
+
+      EXPECT_EQ(
+          WithoutLockCalls(platform.calls),
+          (std::vector<SeamCall>{SeamCall::IsDebugWindowOfThisThread,
+                                 otherThread ? SeamCall::AbandonDebugWindow : SeamCall::DestroyDebugWindow,
+                                 SeamCall::DestroyMenu}));
+      EXPECT_EQ(platform.OnlyDebugWindow()->destroyed, !otherThread);
+      EXPECT_EQ(platform.LiveDebugWindows(), 0);
+      EXPECT_EQ(platform.LiveMenus(), 0);
+      EXPECT_TRUE(platform.editor.log().empty()) << "nothing is asked of the editor";
+
+      app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
+      EXPECT_TRUE(platform.editor.log().empty()) << "the settings are not loaded again";
+      app.OnCommand(FakePlatform::kHostWindow);  // DebugDisplay again: a new menu and a new window
+      EXPECT_EQ(platform.LiveMenus(), 1);
+      EXPECT_EQ(platform.LiveDebugWindows(), 1);
+      app.OnEvents(WindowHandle::None, host::kEventClose, 0);
+      platform.calls.clear();
+    }
+    EXPECT_EQ(WithoutLockCalls(platform.calls), std::vector<SeamCall>{}) << "the unload finds nothing made";
+  }
+}
+
 // Each call of the host that traced leaves the window showing all it traced, however long the walk's
 // batches wait.
 TEST(DebugWindow, EveryCallOfTheHostEndsWithTheWindowUpToDate) {
   FakePlatform platform;
   PluginMain app(platform);
-  app.OnEvents(FakePlatform::kHostWindow, host::kEventStoreValue, 0);
-  platform.choice = testing::SettingCommand("DebugDisplay");
-  app.OnCommand(FakePlatform::kHostWindow);
+  ShowFromTheMenu(platform, app);
   for (int i = 0; i < 3; ++i) app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
   EXPECT_EQ(Utf8(platform.LatestDebugWindow()->Text()),
             "document change(0)\r\ndocument change(0)\r\ndocument change(0)\r\n");

@@ -195,11 +195,11 @@ void FindInFilesStep(PluginHarness& h, const SweepRun& faults, bool userList) {
 
   if (!faults.faulted()) {
     const std::string list = userList ? std::string(kUserList) : kDefaultIgnoreList;
-    EXPECT_TRUE(SequenceMatches(
-        Sequence({FirstPass(), ReadWord(),
-                  FindInFiles(FindInFilesRequest("words", kCppMasks, list + ";main.cpp;big.dat;huge.bin")),
-                  AfterAcceptedRequest(kWordStart, kWordWidth)}),
-        h.platform.editor.log()));
+    EXPECT_TRUE(SequenceMatches(Sequence({FirstPass(), ReadWord(),
+                                          FindInFilesAfterWalk(FindInFilesRequest(
+                                              "words", kCppMasks, list + ";main.cpp;big.dat;huge.bin")),
+                                          AfterAcceptedRequest(kWordStart, kWordWidth)}),
+                                h.platform.editor.log()));
   }
   ExpectNothingHeld(h.platform);
 }

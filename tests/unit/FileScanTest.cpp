@@ -1,10 +1,16 @@
-// CollectFiles: every file of a folder tree down to three levels below its top, depth first, each with
-// its size as the directory lists it (all ones when it needs more than 32 bits).
+// The folder walk: every file of a folder tree down to three levels below its top (or as the limits
+// say), in the order of a one-thread depth-first walk whatever order its threads list the folders in,
+// each with its size as the directory lists it (all ones when it needs more than 32 bits).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/HostLog.h"
@@ -19,13 +25,21 @@ using Paths = std::vector<std::wstring>;
 struct Files {
   SeamRecorder seam;
   Faulted<FakeFileSystem> fs{seam};
+  Faulted<FakeThreads> threads{seam};  // last: its threads are joined before the file system goes
 
   int Calls(SeamCall call) const { return seam.Count(call); }
+  // The walk on the caller's thread alone: the system refuses every thread.
+  void WithoutThreads() { seam.Fail(SeamCall::StartLibraryThread, 0, kPersistent); }
+  Paths Walk(const std::wstring& top, const WalkLimits& limits = WalkLimits{}) {
+    Paths paths;
+    for (const ListedFile& file : CollectFiles(fs, threads, top, limits)) paths.push_back(file.path);
+    threads.JoinThreads();
+    return paths;
+  }
 };
 
-Paths PathsOf(const std::vector<ListedFile>& listed) {
-  Paths paths;
-  for (const ListedFile& file : listed) paths.push_back(file.path);
+Paths Sorted(Paths paths) {
+  std::sort(paths.begin(), paths.end());
   return paths;
 }
 
@@ -53,62 +67,77 @@ void AddTree(FakeFileSystem& fs) {
   fs.AddFile(L"C:\\only\\y\\z\\w\\v\\3.txt");
 }
 
+const Paths kTopTree = {L"C:\\top\\.dot\\hidden.txt",  L"C:\\top\\a.txt",
+                        L"C:\\top\\l1\\b.txt",         L"C:\\top\\l1\\l2\\c.txt",
+                        L"C:\\top\\l1\\l2\\l3\\d.txt", L"C:\\top\\z.txt"};
+
 TEST(CollectFiles, ListsTheTopFolderAndThreeLevelsBelowDepthFirst) {
   const struct {
     const char* name;
     std::wstring top;
     Paths expected;
-    std::int32_t baseDepth;
   } rows[] = {
-      {"top with a trailing backslash",
-       L"C:\\top\\",
-       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt",
-        L"C:\\top\\l1\\l2\\l3\\d.txt", L"C:\\top\\z.txt"},
-       1},
-      {"top without one",
-       L"C:\\top",
-       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt",
-        L"C:\\top\\l1\\l2\\l3\\d.txt", L"C:\\top\\z.txt"},
-       1},
+      {"top with a trailing backslash", L"C:\\top\\", kTopTree},
+      {"top without one", L"C:\\top", kTopTree},
       {"top one level down",
        L"C:\\top\\l1\\",
        {L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt", L"C:\\top\\l1\\l2\\l3\\d.txt",
-        L"C:\\top\\l1\\l2\\l3\\l4\\e.txt"},
-       2},
-      {"top of only subfolders", L"C:\\only\\", {L"C:\\only\\x\\1.txt", L"C:\\only\\y\\z\\w\\2.txt"}, 1},
-      {"missing top", L"C:\\none\\", {}, 1},
-      {"empty top", L"C:\\top\\l1\\l2\\l3\\empty", {}, 5},
+        L"C:\\top\\l1\\l2\\l3\\l4\\e.txt"}},
+      {"top of only subfolders", L"C:\\only\\", {L"C:\\only\\x\\1.txt", L"C:\\only\\y\\z\\w\\2.txt"}},
+      {"missing top", L"C:\\none\\", {}},
+      {"empty top", L"C:\\top\\l1\\l2\\l3\\empty", {}},
+  };
+  for (const bool threads : {true, false}) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (threads ? "" : ", no thread"));
+      Files files;
+      AddTree(files.fs);
+      if (!threads) files.WithoutThreads();
+
+      const Paths listed = files.Walk(row.top);
+      EXPECT_EQ(listed, row.expected) << Describe(listed);
+      EXPECT_EQ(files.fs.OpenHandles(), 0);
+    }
+  }
+}
+
+// The limits: how many levels below the top are listed, and which subfolders are entered by name.
+TEST(CollectFiles, LimitsSayHowDeepTheWalkGoesAndWhichFoldersItEnters) {
+  const struct {
+    const char* name;
+    WalkLimits limits;
+    Paths expected;
+  } rows[] = {
+      {"the top alone", {0, {}}, {L"C:\\top\\a.txt", L"C:\\top\\z.txt"}},
+      {"one level",
+       {1, {}},
+       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\z.txt"}},
+      {"every level",
+       {WalkLimits::kEveryLevel, {}},
+       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt",
+        L"C:\\top\\l1\\l2\\l3\\d.txt", L"C:\\top\\l1\\l2\\l3\\l4\\e.txt",
+        L"C:\\top\\l1\\l2\\l3\\l4\\l5\\f.txt", L"C:\\top\\z.txt"}},
+      {"no folder named l2, by its name alone",
+       {WalkLimits::kEveryLevel, [](const std::wstring& name) { return name != L"l2"; }},
+       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\z.txt"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Files files;
     AddTree(files.fs);
-    BaseDepth = 99;  // whatever an earlier walk left
-
-    const Paths listed = PathsOf(CollectFiles(files.fs, 0, row.top));
+    const Paths listed = files.Walk(L"C:\\top\\", row.limits);
     EXPECT_EQ(listed, row.expected) << Describe(listed);
-    EXPECT_EQ(BaseDepth, row.baseDepth);
   }
 }
 
 TEST(CollectFiles, TwoWalksInARowGiveTheSameList) {
   Files files;
   AddTree(files.fs);
-  const Paths first = PathsOf(CollectFiles(files.fs, 0, L"C:\\top\\"));
-  // A deeper walk in between leaves its own BaseDepth behind.
-  CollectFiles(files.fs, 0, L"C:\\top\\l1\\l2\\");
-  const Paths second = PathsOf(CollectFiles(files.fs, 0, L"C:\\top\\"));
+  const Paths first = files.Walk(L"C:\\top\\");
+  files.Walk(L"C:\\top\\l1\\l2\\");
+  const Paths second = files.Walk(L"C:\\top\\");
   EXPECT_EQ(second, first) << Describe(second);
-  EXPECT_EQ(first.size(), 6u);
-}
-
-TEST(CollectFiles, NestedCallMeasuresItsDepthAgainstTheTopsBaseDepth) {
-  Files files;
-  AddTree(files.fs);
-  BaseDepth = 1;  // as the walk of C:\top set it
-  const Paths listed = PathsOf(CollectFiles(files.fs, 2, L"C:\\top\\l1\\l2"));
-  EXPECT_EQ(listed, (Paths{L"C:\\top\\l1\\l2\\c.txt", L"C:\\top\\l1\\l2\\l3\\d.txt"})) << Describe(listed);
-  EXPECT_EQ(BaseDepth, 1) << "only the top-level call sets it";
+  EXPECT_EQ(first, kTopTree);
 }
 
 TEST(CollectFiles, FolderWhoseSearchCannotStartAddsNothingAndTheWalkGoesOn) {
@@ -116,72 +145,101 @@ TEST(CollectFiles, FolderWhoseSearchCannotStartAddsNothingAndTheWalkGoesOn) {
   files.fs.AddFile(L"C:\\top\\a\\1.txt");
   files.fs.AddFile(L"C:\\top\\b\\2.txt");
   files.fs.AddFile(L"C:\\top\\c.txt");
-  files.seam.Fail(SeamCall::FindFirstFileExW, 1);  // the search of C:\top\a
+  files.WithoutThreads();  // so that the second search is surely C:\top\a's
+  files.seam.Fail(SeamCall::FindFirstFileExW, 1);
 
-  const Paths listed = PathsOf(CollectFiles(files.fs, 0, L"C:\\top"));
+  const Paths listed = files.Walk(L"C:\\top");
   EXPECT_EQ(listed, (Paths{L"C:\\top\\b\\2.txt", L"C:\\top\\c.txt"})) << Describe(listed);
   EXPECT_EQ(files.Calls(SeamCall::FindFirstFileExW), 3);
   EXPECT_EQ(files.Calls(SeamCall::FindClose), 2);
 }
 
-TEST(CollectFiles, FolderFourLevelsDownIsClosedUnreadAndNothingBelowItIsSearched) {
+TEST(CollectFiles, FolderFourLevelsDownIsNeverSearched) {
   Files files;
   AddTree(files.fs);
-  CollectFiles(files.fs, 0, L"C:\\top\\");
-  // C:\top, .dot, l1, l2, l3, and l3's empty and l4, which lie four levels down; never l5.
-  EXPECT_EQ(files.Calls(SeamCall::FindFirstFileExW), 7);
-  EXPECT_EQ(files.Calls(SeamCall::FindClose), 7);
+  files.Walk(L"C:\\top\\");
+  // C:\top, .dot, l1, l2 and l3; never l3's empty and l4, which lie four levels down.
+  EXPECT_EQ(Sorted(files.fs.searchPatterns),
+            Sorted({L"C:\\top\\*.*", L"C:\\top\\.dot\\*.*", L"C:\\top\\l1\\*.*", L"C:\\top\\l1\\l2\\*.*",
+                    L"C:\\top\\l1\\l2\\l3\\*.*"}));
+  EXPECT_EQ(files.Calls(SeamCall::FindClose), 5);
   EXPECT_EQ(files.fs.OpenHandles(), 0);
 }
 
-// The pace is asked after every call of the directory search; once it answers false the walk asks
-// the system nothing more and closes every search it opened, from the deepest up.
-TEST(CollectFiles, PaceThatEndsTheWalkStopsItAtOnceWithEverySearchClosed) {
-  // Ends the walk once it has listed limit files, and counts whatever it is asked after that.
-  struct StopAfter final : WalkPace {
-    explicit StopAfter(std::size_t limit) : limit(limit) {}
-    bool Continue(std::size_t filesListed) override {
-      ++asked;
-      if (stopped) ++askedAfterStopping;
-      stopped = stopped || filesListed >= limit;
-      return !stopped;
-    }
-    std::size_t limit;
-    int asked = 0;
-    int askedAfterStopping = 0;
-    bool stopped = false;
+// A tree of 4 x 4 x 4 folders of three files each, under a top of its own files, whose folders are
+// each listed after a delay of their own, so that the listing threads finish them in another order
+// than they start them: the files still come in the one-thread order, with or without threads.
+TEST(FolderWalk, ParallelWalkGivesTheOneThreadOrderWhateverOrderFoldersComplete) {
+  const auto addTree = [](FakeFileSystem& fs) {
+    fs.AddFile(L"C:\\t\\top.txt");
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k)
+          for (int f = 0; f < 3; ++f)
+            fs.AddFile(L"C:\\t\\" + std::to_wstring(i) + L"\\" + std::to_wstring(j) + L"\\" +
+                       std::to_wstring(k) + L"\\f" + std::to_wstring(f) + L".txt");
   };
-  const struct {
-    std::size_t limit;
-    Paths expected;
-    bool ended;
-  } rows[] = {
-      {0, {}, true},
-      {1, {L"C:\\top\\.dot\\hidden.txt"}, true},
-      {3, {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt"}, true},
-      {6,
-       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt",
-        L"C:\\top\\l1\\l2\\l3\\d.txt", L"C:\\top\\z.txt"},
-       true},
-      {7,
-       {L"C:\\top\\.dot\\hidden.txt", L"C:\\top\\a.txt", L"C:\\top\\l1\\b.txt", L"C:\\top\\l1\\l2\\c.txt",
-        L"C:\\top\\l1\\l2\\l3\\d.txt", L"C:\\top\\z.txt"},
-       false},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.limit);
-    Files files;
-    AddTree(files.fs);
-    StopAfter pace(row.limit);
+  Files oneThread;
+  addTree(oneThread.fs);
+  oneThread.WithoutThreads();
+  const Paths expected = oneThread.Walk(L"C:\\t\\");
+  ASSERT_EQ(expected.size(), 1u + 64 * 3);
+  EXPECT_EQ(oneThread.threads.threadsStarted(), 0);
 
-    const Paths listed = PathsOf(CollectFiles(files.fs, 0, L"C:\\top\\", &pace));
-    EXPECT_EQ(listed, row.expected) << Describe(listed);
-    EXPECT_EQ(pace.stopped, row.ended);
-    EXPECT_EQ(pace.askedAfterStopping, 0);
-    EXPECT_EQ(files.fs.OpenHandles(), 0);
-    EXPECT_EQ(pace.asked, files.Calls(SeamCall::FindFirstFileExW) + files.Calls(SeamCall::FindNextFileW))
-        << "once after every call of the directory search";
+  Files files;
+  addTree(files.fs);
+  std::mutex mutex;
+  Paths started;
+  Paths completed;
+  int listing = 0;
+  int mostAtOnce = 0;
+  files.fs.beforeSearch = [&](const std::wstring& pattern) {
+    {
+      const std::lock_guard<std::mutex> hold(mutex);
+      started.push_back(pattern);
+      mostAtOnce = std::max(mostAtOnce, ++listing);
+    }
+    const std::size_t delay = std::hash<std::wstring>{}(pattern) % 4;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    const std::lock_guard<std::mutex> hold(mutex);
+    completed.push_back(pattern);
+    --listing;
+  };
+  const Paths listed = files.Walk(L"C:\\t\\");
+  EXPECT_EQ(listed, expected) << Describe(listed);
+  EXPECT_NE(completed, started) << "the folders completed in the order they started: nothing was shown";
+  EXPECT_EQ(Sorted(completed), Sorted(oneThread.fs.searchPatterns));
+  EXPECT_GT(mostAtOnce, 1) << "no two folders were listed at once";
+  EXPECT_LE(files.threads.threadsStarted(), 8);
+  EXPECT_EQ(files.fs.OpenHandles(), 0);
+}
+
+// A walk called off while its folders are listed: every file handed on so far came in the walk's
+// order, HandOn stops, and once its threads are done every search, thread and object is closed.
+TEST(FolderWalk, WalkCalledOffStopsAndItsThreadsCloseEverything) {
+  Files files;
+  AddTree(files.fs);
+  Paths handed;
+  {
+    FolderWalk walk(files.fs, files.threads, L"C:\\top\\");
+    files.fs.beforeSearch = [&walk](const std::wstring& pattern) {
+      if (pattern.find(L"l2") != std::wstring::npos) walk.CallOff();
+    };
+    FolderWalk::Handed end = FolderWalk::Handed::WaitForMore;
+    while ((end = walk.HandOn([&handed](const ListedFile& file) {
+             handed.push_back(file.path);
+             return true;
+           })) == FolderWalk::Handed::WaitForMore)
+      files.threads.WaitForObject(walk.ready());
+    EXPECT_EQ(end, FolderWalk::Handed::Stopped);
+    EXPECT_EQ(walk.HandOn([](const ListedFile&) { return true; }), FolderWalk::Handed::Stopped);
   }
+  files.threads.JoinThreads();
+  EXPECT_TRUE(std::equal(handed.begin(), handed.end(), kTopTree.begin())) << Describe(handed);
+  EXPECT_LT(handed.size(), kTopTree.size());
+  EXPECT_EQ(files.fs.OpenHandles(), 0);
+  EXPECT_EQ(files.threads.LiveObjects(), 0);
+  EXPECT_FALSE(files.threads.cancelled.empty()) << "the directory calls under way were not cancelled";
 }
 
 // No file is opened to be measured: a file another program holds, with or without sharing, has the
@@ -211,7 +269,7 @@ TEST(CollectFiles, EachFileHasItsListedSizeAllOnesBeyond32Bits) {
     Files files;
     row.setUp(files.fs);
 
-    const std::vector<ListedFile> listed = CollectFiles(files.fs, 0, L"C:\\d\\");
+    const std::vector<ListedFile> listed = CollectFiles(files.fs, files.threads, L"C:\\d\\");
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(Utf8(listed[0].path), "C:\\d\\f");
     EXPECT_EQ(listed[0].size, row.size);
@@ -245,14 +303,14 @@ TEST(CollectFiles, FolderPastMaxPathIsSearchedInTheLongFormAndListedAsTheUserKno
     files.fs.AddFile(row.deep + L"\\deep.txt");
     files.fs.AddFile(row.deep + L"\\d\\deeper.txt");
 
-    const Paths listed = PathsOf(CollectFiles(files.fs, 0, row.top));
+    const Paths listed = files.Walk(row.top);
     const std::wstring top = row.top.substr(0, row.top.size() - 1);
     const std::wstring middle = top + L"\\" + b;
     EXPECT_EQ(listed, (Paths{row.deep + L"\\d\\deeper.txt", row.deep + L"\\deep.txt", top + L"\\top.txt"}))
         << Describe(listed);
-    EXPECT_EQ(files.fs.searchPatterns,
-              (Paths{top + L"\\*.*", middle + L"\\*.*", row.deepPattern,
-                     row.deepPattern.substr(0, row.deepPattern.size() - 4) + L"\\d\\*.*"}))
+    EXPECT_EQ(Sorted(files.fs.searchPatterns),
+              Sorted({top + L"\\*.*", middle + L"\\*.*", row.deepPattern,
+                      row.deepPattern.substr(0, row.deepPattern.size() - 4) + L"\\d\\*.*"}))
         << Describe(files.fs.searchPatterns);
   }
 }

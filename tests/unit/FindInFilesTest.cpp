@@ -325,11 +325,44 @@ TEST(FindInFilesCases, DocumentPathOfAnyLengthGetsItsRequest) {
     h.Find();
 
     const std::string masks = Utf8(row.folder) + "\\" + (row.cpp ? kCppMasks : "*.*");
-    EXPECT_TRUE(SequenceMatches(
-        Join(
-            {{2106, 280, ""}, {2113, 0, Request("words", masks, "*.obj;" + Utf8(row.document) + ";big.bin")}},
-            kAfterAccepted),
-        h.platform.editor.log()));
+    EXPECT_TRUE(
+        SequenceMatches(Join({{2106, 280, ""},
+                              {2106, 280, ""},
+                              {2113, 0, Request("words", masks, "*.obj;" + Utf8(row.document) + ";big.bin")}},
+                             kAfterAccepted),
+                        h.platform.editor.log()));
+  }
+}
+
+// A document the editor names in the long form is a full path: its folder is walked as named, never
+// given the long form a second time, its trace lines keep the form it came in, and the editor's find in
+// files is given the folder in its plain form, as a user would type it.
+TEST(FindInFilesCases, DocumentNamedInTheLongFormIsWalkedAsNamedAndSearchedInItsPlainForm) {
+  const std::wstring deep = std::wstring(150, L'a') + L"\\" + std::wstring(150, L'b');
+  const struct {
+    const char* name;
+    std::wstring longFolder;   // as the editor names it, with its backslash
+    std::wstring plainFolder;  // the same folder as the fake holds it
+  } rows[] = {
+      {"a drive", L"\\\\?\\C:\\src\\proj\\", L"C:\\src\\proj\\"},
+      {"a share", L"\\\\?\\UNC\\server\\share\\proj\\", L"\\\\server\\share\\proj\\"},
+      {"a drive, past MAX_PATH", L"\\\\?\\C:\\" + deep + L"\\", L"C:\\" + deep + L"\\"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FindInFilesHarness h;
+    h.platform.editor.path = row.longFolder + L"main.cpp";
+    h.platform.editor.fileNameRoom = 32768;
+    h.files.AddFileOfSize(row.plainFolder + L"main.cpp", 100);
+    h.files.AddFileOfSize(row.plainFolder + L"sub\\big.bin", 2 * kMiB);
+    h.Find();
+
+    const std::wstring top = row.longFolder.substr(0, row.longFolder.size() - 1);
+    EXPECT_EQ(h.files.searchPatterns, (std::vector<std::wstring>{top + L"\\*.*", top + L"\\sub\\*.*"}));
+    EXPECT_EQ(h.Output(), (std::vector<std::string>{"cpp type\n", Utf8(top + L"\\main.cpp:100bytes\n"),
+                                                    Utf8(top + L"\\sub\\big.bin:2097152bytes\n")}));
+    EXPECT_EQ(h.Sent2113(),
+              Request("words", Utf8(row.plainFolder) + "\\" + kCppMasks, "*.obj;main.cpp;big.bin"));
   }
 }
 
@@ -424,8 +457,9 @@ TEST(FindInFilesCases, TextsTheCodePageCannotHoldGoAsWideTextInTheSameRequest) {
     h.platform.editor.path = row.path;
     h.Find(row.word.c_str());
 
-    EXPECT_TRUE(SequenceMatches(Join({{2106, 280, ""}, {row.message, 0, row.request}}, kAfterAccepted),
-                                h.platform.editor.log()));
+    EXPECT_TRUE(SequenceMatches(
+        Join({{2106, 280, ""}, {2106, 280, ""}, {row.message, 0, row.request}}, kAfterAccepted),
+        h.platform.editor.log()));
     EXPECT_EQ(h.platform.clipboardText, row.word);
   }
 }
@@ -493,6 +527,7 @@ TEST(FindInFilesCases, ControlDoubleClickSendsTheRequestAndALaterFindInTheDocume
                                               {2093, 0, ""}, {2074, 2, ""}, {2075, 2, ""}};
   EXPECT_TRUE(SequenceMatches(
       Join(Join(firstPass, {{2094, 1025, ""},
+                            {2106, 280, ""},
                             {2106, 280, ""},
                             {2113, 0, Request("words", "C:\\src\\proj\\\\" + kCppMasks, "*.obj;main.cpp")}}),
            kAfterAccepted),

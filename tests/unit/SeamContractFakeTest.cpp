@@ -17,6 +17,13 @@ class FakeUnderTest final : public PlatformUnderTest {
 
   void PostAction(std::function<void()> action) override { fake_.Post(std::move(action)); }
   void PostQuitAsMessage(int exitCode) override { fake_.PostQuit(exitCode); }
+  void PostKeyMessage(std::uint32_t message, std::uintptr_t wParam) override {
+    ThreadMessage key;
+    key.window = FakePlatform::kHostWindow;
+    key.message = message;
+    key.wParam = wParam;
+    fake_.keyMessages.push_back(key);
+  }
 
   // Reaches the state through presses and releases, so that the fake's model of a press is what is
   // held to the system's answers.
@@ -122,9 +129,14 @@ class FakeUnderTest final : public PlatformUnderTest {
     call();
     fake_.callsFromAnotherThread = false;
   }
+  WindowHandle WindowOfAnotherThread() override {
+    fake_.windowsOfAnotherThread.insert(kWindowOfAnotherThread);
+    return kWindowOfAnotherThread;
+  }
 
  private:
   static constexpr const wchar_t* kFolder = L"C:\\contract";
+  static constexpr WindowHandle kWindowOfAnotherThread = static_cast<WindowHandle>(0x7E57);
   static std::wstring Path(const std::wstring& relative) { return std::wstring(kFolder) + L"\\" + relative; }
 
   FakePlatform fake_;

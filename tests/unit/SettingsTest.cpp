@@ -493,7 +493,7 @@ TEST(SettingsUnloadTest, UnloadDestroysTheMenuThenTheWindow) {
     std::vector<SeamCall> expected = {SeamCall::DestroyMenu};
     if (shows > 0)
       expected.insert(expected.end(), {SeamCall::IsDebugWindowOfThisThread, SeamCall::DestroyDebugWindow});
-    EXPECT_EQ(platform.calls, expected);
+    EXPECT_EQ(WithoutLockCalls(platform.calls), expected);
     EXPECT_EQ(platform.LiveMenus(), 0);
     EXPECT_EQ(platform.LiveDebugWindows(), 0);
   }

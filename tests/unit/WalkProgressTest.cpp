@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cwchar>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/HostLog.h"
@@ -28,8 +32,12 @@ std::wstring Searching(const std::wstring& count) {
 }
 
 // The document C:\src\proj\main.cpp, an ignore file in the current directory, and the given number of
-// files spread over ten subfolders of the document's folder, each entry of the directory search taking
-// msPerEntry on the fake's clock; "ToClipboard" on, so that a copy would show.
+// files spread over ten subfolders of the document's folder; "ToClipboard" on, so that a copy would
+// show. The disk answers one entry of a directory search after another, each msPerEntry after the
+// last on the fake's clock, whichever listing thread asks: a thread waits for its entry's time, which
+// the editor's thread moves on as it waits. Esc, pressed in the model from escDownFromMs to escUpAtMs,
+// is read at each answer of the sent messages, and its key messages are queued as it goes down and
+// up, with another key after it.
 struct SlowDiskHarness : PluginHarness {
   SlowDiskHarness(int files, std::uint64_t msPerEntry) : msPerEntry(msPerEntry) {
     platform.AddFile(L"C:\\work\\ignoreext.txt", "*.obj");
@@ -40,11 +48,36 @@ struct SlowDiskHarness : PluginHarness {
     platform.editor.path = L"C:\\src\\proj\\main.cpp";
     app.settings().flag(Setting::ToClipboard) = 1;
     platform.beforeEachEntry = [this] {
-      platform.nowMs += this->msPerEntry;
-      if (escDownFromMs == 0) return;
-      const bool down = platform.nowMs >= escDownFromMs && platform.nowMs < escUpAtMs;
-      platform.SetAsyncKeyState(kEscape, down ? 0x8000 : 0);
+      const std::uint64_t due = ++served * this->msPerEntry;
+      while (platform.nowMs < due && !unplugged) std::this_thread::sleep_for(std::chrono::microseconds(50));
     };
+    platform.whileAnsweringSent = [this] {
+      PressOrReleaseEsc();
+      if (onAnswer) onAnswer();
+    };
+  }
+  // The disk lets every thread still waiting on it go.
+  ~SlowDiskHarness() {
+    unplugged = true;
+    platform.JoinThreads();
+  }
+
+  void PressOrReleaseEsc() {
+    if (escDownFromMs == 0) return;
+    const bool down = platform.nowMs >= escDownFromMs && platform.nowMs < escUpAtMs;
+    if (down == escDown) return;
+    escDown = down;
+    platform.SetAsyncKeyState(kEscape, down ? 0x8000 : 0);
+    if (platform.foregroundWindow != FakePlatform::kHostWindow) return;
+    platform.keyMessages.push_back(Key(down ? kKeyDownMessage : kKeyUpMessage, kEscape));
+    if (!down) platform.keyMessages.push_back(Key(kKeyDownMessage, 'A'));
+  }
+  static ThreadMessage Key(std::uint32_t message, std::uintptr_t key) {
+    ThreadMessage queued;
+    queued.window = FakePlatform::kHostWindow;
+    queued.message = message;
+    queued.wParam = key;
+    return queued;
   }
 
   // A Ctrl+double-click's find in files of "words": the walk starts at 0 ms on the fake's clock.
@@ -61,8 +94,12 @@ struct SlowDiskHarness : PluginHarness {
   }
 
   std::uint64_t msPerEntry;
+  std::atomic<std::uint64_t> served{0};  // entries the disk has given
+  std::atomic<bool> unplugged{false};
+  std::function<void()> onAnswer;   // at each answer of the sent messages, after Esc's model
   std::uint64_t escDownFromMs = 0;  // 0: Esc is never pressed
   std::uint64_t escUpAtMs = UINT64_MAX;
+  bool escDown = false;
   std::uint64_t endedAtMs = 0;
 };
 
@@ -149,18 +186,18 @@ TEST(WalkProgress, StatusBarShowsTheProgressOfAWalkOnceItHasTakenHalfASecond) {
   }
 }
 
-// While the walk runs, the editor answers what other threads send it at every check, and the queue is
-// left as it was: the posted messages and the quit wait for the editor's own loop, none dispatched.
+// While the walk runs, the editor answers what other threads send it at every check, however slow
+// each entry of the disk, and the queue is left as it was: the posted messages and the quit wait for
+// the editor's own loop, none dispatched, no key message looked at.
 TEST(WalkProgress, WalkAnswersSentMessagesThroughoutAndTakesNothingFromTheQueue) {
   const struct {
     const char* name;
     int files;
     std::uint64_t msPerEntry;
-    std::uint64_t longestWaitMs;  // between two answers, and before the first and after the last
   } rows[] = {
-      {"1 ms an entry", 3000, 1, 10},
-      {"7 ms an entry", 500, 7, 14},
-      {"300 ms an entry", 12, 300, 300},
+      {"1 ms an entry", 3000, 1},
+      {"7 ms an entry", 500, 7},
+      {"300 ms an entry", 12, 300},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -170,7 +207,7 @@ TEST(WalkProgress, WalkAnswersSentMessagesThroughoutAndTakesNothingFromTheQueue)
     h.platform.PostQuit(3);
     h.platform.Post([&ran] { ++ran; });
     int answered = 0;
-    h.platform.whileAnsweringSent = [&answered] { ++answered; };
+    h.onAnswer = [&answered] { ++answered; };
     h.Find();
 
     const std::vector<std::uint64_t>& at = h.platform.answeredAtMs;
@@ -178,12 +215,13 @@ TEST(WalkProgress, WalkAnswersSentMessagesThroughoutAndTakesNothingFromTheQueue)
     EXPECT_EQ(answered, static_cast<int>(at.size()));
     std::uint64_t previous = 0;
     for (const std::uint64_t ms : at) {
-      EXPECT_LE(ms - previous, row.longestWaitMs) << "at " << ms << " ms";
+      EXPECT_LE(ms - previous, 10u) << "at " << ms << " ms";
       previous = ms;
     }
-    EXPECT_LE(h.endedAtMs - previous, row.longestWaitMs);
+    EXPECT_LE(h.endedAtMs - previous, 10u);
     EXPECT_EQ(h.platform.QueueLength(), 3u);
-    EXPECT_EQ(h.Calls(SeamCall::PeekMessageW), 0) << "a peek that takes a message";
+    EXPECT_EQ(h.Calls(SeamCall::PeekMessageW) + h.Calls(SeamCall::PeekKeyMessage), 0)
+        << "a peek at the queue";
     EXPECT_EQ(h.platform.dispatched, 0);
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(h.Sent(host::kFindInFiles), 1);
@@ -220,6 +258,8 @@ TEST(WalkProgress, EscInTheEditorCallsTheWalkOff) {
     h.Find();
     SCOPED_TRACE(Describe(h.platform.statusTexts));
 
+    h.unplugged = true;
+    h.platform.JoinThreads();
     EXPECT_EQ(h.platform.OpenHandles(), 0) << "a search left open";
     EXPECT_EQ(h.LastWord(), L"before");
     EXPECT_EQ(h.Calls(SeamCall::GetKeyState), 0) << "the thread's key states never change during the walk";
@@ -234,13 +274,67 @@ TEST(WalkProgress, EscInTheEditorCallsTheWalkOff) {
     EXPECT_EQ(h.Sent(host::kSetCaret) + h.Sent(host::kSetSelectionAnchor) + h.Sent(host::kExtendSelection),
               0);
     EXPECT_EQ(h.platform.clipboardText, std::optional<std::wstring>(sentinel));
-    ASSERT_FALSE(h.platform.traces.empty());
-    EXPECT_EQ(h.platform.traces.back(), L"find in files called off\n");
-    EXPECT_EQ(h.platform.traces, (std::vector<std::wstring>{L"cpp type\n", L"find in files called off\n"}))
-        << "no file traced";
+    // The files handed on before Esc were traced as they came; nothing after the call-off.
+    const std::vector<std::wstring>& traces = h.platform.traces;
+    ASSERT_GE(traces.size(), 2u);
+    EXPECT_EQ(traces.front(), L"cpp type\n");
+    EXPECT_EQ(traces.back(), L"find in files called off\n");
+    for (std::size_t i = 1; i + 1 < traces.size(); ++i)
+      EXPECT_NE(traces[i].find(L"bytes\n"), std::wstring::npos) << Utf8(traces[i]);
     ASSERT_FALSE(h.platform.statusTexts.empty());
     EXPECT_EQ(h.platform.statusTexts.back().text, kCalledOff);
+    // Esc's key messages are gone from the queue, the key pressed after it stays.
+    std::vector<std::uintptr_t> left;
+    for (const ThreadMessage& key : h.platform.keyMessages) left.push_back(key.wParam);
+    EXPECT_EQ(left,
+              row.upAtMs == UINT64_MAX ? std::vector<std::uintptr_t>{} : std::vector<std::uintptr_t>{'A'});
   }
+}
+
+// A message answered during the walk made another document current: the request still goes, since
+// the user asked for it, but the word's selection is not put back into that other document; the word
+// is copied and the trace says why the selection was left alone. Left as it was, the selection is put
+// back as always.
+TEST(WalkProgress, DocumentReChosenDuringTheWalkGetsTheRequestButNotTheSelection) {
+  for (const bool rechosen : {false, true}) {
+    SCOPED_TRACE(rechosen ? "another document current" : "the same document");
+    SlowDiskHarness h(600, 1);
+    h.onAnswer = [&h, rechosen] {
+      if (rechosen && h.platform.nowMs >= 200) h.platform.editor.path = L"C:\\other\\handed-over.txt";
+    };
+    h.Find();
+
+    EXPECT_EQ(h.Sent(host::kFindInFiles), 1);
+    EXPECT_EQ(h.Sent(host::kGetInformation), 2) << "asked at the start and once the walk is done";
+    EXPECT_EQ(h.platform.clipboardText, std::optional<std::wstring>(L"words"));
+    const int selectionMessages =
+        h.Sent(host::kSetCaret) + h.Sent(host::kSetSelectionAnchor) + h.Sent(host::kExtendSelection);
+    const std::wstring notRestored =
+        L"another document became current during the walk: selection not restored\n";
+    const auto traced = std::find(h.platform.traces.begin(), h.platform.traces.end(), notRestored);
+    if (rechosen) {
+      EXPECT_EQ(selectionMessages, 0);
+      EXPECT_NE(traced, h.platform.traces.end());
+    } else {
+      EXPECT_GT(selectionMessages, 0);
+      EXPECT_EQ(traced, h.platform.traces.end());
+    }
+  }
+}
+
+// The editor's close (event 0x800, with no window) arriving while a walk runs calls it off: the event
+// that ran the walk ends as called off, asking nothing of the host.
+TEST(WalkProgress, EditorsCloseCallsTheWalkInFlightOff) {
+  SlowDiskHarness h(3000, 1);
+  h.onAnswer = [&h] {
+    if (h.platform.nowMs >= 300) h.app.OnEvents(WindowHandle::None, host::kEventClose, 0);
+  };
+  h.Find();
+
+  EXPECT_LT(h.endedAtMs, 400u);
+  EXPECT_EQ(h.Sent(host::kFindInFiles) + h.Sent(host::kFindInFilesWide), 0);
+  EXPECT_EQ(h.platform.traces.back(), L"find in files called off\n");
+  EXPECT_EQ(h.platform.statusTexts.back().text, kCalledOff);
 }
 
 }  // namespace

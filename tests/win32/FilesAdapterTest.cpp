@@ -19,6 +19,7 @@
 #include "common/HostLog.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32Threads.h"
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"
 #include "support/PathSplit.h"
@@ -126,9 +127,13 @@ std::string OurSplit(const std::wstring& path) {
   return Parts(parts.drive.c_str(), parts.directory.c_str(), parts.name.c_str(), parts.extension.c_str());
 }
 
+// The walk's threads end on their own after it, and reach the thread service to the last: it outlives
+// every test, as the DLL's outlives the threads it starts.
+win32::Win32Threads threads;
+
 // The only file of folder as the walk lists it.
 ListedFile OnlyFile(FileService& files, const std::wstring& folder) {
-  const std::vector<ListedFile> listed = CollectFiles(files, 0, folder);
+  const std::vector<ListedFile> listed = CollectFiles(files, threads, folder);
   EXPECT_EQ(listed.size(), 1u);
   return listed.empty() ? ListedFile{L"(none)", 0} : listed[0];
 }
@@ -359,13 +364,12 @@ TEST(FilesAdapter, WalkOfARealTreeListsThreeLevelsBelowItsTopWithSingleSeparator
   std::sort(expected.begin(), expected.end());
 
   win32::Win32Files files;
-  const std::vector<std::wstring> first = PathsOf(CollectFiles(files, 0, top));
-  EXPECT_EQ(BaseDepth, static_cast<std::int32_t>(std::count(top.begin(), top.end(), L'\\')) - 1);
+  const std::vector<std::wstring> first = PathsOf(CollectFiles(files, threads, top));
   std::vector<std::wstring> sorted = first;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, expected);
-  EXPECT_EQ(PathsOf(CollectFiles(files, 0, top)), first) << "a second walk gives the same list";
-  EXPECT_TRUE(CollectFiles(files, 0, folder / L"missing\\").empty());
+  EXPECT_EQ(PathsOf(CollectFiles(files, threads, top)), first) << "a second walk gives the same list";
+  EXPECT_TRUE(CollectFiles(files, threads, folder / L"missing\\").empty());
 }
 
 TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheOldSplitLimitsAreListedMeasuredAndSplit) {
@@ -384,7 +388,7 @@ TEST(FilesAdapter, LargeFilesOnPathsAtAndBeyondTheOldSplitLimitsAreListedMeasure
   folder.MakeSparseFile(longName, 2 * kMiB);
 
   win32::Win32Files files;
-  std::vector<ListedFile> listed = CollectFiles(files, 0, top);
+  std::vector<ListedFile> listed = CollectFiles(files, threads, top);
   std::sort(listed.begin(), listed.end(),
             [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
   const std::vector<std::wstring> expected = {top + at + L"\\fit.bin", top + beyond + L"\\over.bin",
@@ -419,7 +423,7 @@ TEST(FilesAdapter, WalkOfARealTreeDeeperThanMaxPathListsEveryFileAsTheUserKnowsI
 
   const std::wstring top = folder.path() + L"\\";
   win32::Win32Files files;
-  std::vector<ListedFile> listed = CollectFiles(files, 0, top);
+  std::vector<ListedFile> listed = CollectFiles(files, threads, top);
   std::sort(listed.begin(), listed.end(),
             [](const ListedFile& x, const ListedFile& y) { return x.path < y.path; });
   const std::vector<std::wstring> expected = {top + a + L"\\" + b + L"\\" + c + L"\\big.bin",

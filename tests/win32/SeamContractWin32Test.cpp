@@ -23,6 +23,48 @@ DWORD WINAPI RunCall(void* call) {
   return 0;
 }
 
+// A thread that makes a window and keeps it until it is told to end.
+class WindowThread {
+ public:
+  WindowThread() {
+    made_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    end_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, &Run, this, 0, nullptr);
+    EXPECT_NE(thread_, nullptr);
+    if (thread_ != nullptr) {
+      EXPECT_EQ(WaitForSingleObject(made_, 10000), WAIT_OBJECT_0);
+    }
+  }
+  ~WindowThread() {
+    SetEvent(end_);
+    if (thread_ != nullptr) {
+      WaitForSingleObject(thread_, 10000);
+      CloseHandle(thread_);
+    }
+    CloseHandle(end_);
+    CloseHandle(made_);
+  }
+  WindowThread(const WindowThread&) = delete;
+  WindowThread& operator=(const WindowThread&) = delete;
+
+  HWND window() const { return window_; }
+
+ private:
+  static DWORD WINAPI Run(void* self) {
+    auto& me = *static_cast<WindowThread*>(self);
+    me.window_ = CreateWindowW(L"Static", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetEvent(me.made_);
+    WaitForSingleObject(me.end_, INFINITE);
+    if (me.window_ != nullptr) DestroyWindow(me.window_);
+    return 0;
+  }
+
+  HANDLE made_ = nullptr;
+  HANDLE end_ = nullptr;
+  HANDLE thread_ = nullptr;
+  HWND window_ = nullptr;
+};
+
 class Win32UnderTest final : public PlatformUnderTest {
  public:
   Win32UnderTest() {
@@ -62,6 +104,10 @@ class Win32UnderTest final : public PlatformUnderTest {
       delete posted;
       ADD_FAILURE() << "PostMessage failed: " << GetLastError();
     }
+  }
+
+  void PostKeyMessage(std::uint32_t message, std::uintptr_t wParam) override {
+    EXPECT_TRUE(PostMessageW(window_, message, wParam, 0)) << "PostMessage failed: " << GetLastError();
   }
 
   void PostQuitAsMessage(int exitCode) override {
@@ -240,6 +286,10 @@ class Win32UnderTest final : public PlatformUnderTest {
   std::vector<std::size_t> DebugWindowSelection(WindowHandle window) override {
     return e2e::SelectedDebugWindowRows(ToHwnd(window));
   }
+  WindowHandle WindowOfAnotherThread() override {
+    if (!otherThread_) otherThread_ = std::make_unique<WindowThread>();
+    return FromHwnd(otherThread_->window());
+  }
   void OnAnotherThread(const std::function<void()>& call) override {
     const HANDLE thread =
         CreateThread(nullptr, 0, &RunCall, const_cast<std::function<void()>*>(&call), 0, nullptr);
@@ -337,6 +387,7 @@ class Win32UnderTest final : public PlatformUnderTest {
   }
 
   win32::Win32Platform platform_;
+  std::unique_ptr<WindowThread> otherThread_;
   TempFolder folder_;
   std::vector<HANDLE> held_;
   std::vector<HWND> windows_;

@@ -38,7 +38,8 @@ void WithdrawFrameTables();
 void ReleaseThreadStorage();
 // At unload, after the runtime has shut down: frees the calling thread's objects and gives the
 // process's thread-local storage slot back. Objects of threads still running are not reachable from
-// here and stay; only the host's UI thread ever runs the library's code.
+// here and stay. The library's code runs on the host's UI thread and on the walk's own threads; a walk
+// thread's objects go when it ends, here when its end is what unloads the library.
 void ReleaseStorageSlot();
 
 // Throws one exception and catches it. The first exception a thread throws has the runtime allocate

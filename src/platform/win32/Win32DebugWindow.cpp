@@ -433,6 +433,11 @@ bool Win32DebugWindow::IsDebugWindowOfThisThread(WindowHandle window) {
   return ::GetWindowThreadProcessId(ToNative<HWND>(window), nullptr) == ::GetCurrentThreadId();
 }
 
+bool Win32DebugWindow::IsDebugWindowOfThreadOf(WindowHandle window, WindowHandle other) {
+  const DWORD thread = ::GetWindowThreadProcessId(ToNative<HWND>(window), nullptr);
+  return thread != 0 && thread == ::GetWindowThreadProcessId(ToNative<HWND>(other), nullptr);
+}
+
 void Win32DebugWindow::DestroyDebugWindow(WindowHandle window) {
   const HWND native = ToNative<HWND>(window);
   DebugWindowState* state = StateOf(native);

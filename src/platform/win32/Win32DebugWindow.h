@@ -32,6 +32,7 @@ class Win32DebugWindow : public virtual DebugWindowService {
   bool IsDebugWindowShown(WindowHandle window) override;
   bool UpdateDebugRows(WindowHandle window, std::size_t dropped, std::size_t rows) override;
   bool IsDebugWindowOfThisThread(WindowHandle window) override;
+  bool IsDebugWindowOfThreadOf(WindowHandle window, WindowHandle other) override;
   void DestroyDebugWindow(WindowHandle window) override;
   void AbandonDebugWindow(WindowHandle window) override;
 };

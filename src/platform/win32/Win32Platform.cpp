@@ -13,22 +13,42 @@ std::intptr_t Win32Platform::SendMessageA(WindowHandle window, std::uint32_t mes
 
 static_assert(kQuitMessage == WM_QUIT);
 
+namespace {
+void Fill(const MSG& msg, ThreadMessage& into) {
+  into.window = FromNative<WindowHandle>(msg.hwnd);
+  into.message = msg.message;
+  into.wParam = msg.wParam;
+  into.lParam = msg.lParam;
+  into.time = msg.time;
+  into.x = msg.pt.x;
+  into.y = msg.pt.y;
+}
+}  // namespace
+
 bool Win32Platform::PeekMessageW(ThreadMessage& taken) {
   MSG msg;
   if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) == FALSE) return false;
-  taken.window = FromNative<WindowHandle>(msg.hwnd);
-  taken.message = msg.message;
-  taken.wParam = msg.wParam;
-  taken.lParam = msg.lParam;
-  taken.time = msg.time;
-  taken.x = msg.pt.x;
-  taken.y = msg.pt.y;
+  Fill(msg, taken);
   return true;
 }
 
-bool Win32Platform::PeekMessageNoRemoveW() {
+bool Win32Platform::AnswerSentMessages() {
   MSG msg;
-  return ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+  return ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE) != FALSE;
+}
+
+static_assert(kKeyDownMessage == WM_KEYDOWN && kKeyUpMessage == WM_KEYUP && kCharMessage == WM_CHAR);
+
+bool Win32Platform::PeekKeyMessage(ThreadMessage& first) {
+  MSG msg;
+  if (::PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_CHAR, PM_NOREMOVE) == FALSE) return false;
+  Fill(msg, first);
+  return true;
+}
+
+bool Win32Platform::RemoveKeyMessage() {
+  MSG msg;
+  return ::PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_CHAR, PM_REMOVE) != FALSE;
 }
 
 void Win32Platform::PaintTopLevelNow(WindowHandle window) {

@@ -5,6 +5,7 @@
 #include "platform/win32/Win32DebugWindow.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Menus.h"
+#include "platform/win32/Win32Threads.h"
 #include "platform/win32/Win32Windows.h"
 
 namespace wordpluck::win32 {
@@ -13,7 +14,8 @@ class Win32Platform final : public Platform,
                             public Win32Files,
                             public Win32Windows,
                             public Win32Menus,
-                            public Win32DebugWindow {
+                            public Win32DebugWindow,
+                            public Win32Threads {
  public:
   // module is the library's instance handle, which ModuleInstance answers.
   explicit Win32Platform(ModuleHandle module = ModuleHandle::None) : module_(module) {}
@@ -21,7 +23,9 @@ class Win32Platform final : public Platform,
   std::intptr_t SendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) override;
   bool PeekMessageW(ThreadMessage& taken) override;
-  bool PeekMessageNoRemoveW() override;
+  bool AnswerSentMessages() override;
+  bool PeekKeyMessage(ThreadMessage& first) override;
+  bool RemoveKeyMessage() override;
   void PaintTopLevelNow(WindowHandle window) override;
   void TranslateAndDispatchMessageW(const ThreadMessage& taken) override;
   bool WaitForInput(std::uint32_t milliseconds) override;
