@@ -158,7 +158,7 @@ class DebugWindowAdapter : public ::testing::Test {
 
   Win32Platform platform_;
   Win32DebugWindow& adapter_ = platform_;
-  DebugWindow lines_{platform_, platform_, platform_};
+  DebugWindow lines_{platform_, platform_, platform_, platform_};
   WindowHandle window_ = WindowHandle::None;
   HWND frame_ = nullptr;
   HWND list_ = nullptr;
@@ -381,7 +381,7 @@ TEST_F(DebugWindowAdapter, DestroyTakesTheFontAndTheWindowClassWithIt) {
   info.cbSize = sizeof info;
   ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), Win32DebugWindow::kClassName, &info));
 
-  lines_.Destroy();
+  lines_.Release();
 
   EXPECT_FALSE(IsWindow(frame_));
   EXPECT_EQ(GetObjectType(font), 0u) << "the font was not deleted";
