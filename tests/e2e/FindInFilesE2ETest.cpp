@@ -551,11 +551,11 @@ TEST_F(FindInFilesE2ETest, DocumentNamedInTheLongFormOrOnAShareGetsItsFindInFile
     const char* name;
     std::wstring folder;    // the document's, as the editor names it
     std::wstring searched;  // the folder the editor's find in files is given
-    int longForms;          // of the walk's five searches, the folder and four below it
+    int longForms;          // of the walk's four searches, the folder and three levels below it
   } rows[] = {
-      {"the long form of a drive", L"\\\\?\\" + project_.path(), project_.path(), 5},
+      {"the long form of a drive", L"\\\\?\\" + project_.path(), project_.path(), 4},
       {"a share", ShareOnDisk::kShare, ShareOnDisk::kShare, 0},
-      {"the long form of a share", ShareOnDisk::kLongShare, ShareOnDisk::kShare, 5},
+      {"the long form of a share", ShareOnDisk::kLongShare, ShareOnDisk::kShare, 4},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
