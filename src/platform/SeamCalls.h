@@ -125,12 +125,13 @@
   FAULT(bool, PostNullMessage, (WindowHandle window), (window), false, SKIPPED)
 
 #define WORDPLUCK_SEAM_DEBUG_WINDOW_CALLS(FAULT, CALL)                                                     \
-  FAULT(WindowHandle, CreateDebugWindow, (const wchar_t* title), (title), WindowHandle::None, SKIPPED)     \
+  FAULT(WindowHandle, CreateDebugWindow, (const wchar_t* title, DebugWindowRows& rows), (title, rows),      \
+        WindowHandle::None, SKIPPED)                                                                       \
   CALL(void, ShowDebugWindow, (WindowHandle window), (window))                                             \
   CALL(void, HideDebugWindow, (WindowHandle window), (window))                                             \
   CALL(bool, IsDebugWindowShown, (WindowHandle window), (window))                                          \
-  FAULT(bool, UpdateDebugText, (WindowHandle window, std::size_t dropped, const wchar_t* appended),        \
-        (window, dropped, appended), false, SKIPPED)                                                       \
+  FAULT(bool, UpdateDebugRows, (WindowHandle window, std::size_t dropped, std::size_t rows),               \
+        (window, dropped, rows), false, SKIPPED)                                                           \
   CALL(bool, IsDebugWindowOfThisThread, (WindowHandle window), (window))                                   \
   CALL(bool, IsDebugWindowOfThreadOf, (WindowHandle window, WindowHandle other), (window, other))          \
   CALL(void, DestroyDebugWindow, (WindowHandle window), (window))                                          \

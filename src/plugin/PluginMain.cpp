@@ -42,7 +42,7 @@ class FlushAtEnd {
 // Nothing here changes the process: the C runtime's locale stays the editor's.
 PluginMain::PluginMain(Platform& platform)
     : platform_(platform), moduleInstance_(platform.ModuleInstance()), walks_(platform) {
-  window_ = std::make_unique<DebugWindow>(platform_, platform_, platform_);
+  window_ = std::make_unique<DebugWindow>(platform_, platform_, platform_, platform_);
   trace_ = std::make_unique<Trace>(platform_, window_.get());
   settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *window_);
   strlib_ = std::make_unique<Tstrlibc>(platform_);

@@ -433,8 +433,7 @@ int wmain(int argc, wchar_t** argv) {
         menu.ShowDebugWindow(true);
         debug.shown = std::min(debug.shown,
                                PluginFindInFiles(onEvents, top + L"\\document.txt", LargeFileNames(files)));
-        const HWND text = wordpluck::e2e::DebugWindowTextControl(wordpluck::e2e::FindDebugWindow());
-        debug.windowLines = static_cast<std::size_t>(SendMessageW(text, EM_GETLINECOUNT, 0, 0));
+        debug.windowLines = wordpluck::e2e::DebugWindowRowCount(wordpluck::e2e::FindDebugWindow());
         menu.ShowDebugWindow(false);
         debug.hidden = std::min(debug.hidden,
                                 PluginFindInFiles(onEvents, top + L"\\document.txt", LargeFileNames(files)));

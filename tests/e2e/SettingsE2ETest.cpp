@@ -33,8 +33,8 @@
 #include "kit/PluginLibrary.h"
 #include "kit/PopupMenuDriver.h"
 #include "kit/ProcessCounts.h"
-#include "winkit/EditLook.h"
 #include "winkit/HandleCount.h"
+#include "winkit/ListLook.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -183,23 +183,29 @@ TEST_F(SettingsE2ETest, DebugDisplayShowsTheWindowThatShowsTheTraces) {
 
   const HWND window = FindDebugWindow();
   ASSERT_NE(window, nullptr) << "no debug window";
-  const HWND text = DebugWindowTextControl(window);
+  const HWND list = DebugWindowList(window);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId()) << "made on the editor's thread";
   EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow()) << "a top-level window";
   EXPECT_EQ(WindowText(window), L"Wordpluck DebugWindow");
   EXPECT_EQ(DebugWindowText(window), L"document change(0)\r\n");
-  // The user selects and copies from the text, and cannot change it.
-  SendMessageW(text, EM_SETSEL, 0, 15);
-  SendMessageW(text, WM_CHAR, L'x', 1);
-  SendMessageW(text, WM_CUT, 0, 0);
-  EXPECT_EQ(DebugWindowText(window), L"document change(0)\r\n") << "the text changed";
-  SendMessageW(text, WM_COPY, 0, 0);
-  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"document change")) << "nothing copied";
-  // The colours the window gives its read-only text, and the text's font.
-  const testing::EditLook look = testing::ReadEditLook(window, text);
-  EXPECT_EQ(look.ink, RGB(0, 0, 0));
-  EXPECT_EQ(look.paper, RGB(192, 192, 192));
+  // The user selects the row and copies it (Ctrl+C reaches the window as LVN_KEYDOWN), and typing
+  // changes nothing.
+  SelectDebugWindowRows(window, {0});
+  SendMessageW(list, WM_CHAR, L'x', 1);
+  EXPECT_EQ(DebugWindowText(window), L"document change(0)\r\n") << "the rows changed";
+  NMLVKEYDOWN key{{list, 1, LVN_KEYDOWN}, 'C', 0};
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(window, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&key));
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"document change(0)")) << "nothing copied";
+  // The list view's colours, the system's, and its font.
+  const testing::ListLook look = testing::ReadListLook(list);
+  EXPECT_TRUE(look.SystemColours()) << std::hex << look.ink << " on " << look.paper;
   EXPECT_TRUE(look.fixedPitch);
   EXPECT_EQ(GetConsoleWindow(), nullptr) << "a console was made";
   EXPECT_TRUE(StandardHandles() == before) << "the standard handles changed";
@@ -331,7 +337,7 @@ TEST(DebugWindowDpiE2ETest, FontAndSizeFollowTheWindowsDpi) {
     const HWND window = FindDebugWindow();
     ASSERT_NE(window, nullptr);
     LOGFONTW font = {};
-    GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(DebugWindowTextControl(window), WM_GETFONT, 0, 0)),
+    GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(DebugWindowList(window), WM_GETFONT, 0, 0)),
                sizeof font, &font);
     EXPECT_EQ(font.lfHeight, -MulDiv(10, row.dpi, 72));
     RECT rect{};

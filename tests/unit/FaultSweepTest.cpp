@@ -437,16 +437,16 @@ void DebugWindowStep(FakePlatform& platform, const SweepRun& faults) {
             : nullptr;
     if (shows) {
       ASSERT_NE(window, nullptr);
-      const std::wstring before = window->text;
+      const std::wstring before = window->Text();
       app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
-      if (!faults.Failed(SeamCall::UpdateDebugText)) {
-        EXPECT_EQ(Utf8(window->text), Utf8(before + L"document change(0)\r\n"))
+      if (!faults.Failed(SeamCall::UpdateDebugRows)) {
+        EXPECT_EQ(Utf8(window->Text()), Utf8(before + L"document change(0)\r\n"))
             << "the window shows the traces";
       }
       platform.CloseEveryDebugWindow();
-      const std::wstring closed = window->text;
+      const std::wstring closed = window->Text();
       app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
-      EXPECT_EQ(Utf8(window->text), Utf8(closed)) << "a closed window takes no trace";
+      EXPECT_EQ(Utf8(window->Text()), Utf8(closed)) << "a closed window takes no trace";
       EXPECT_EQ(platform.traces.back(), L"document change(0)\n") << "the debugger still gets it";
     }
     app.OnCommand(FakePlatform::kHostWindow);

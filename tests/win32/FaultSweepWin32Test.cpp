@@ -306,7 +306,7 @@ void DebugWindowStep(Platform& platform, EditorWindow& editor, const SweepRun& f
       ASSERT_NE(frame, nullptr);
       const std::wstring before = e2e::DebugWindowText(frame);
       app.OnEvents(editor.handle(), host::kEventOtherDocumentActive, 0);
-      if (!faults.Failed(SeamCall::UpdateDebugText)) {
+      if (!faults.Failed(SeamCall::UpdateDebugRows)) {
         EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)), Utf8(before + L"document change(0)\r\n"))
             << "the window shows the traces";
       }
