@@ -41,6 +41,7 @@ else()
 endif()
 add_library(Wordpluck SHARED
   src/dll/Library.cpp
+  src/dll/runtime/ErrorThrowers.cpp
   src/dll/runtime/FrameTables.cpp
   src/dll/runtime/RuntimeRelease.cpp
   src/dll/runtime/TerminateHandler.cpp

@@ -35,7 +35,7 @@ add_library(wordpluck_winkit STATIC
   tests/winkit/HandleCount.cpp
   tests/winkit/TempFolder.cpp
   tests/winkit/TraceCapture.cpp
-  tests/winkit/EditLook.cpp
+  tests/winkit/ListLook.cpp
   tests/winkit/TestWindow.cpp
 )
 target_include_directories(wordpluck_winkit PUBLIC tests)

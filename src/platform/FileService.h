@@ -42,6 +42,10 @@ class FileService {
   // fgets: up to count - 1 bytes, through the first line feed, terminated; false at the end or on
   // error. A stream opened in binary mode gives the bytes as the file holds them.
   virtual bool ReadLine(StreamHandle stream, char* buffer, int count) = 0;
+  // fread of up to count bytes, then ferror: the number of bytes read, fewer than count only at the end
+  // of the file; -1 when the stream reported an error. A stream opened in binary mode gives the bytes
+  // as the file holds them.
+  virtual int ReadBytes(StreamHandle stream, char* buffer, int count) = 0;
   // fputs: the bytes up to the terminator; false on error.
   virtual bool WriteText(StreamHandle stream, const char* text) = 0;
   // fclose: false when the text the stream still held could not be written. The stream is closed

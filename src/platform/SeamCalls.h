@@ -86,6 +86,8 @@
         StreamHandle::None, SKIPPED)                                                                       \
   FAULT(bool, ReadLine, (StreamHandle stream, char* buffer, int count), (stream, buffer, count), false,    \
         SKIPPED)                                                                                           \
+  FAULT(int, ReadBytes, (StreamHandle stream, char* buffer, int count), (stream, buffer, count), -1,        \
+        SKIPPED)                                                                                           \
   FAULT(bool, WriteText, (StreamHandle stream, const char* text), (stream, text), false, SKIPPED)          \
   FAULT(bool, CloseStream, (StreamHandle stream), (stream), false, MADE)                                   \
   FAULT(bool, RemoveFile, (const std::wstring& name), (name), false, SKIPPED)
@@ -123,12 +125,13 @@
   FAULT(bool, PostNullMessage, (WindowHandle window), (window), false, SKIPPED)
 
 #define WORDPLUCK_SEAM_DEBUG_WINDOW_CALLS(FAULT, CALL)                                                     \
-  FAULT(WindowHandle, CreateDebugWindow, (const wchar_t* title), (title), WindowHandle::None, SKIPPED)     \
+  FAULT(WindowHandle, CreateDebugWindow, (const wchar_t* title, DebugWindowRows& rows), (title, rows),      \
+        WindowHandle::None, SKIPPED)                                                                       \
   CALL(void, ShowDebugWindow, (WindowHandle window), (window))                                             \
   CALL(void, HideDebugWindow, (WindowHandle window), (window))                                             \
   CALL(bool, IsDebugWindowShown, (WindowHandle window), (window))                                          \
-  FAULT(bool, UpdateDebugText, (WindowHandle window, std::size_t dropped, const wchar_t* appended),        \
-        (window, dropped, appended), false, SKIPPED)                                                       \
+  FAULT(bool, UpdateDebugRows, (WindowHandle window, std::size_t dropped, std::size_t rows),               \
+        (window, dropped, rows), false, SKIPPED)                                                           \
   CALL(bool, IsDebugWindowOfThisThread, (WindowHandle window), (window))                                   \
   CALL(bool, IsDebugWindowOfThreadOf, (WindowHandle window, WindowHandle other), (window, other))          \
   CALL(void, DestroyDebugWindow, (WindowHandle window), (window))                                          \

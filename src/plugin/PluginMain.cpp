@@ -43,7 +43,7 @@ class FlushAtEnd {
 // Nothing here changes the process: the C runtime's locale stays the editor's.
 PluginMain::PluginMain(Platform& platform)
     : platform_(platform), moduleInstance_(platform.ModuleInstance()), walks_(platform) {
-  window_ = std::make_unique<DebugWindow>(platform_, platform_, platform_);
+  window_ = std::make_unique<DebugWindow>(platform_, platform_, platform_, platform_);
   trace_ = std::make_unique<Trace>(platform_, window_.get());
   settings_ = std::make_unique<Settings>(platform_, platform_, *trace_, *window_);
   strlib_ = std::make_unique<Tstrlibc>(platform_);
@@ -126,6 +126,7 @@ void PluginMain::RefreshSearchOptions() {
   options_.keepInHistory = settings.on(Setting::SaveHistory);
   options_.ignoreSelf = settings.on(Setting::IgnoreSelf);
   options_.ignoreLargeFiles = settings.on(Setting::IgnoreLarge);
+  options_.searchProject = settings.on(Setting::SearchProject);
 }
 
 std::int32_t PluginMain::QueryStatus(WindowHandle, std::int32_t* checked) {

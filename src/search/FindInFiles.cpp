@@ -10,6 +10,8 @@
 #include "search/DocumentTypes.h"
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"
+#include "search/NamePattern.h"
+#include "search/ProjectFolder.h"
 #include "search/Selection.h"
 #include "search/WalkProgress.h"
 #include "support/PathForms.h"
@@ -54,8 +56,8 @@ std::wstring ReadDocumentPath(const host::HostWindow& host) {
 // ";name.ext" for each large one. The walk lists on threads of its own while the editor's thread
 // answers, shows the progress and reads Esc; false when Esc (or the editor's close) called it off.
 bool AppendLargeFiles(const SearchContext& context, WalkProgress& progress, const std::wstring& folder,
-                      std::wstring& ignoreList) {
-  FolderWalk walk(context.files, context.threads, folder);
+                      const WalkLimits& limits, std::wstring& ignoreList) {
+  FolderWalk walk(context.files, context.threads, folder, limits);
   const WalksInFlight::Entry inFlight(context.walks, walk);
   const auto visit = [&](const ListedFile& file) {
     if (!progress.Continue(walk.filesListed())) return false;
@@ -109,6 +111,52 @@ bool SendRequest(const SearchContext& context, const host::HostWindow& host, con
   return host.SendAddress(host::kFindInFilesWide, 0, &request) != 0;
 }
 
+// The folder a find in files searches, with the separator that ends it as the masks carry it, what it
+// leaves out besides the user's list, and how far its walk goes.
+struct SearchScope {
+  std::wstring folder;
+  std::wstring ignores;  // ";pattern" for each name the repository ignores, or nothing
+  bool project = false;  // the repository's top folder: the walk goes to every level
+};
+
+// The project's patterns as the ignore list takes them: the .gitignore lines that join it, then the
+// repository's own entries.
+std::wstring RepositoryIgnores(const ProjectIgnores& ignores) {
+  std::wstring text;
+  for (const std::wstring& pattern : ignores.lines.patterns) text += L";" + pattern;
+  for (const wchar_t* entry : kRepositoryEntries) text += std::wstring(L";") + entry;
+  return text;
+}
+
+// With "Search Project" on, the repository's top folder above the document and what the repository
+// ignores; without it, or with no repository up to the volume's root, the document's own folder.
+SearchScope ScopeOf(const SearchContext& context, const std::wstring& documentFolder) {
+  if (!context.options.searchProject) return {documentFolder, L"", false};
+  const std::optional<std::wstring> top = FindProjectTop(context.files, documentFolder);
+  if (!top) {
+    context.trace.Print(trace::kNoProjectFolder, documentFolder.c_str());
+    return {documentFolder, L"", false};
+  }
+  const ProjectIgnores ignores = ReadProjectIgnores(context.files, *top);
+  if (ignores.source == ProjectIgnores::Source::Unreadable)
+    context.trace.Print(trace::kGitIgnoreUnread, top->c_str());
+  context.trace.Print(trace::kProjectFolder,
+                      top->c_str(), static_cast<int>(ignores.lines.patterns.size()), ignores.lines.leftOut);
+  return {*top + L"\\", RepositoryIgnores(ignores), true};
+}
+
+// Over a project the walk goes to every level, and enters no folder whose name the ignore list holds,
+// since the editor searches none of them; otherwise it goes three levels down and enters every folder.
+WalkLimits LimitsOf(const SearchScope& scope, const std::wstring& ignoreList) {
+  if (!scope.project) return WalkLimits{};
+  WalkLimits limits;
+  limits.levelsBelowTop = WalkLimits::kEveryLevel;
+  limits.entersFolder = [names = IgnoredNames(ignoreList)](const std::wstring& name) {
+    return !names.Holds(name);
+  };
+  return limits;
+}
+
 }  // namespace
 
 bool IsCppSource(const wchar_t* extension) { return &TypeOf(extension) == &kDocumentTypes[0]; }
@@ -126,26 +174,27 @@ void FindInFiles(const SearchContext& context, const host::HostWindow& host, con
   const PathParts document = SplitPath(documentPath.c_str());
   if (ReadIgnoreList(context.files, strlib, ignoreLine) != 0) context.trace.Print(trace::kIgnoreListUnread);
 
-  std::wstring ignoreList =
-      context.options.ignoreSelf
-          ? strlib.Format(L"%s;%s%s", ignoreLine, document.name.c_str(), document.extension.c_str())
-          : strlib.Format(L"%s", ignoreLine);
-  const std::wstring folder = strlib.Format(L"%s%s", document.drive.c_str(), document.directory.c_str());
+  const SearchScope scope =
+      ScopeOf(context, strlib.Format(L"%s%s", document.drive.c_str(), document.directory.c_str()));
+  std::wstring ignoreList = context.options.ignoreSelf
+                                ? strlib.Format(L"%s%s;%s%s", ignoreLine, scope.ignores.c_str(),
+                                                document.name.c_str(), document.extension.c_str())
+                                : strlib.Format(L"%s%s", ignoreLine, scope.ignores.c_str());
   const DocumentType& type = TypeOf(document.extension.c_str());
   context.trace.Print(L"%s", type.trace);
   // The editor's find in files is given the folder as a user types it into its dialog: a document
   // named in the long form is searched through its plain form, which the editor's own walk takes.
-  const std::wstring masks = strlib.Format(L"%s\\%s", PlainForm(folder).c_str(), type.masks);
+  const std::wstring masks = strlib.Format(L"%s\\%s", PlainForm(scope.folder).c_str(), type.masks);
   std::optional<WalkProgress> walk;
   if (context.options.ignoreLargeFiles) {
     walk.emplace(context.messages, context.keyboard, context.threads, host);
-    if (!AppendLargeFiles(context, *walk, folder, ignoreList)) {
+    if (!AppendLargeFiles(context, *walk, scope.folder, LimitsOf(scope, ignoreList), ignoreList)) {
       context.trace.Print(trace::kFindInFilesCalledOff);
       walk->ShowEnd(WalkProgress::End::CalledOff);
       walk->TakeEscapeOut();
       return;
     }
-    walk->ShowEnd(WalkProgress::End::Searching);
+    walk->ShowEnd(WalkProgress::End::Searching, scope.project ? scope.folder : L"");
   }
 
   // A message answered during the walk may have made another document current (a second instance of

@@ -19,6 +19,7 @@ struct SearchOptions {
   bool keepInHistory;     // the find in the document keeps the word in the search history
   bool ignoreSelf;        // the find in files leaves the document out
   bool ignoreLargeFiles;  // the find in files leaves out the files over 1 MiB
+  bool searchProject;     // the find in files searches the repository the document is in, not its folder
 };
 
 struct SearchContext {

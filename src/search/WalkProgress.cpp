@@ -22,9 +22,20 @@ const wchar_t kPrefix[] = L"Wordpluck: ";
 
 }  // namespace
 
+// The digits are made here, not with std::to_wstring: on Windows that formats through the toolchain's
+// own wide printf, which would bring some 20 KiB of floating-point formatting into the DLL.
 std::wstring GroupedCount(std::size_t count) {
-  std::wstring digits = std::to_wstring(count);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, L',');
+  std::wstring digits;
+  int inGroup = 0;
+  do {
+    if (inGroup == 3) {
+      digits.insert(digits.begin(), L',');
+      inGroup = 0;
+    }
+    digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + count % 10));
+    count /= 10;
+    ++inGroup;
+  } while (count > 0);
   return digits;
 }
 
@@ -104,14 +115,15 @@ bool WalkProgress::EscPressedInTheEditor() {
   return keyboard_.GetWindowThreadId(keyboard_.GetForegroundWindow()) == editorThread_;
 }
 
-void WalkProgress::ShowEnd(End end) {
+void WalkProgress::ShowEnd(End end, const std::wstring& searchedFolder) {
   switch (end) {
     case End::CalledOff:
       Show(std::wstring(kPrefix) + L"find in files called off");
       return;
     case End::Searching:
       if (!shown_ && messages_.TickCount() - startMs_ < kFirstProgressMs) return;
-      Show(std::wstring(kPrefix) + GroupedCount(filesListed_) + L" files measured, searching in files");
+      Show(std::wstring(kPrefix) + GroupedCount(filesListed_) + L" files measured, searching in files" +
+           (searchedFolder.empty() ? L"" : L" under " + searchedFolder));
       return;
     case End::Refused:
       if (!shown_) return;

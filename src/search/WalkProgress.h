@@ -42,9 +42,10 @@ class WalkProgress final {
   // act on the key too. Every other message stays, in its order. Nothing when Esc did not call it off.
   void TakeEscapeOut();
 
-  // Says on the status bar how the walk ended. A walk that took less than half a second writes nothing,
-  // but one called off, since the user asked for it and waits to see it done.
-  void ShowEnd(End end);
+  // Says on the status bar how the walk ended, and, when it is not the document's own, under which
+  // folder the editor searches. A walk that took less than half a second writes nothing, but one called
+  // off, since the user asked for it and waits to see it done.
+  void ShowEnd(End end, const std::wstring& searchedFolder = L"");
 
  private:
   bool Check(std::uint64_t now);

@@ -24,6 +24,7 @@ enum class Setting : std::uint8_t {
   SaveHistory,
   IgnoreSelf,
   IgnoreLarge,
+  SearchProject,
   DebugDisplay,
 };
 
@@ -50,6 +51,7 @@ inline constexpr SettingRow kSettingRows[] = {
     {Setting::SaveHistory, 3, L"SaveHistory", "Save History", 1, OnSwitch::Save},
     {Setting::IgnoreSelf, 4, L"IgnoreSelf", "Ignore SelfFile", 1, OnSwitch::Save},
     {Setting::IgnoreLarge, 5, L"IgnoreLarge", "Ignore LargeFile", 1, OnSwitch::Save},
+    {Setting::SearchProject, 7, L"SearchProject", "Search Project", 0, OnSwitch::Save},
     {Setting::DebugDisplay, 6, L"DebugDisplay", "DebugDisplay", 0, OnSwitch::ShowDebugWindow},
 };
 inline constexpr std::size_t kSettingCount = sizeof kSettingRows / sizeof kSettingRows[0];

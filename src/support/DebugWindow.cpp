@@ -1,17 +1,15 @@
 #include "support/DebugWindow.h"
 
-#include <cstdint>
-#include <numeric>
+#include <algorithm>
+#include <new>
+
+#include "support/ClipboardText.h"
 
 namespace wordpluck {
 
-namespace {
-// A stale count that takes away all the window holds, whatever it is.
-constexpr std::size_t kAll = SIZE_MAX;
-}  // namespace
-
-DebugWindow::DebugWindow(DebugWindowService& service, MessageService& clock, LockService& locks)
-    : service_(service), clock_(clock), locks_(locks), lock_(locks.CreateLock()) {}
+DebugWindow::DebugWindow(DebugWindowService& service, MessageService& clock, ClipboardService& clipboard,
+                         LockService& locks)
+    : service_(service), clock_(clock), clipboard_(clipboard), locks_(locks), lock_(locks.CreateLock()) {}
 
 DebugWindow::~DebugWindow() {
   Release();
@@ -23,17 +21,17 @@ bool DebugWindow::Show() {
   {
     const LockHeld held(locks_, lock_);
     if (window_ == WindowHandle::None) {
-      window_ = service_.CreateDebugWindow(kTitle);
-      // A new window's text is empty.
-      textKnown_ = true;
-      stale_ = 0;
-      shown_ = 0;
+      window_ = service_.CreateDebugWindow(kTitle, *this);
+      // A new window has no rows.
+      windowRows_ = 0;
+      droppedSinceUpdate_ = 0;
+      changed_ = LinesKept() > 0;
     }
     if (window_ == WindowHandle::None) return false;
-    // A window made anew gets the lines kept before it shows, in one update.
-    UpdateOnItsThread();
     window = window_;
   }
+  // A window made anew gets the lines kept before it shows, in one update.
+  UpdateOnItsThread();
   service_.ShowDebugWindow(window);
   return service_.IsDebugWindowShown(window);
 }
@@ -43,9 +41,9 @@ void DebugWindow::Hide() {
   {
     const LockHeld held(locks_, lock_);
     if (window_ == WindowHandle::None) return;
-    UpdateOnItsThread();
     window = window_;
   }
+  UpdateOnItsThread();
   service_.HideDebugWindow(window);
 }
 
@@ -92,63 +90,102 @@ WindowHandle DebugWindow::TakeWindow() {
 
 void DebugWindow::Write(const wchar_t* text) {
   if (text == nullptr || text[0] == L'\0') return;
-  const LockHeld held(locks_, lock_);
-  if (!ShownNow()) return;
-  // The window breaks lines at CR LF, as an edit control does, and a user copying its text gets the
-  // line breaks of Windows; a CR LF written as such stays one line break.
-  for (const wchar_t* c = text; *c != L'\0'; ++c) {
-    if (*c == L'\n' && (openLine_ == 0 || kept_.back() != L'\r')) {
-      kept_ += L'\r';
-      ++openLine_;
+  {
+    const LockHeld held(locks_, lock_);
+    if (!ShownNow()) return;
+    for (const wchar_t* c = text; *c != L'\0'; ++c) {
+      if (*c == L'\n') {
+        EndLine();
+      } else {
+        open_ += *c;
+      }
     }
-    kept_ += *c;
-    ++openLine_;
-    if (*c != L'\n') continue;
-    lineLengths_.push_back(openLine_);
-    openLine_ = 0;
+    changed_ = true;
+    if (ended_.size() >= kKeptLines + kDroppedAtOnce) DropOldest();
+    if (!UpdateDue()) return;
   }
-  if (lineLengths_.size() >= kKeptLines + kDroppedAtOnce) DropOldest();
-  const std::uint64_t now = clock_.TickCount();
-  if (!updatedOnce_ || now - lastUpdate_ >= kUpdateIntervalMs) UpdateOnItsThread();
-}
-
-void DebugWindow::Flush() {
-  const LockHeld held(locks_, lock_);
   UpdateOnItsThread();
 }
 
-// Only the window's own thread changes its text: a change sent from another thread would wait for
-// that thread, with the lock held. What another thread wrote waits for the window's thread.
-void DebugWindow::UpdateOnItsThread() {
-  if (window_ == WindowHandle::None || (textKnown_ && stale_ == 0 && shown_ == kept_.size())) return;
-  if (service_.IsDebugWindowOfThisThread(window_)) Update();
+bool DebugWindow::UpdateDue() const {
+  return !updatedOnce_ || clock_.TickCount() - lastUpdate_ >= kUpdateIntervalMs;
 }
 
-// The oldest ended lines beyond kKeptLines go from what is kept; the window loses them at its next
-// update, or never gets them when it had not shown them yet.
+void DebugWindow::Flush() { UpdateOnItsThread(); }
+
+void DebugWindow::CopyRowText(std::size_t row, wchar_t* buffer, std::size_t size) const {
+  if (buffer == nullptr || size == 0) return;
+  const LockHeld held(locks_, lock_);
+  const std::wstring* line = row < ended_.size() ? &ended_[row] : row == ended_.size() ? &open_ : nullptr;
+  const std::size_t length = line != nullptr ? std::min(line->size(), size - 1) : 0;
+  if (length > 0) line->copy(buffer, length);
+  buffer[length] = L'\0';
+}
+
+void DebugWindow::CopyRows(WindowHandle owner, const std::vector<std::size_t>& rows) {
+  try {
+    std::wstring text;
+    bool first = true;
+    {
+      const LockHeld held(locks_, lock_);
+      for (const std::size_t row : rows) {
+        if (row >= LinesKept()) continue;
+        if (!first) text += L"\r\n";
+        text += row < ended_.size() ? ended_[row] : open_;
+        first = false;
+      }
+    }
+    // The clipboard may be another program's for a while: it is waited for without the lock.
+    if (!first) WriteClipboardText(clipboard_, owner, text.c_str(), text.size());
+  } catch (const std::bad_alloc&) {  // the window's procedure is no place for an exception
+  }
+}
+
+// A CR before the line feed is the line break's, not the line's.
+void DebugWindow::EndLine() {
+  if (!open_.empty() && open_.back() == L'\r') open_.pop_back();
+  ended_.push_back(std::move(open_));
+  open_.clear();
+}
+
+// The oldest ended lines beyond kKeptLines go; the window loses those of its rows at its next
+// update, and never gets those it had not been told of.
 void DebugWindow::DropOldest() {
-  const auto extra = static_cast<std::ptrdiff_t>(lineLengths_.size() - kKeptLines);
-  const std::size_t characters =
-      std::accumulate(lineLengths_.begin(), lineLengths_.begin() + extra, std::size_t{0});
-  kept_.erase(0, characters);
-  lineLengths_.erase(lineLengths_.begin(), lineLengths_.begin() + extra);
-  const std::size_t fromShown = characters < shown_ ? characters : shown_;
-  stale_ += fromShown;
-  shown_ -= fromShown;
+  const std::size_t extra = ended_.size() - kKeptLines;
+  ended_.erase(ended_.begin(), ended_.begin() + static_cast<std::ptrdiff_t>(extra));
+  const std::size_t windowRowsLeft = windowRows_ - droppedSinceUpdate_;
+  droppedSinceUpdate_ += std::min(extra, windowRowsLeft);
 }
 
-// One update: what went stale out, what was not shown yet in. A window that refuses it is taken to
-// hold anything, and the next update gives it all that is kept.
-void DebugWindow::Update() {
-  lastUpdate_ = clock_.TickCount();
-  updatedOnce_ = true;
-  if (window_ == WindowHandle::None) return;
-  const std::size_t dropped = textKnown_ ? stale_ : kAll;
-  const std::size_t from = textKnown_ ? shown_ : 0;
-  if (dropped == 0 && from == kept_.size()) return;
-  textKnown_ = service_.UpdateDebugText(window_, dropped, kept_.c_str() + from);
-  stale_ = 0;
-  shown_ = textKnown_ ? kept_.size() : 0;
+// One update: the rows dropped since the last and the rows there are now, told by the window's own
+// thread (a change sent from another would wait for that thread). The list view asks for rows while
+// it takes the change, so the window is told outside the lock, with what was kept when the update
+// began; lines written meanwhile wait for the next. A window that refuses it is told the same again,
+// with what changed since, at the next.
+void DebugWindow::UpdateOnItsThread() {
+  WindowHandle window = WindowHandle::None;
+  std::size_t dropped = 0;
+  std::size_t rows = 0;
+  {
+    const LockHeld held(locks_, lock_);
+    if (window_ == WindowHandle::None || !changed_ || !service_.IsDebugWindowOfThisThread(window_)) return;
+    lastUpdate_ = clock_.TickCount();
+    updatedOnce_ = true;
+    window = window_;
+    dropped = droppedSinceUpdate_;
+    rows = LinesKept();
+    changed_ = false;
+  }
+  const bool told = service_.UpdateDebugRows(window, dropped, rows);
+  const LockHeld held(locks_, lock_);
+  if (window_ != window) return;
+  if (!told) {
+    changed_ = true;
+    return;
+  }
+  // Rows dropped while the window was being told are still to be told.
+  droppedSinceUpdate_ -= dropped;
+  windowRows_ = rows;
 }
 
 }  // namespace wordpluck

@@ -8,7 +8,6 @@ namespace {
 // MAX_PATH: the longest path, its terminator included, that the directory search takes as it is.
 constexpr std::size_t kMaxPath = 260;
 constexpr wchar_t kAllEntries[] = L"\\*.*";
-constexpr std::size_t kAllEntriesLength = sizeof kAllEntries / sizeof kAllEntries[0] - 1;
 constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
 constexpr std::size_t kLongPrefixLength = 4;
 constexpr wchar_t kLongSharePrefix[] = L"\\\\?\\UNC\\";
@@ -67,16 +66,38 @@ std::wstring WithoutTrailingSeparators(std::wstring folder) {
   return folder;
 }
 
-std::wstring SearchPattern(const std::wstring& folder) {
-  if (IsLongForm(folder) || folder.size() + kAllEntriesLength < kMaxPath) return folder + kAllEntries;
-  const bool share = folder.size() >= 2 && IsSeparator(folder[0]) && IsSeparator(folder[1]);
-  std::wstring pattern(share ? kLongSharePrefix : kLongPrefix);
-  for (std::size_t i = share ? 2 : 0; i < folder.size(); ++i) {
-    const wchar_t c = IsSeparator(folder[i]) ? L'\\' : folder[i];
-    if (c == L'\\' && pattern.back() == L'\\') continue;
-    pattern += c;
+std::wstring SystemPath(const std::wstring& path) {
+  if (IsLongForm(path) || path.size() < kMaxPath) return path;
+  const bool share = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+  std::wstring system(share ? kLongSharePrefix : kLongPrefix);
+  for (std::size_t i = share ? 2 : 0; i < path.size(); ++i) {
+    const wchar_t c = IsSeparator(path[i]) ? L'\\' : path[i];
+    if (c == L'\\' && system.back() == L'\\') continue;
+    system += c;
   }
-  return pattern + kAllEntries;
+  return system;
+}
+
+std::wstring SearchPattern(const std::wstring& folder) { return SystemPath(folder + kAllEntries); }
+
+std::wstring ParentFolder(const std::wstring& folder) {
+  std::size_t end = folder.size();
+  while (end > 0 && !IsSeparator(folder[end - 1])) --end;  // its own name
+  while (end > 0 && IsSeparator(folder[end - 1])) --end;   // the separators before it
+  return folder.substr(0, end);
+}
+
+bool IsVolumeRoot(const std::wstring& folder) {
+  const std::wstring plain = PlainForm(folder);
+  if (plain.size() == 2 && plain[1] == L':') return true;
+  if (plain.size() < 2 || !IsSeparator(plain[0]) || !IsSeparator(plain[1])) return false;
+  // "\\server\share": the server's name, then the share's, and nothing after it. "\\?\X:" (the long form
+  // of a drive's root, which PlainForm keeps, having no separator after the colon) reads the same way.
+  const std::size_t server = plain.find_first_not_of(L"\\/", 2);
+  const std::size_t afterServer = plain.find_first_of(L"\\/", server == std::wstring::npos ? 2 : server);
+  if (server == std::wstring::npos || afterServer == std::wstring::npos) return true;
+  const std::size_t share = plain.find_first_not_of(L"\\/", afterServer);
+  return share == std::wstring::npos || plain.find_first_of(L"\\/", share) == std::wstring::npos;
 }
 
 std::wstring PlainForm(const std::wstring& path) {

@@ -26,14 +26,24 @@ bool IsLongForm(const std::wstring& path);
 // as "C:\a", "C:\" as "C:".
 std::wstring WithoutTrailingSeparators(std::wstring folder);
 
+// path as the system takes it from a DLL, which cannot opt in to paths longer than MAX_PATH: as it is
+// while shorter than MAX_PATH or already in the long form; a longer one goes in the long form,
+// "\\?\C:\..." or "\\?\UNC\server\share\...", with what the system would otherwise have made of the path
+// itself: backslashes only, never two in a row.
+std::wstring SystemPath(const std::wstring& path);
+
 // The directory search's pattern for every entry of folder (given without a trailing separator):
-// folder + "\*.*" while that is shorter than MAX_PATH. A longer one goes in the long form, "\\?\C:\..."
-// or "\\?\UNC\server\share\...", with what the system would otherwise have made of the path itself:
-// backslashes only, never two in a row. A folder already in the long form is taken as it stands.
+// SystemPath of folder + "\*.*".
 std::wstring SearchPattern(const std::wstring& folder);
 
 // path as the user types it: "\\?\C:\x" is "C:\x" and "\\?\UNC\server\share\x" is
 // "\\server\share\x"; a path in any other form comes back as it is.
 std::wstring PlainForm(const std::wstring& path);
+
+// The folder that holds folder, without the separators that end it: "C:\src" for "C:\src\net", "C:"
+// for "C:\src". Empty for a folder of one name.
+std::wstring ParentFolder(const std::wstring& folder);
+// A drive's root ("C:") or a share's ("\\server\share"), in either form, which no folder holds.
+bool IsVolumeRoot(const std::wstring& folder);
 
 }  // namespace wordpluck

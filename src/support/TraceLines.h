@@ -39,6 +39,13 @@ inline constexpr wchar_t kOtherType[] = L"other type\n";
 // A file of the walk: its path and size.
 inline constexpr wchar_t kFileSize[] = L"%s:%dbytes\n";
 inline constexpr wchar_t kFindInFilesCalledOff[] = L"find in files called off\n";
+// Search Project: the top folder above the document, with the .gitignore lines that joined the
+// ignore list and those left out; the document's folder when no repository holds it; the top
+// folder's .gitignore that exists and could not be read.
+inline constexpr wchar_t kProjectFolder[] =
+    L"project folder %s: %d .gitignore lines joined the ignore list, %d left out\n";
+inline constexpr wchar_t kNoProjectFolder[] = L"no project folder above %s\n";
+inline constexpr wchar_t kGitIgnoreUnread[] = L"%s\\.gitignore cannot be read\n";
 // A message answered during the walk made another document current: the request still goes.
 inline constexpr wchar_t kDocumentRechosen[] =
     L"another document became current during the walk: selection not restored\n";

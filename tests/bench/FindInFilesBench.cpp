@@ -19,11 +19,18 @@
 //
 //   debugwalk arch=x86 files=20000 shown_ms=... hidden_ms=... shown_over_hidden=... goal=1.50 met=yes
 //
-// Then it times the find in files over a latency-bound disk, as a network share is: the DLL's import of
-// FindFirstFileExW replaced by one that waits 2 ms first (a sleep, which needs no processor, so the
-// model holds on a machine of two cores), over 2,000 folders of 10 files, beside the same tree listed
-// one call at a time with the same wait and no work between, the bound of a walk that lists one folder
-// after another:
+// Then, with "Search Project" chosen in the plug-in's menu, it times a find in files from a document
+// three levels down in a repository: a tree of 20,000 files below src, and node_modules (5,000 files)
+// and build (1,000), which the repository's .gitignore names. The lower bound walks every level of the
+// same tree without the ignored folders (and without .git), taking each size from the listing:
+//
+//   projectwalk arch=x86 files=26003 plugin_ms=... bound_ms=... plugin_over_bound=... goal=1.10 met=yes
+//
+// Last, with the setting off again, it times the find in files over a latency-bound disk, as a network share
+// is: the DLL's import of FindFirstFileExW replaced by one that waits 2 ms first (a sleep, which needs no
+// processor, so the model holds on a machine of two cores), over 2,000 folders of 10 files, beside the same
+// tree listed one call at a time with the same wait and no work between, the bound of a walk that lists one
+// folder after another:
 //
 //   latencywalk arch=x86 folders=2000 files=20000 plugin_ms=... serial_bound_ms=... plugin_over_serial=...
 //        goal=0.30 met=yes
@@ -42,6 +49,7 @@
 #include "bench/Clock.h"
 #include "common/HostLog.h"
 #include "common/HostSequences.h"
+#include "common/SettingsCatalogue.h"
 #include "host/HostMessages.h"
 #include "kit/DebugWindowProbe.h"
 #include "kit/ImportPatch.h"
@@ -65,12 +73,17 @@ using OnEventsFn = wordpluck::e2e::PluginLibrary::OnEventsFn;
 constexpr int kFanOut = 10;  // subfolders per folder, three levels below the top
 constexpr int kLargeFiles = 5;
 constexpr int kRuns = 3;
+// The project's walk lasts about 0.4 s, where a shared machine's pauses weigh more: more runs, the best
+// kept.
+constexpr int kProjectRuns = 5;
 constexpr double kGoal = 1.10;           // the plug-in's time over the lower bound's, at most
 constexpr double kDebugWalkGoal = 1.50;  // with the debug window shown over hidden, at most
 constexpr int kDebugWalkMaxFiles = 20000;
-constexpr int kDebugDisplayItem = 6;
-constexpr double kLatencyGoal = 0.30;  // the plug-in's time over the serial bound's, at most
-constexpr DWORD kLatencyMs = 2;        // the wait of every directory search on the latency-bound disk
+constexpr int kProjectFiles = 20000;     // below src, in the walk
+constexpr int kNodeModulesFiles = 5000;  // ignored
+constexpr int kBuildFiles = 1000;        // ignored
+constexpr double kLatencyGoal = 0.30;    // the plug-in's time over the serial bound's, at most
+constexpr DWORD kLatencyMs = 2;          // the wait of every directory search on the latency-bound disk
 constexpr int kLatencyTopFolders = 20;
 constexpr int kLatencySubfolders = 99;  // in each of the top's: 20 + 20 x 99 = 2,000 folders
 constexpr int kLatencyFilesPerFolder = 10;
@@ -157,12 +170,23 @@ DWORD SizeOf(const std::wstring& path, const WIN32_FIND_DATAW& data, SizeFrom fr
   return size;
 }
 
+// How deep a reference walk goes, and the names of the folders it does not enter.
+struct WalkReach {
+  int levels = 3;  // below the top; -1: every level
+  std::vector<std::wstring> skipped;
+
+  bool Enters(const wchar_t* name) const {
+    return std::wcscmp(name, L".") != 0 && std::wcscmp(name, L"..") != 0 &&
+           std::find(skipped.begin(), skipped.end(), name) == skipped.end();
+  }
+};
+
 // The plug-in's walk with nothing of the plug-in's: as deep, each file's size traced as it traces it.
-void ReferenceWalk(const std::wstring& folder, int depth, SizeFrom from) {
+void ReferenceWalk(const std::wstring& folder, int depth, SizeFrom from, const WalkReach& reach = {}) {
   WIN32_FIND_DATAW data;
   HANDLE search = FirstEntry(folder, from, data);
   if (search == INVALID_HANDLE_VALUE) return;
-  if (depth > 3) {
+  if (reach.levels >= 0 && depth > reach.levels) {
     FindClose(search);
     return;
   }
@@ -170,8 +194,8 @@ void ReferenceWalk(const std::wstring& folder, int depth, SizeFrom from) {
     const std::wstring path = folder + L"\\" + data.cFileName;
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       TraceSize(path, SizeOf(path, data, from));
-    } else if (std::wcscmp(data.cFileName, L".") != 0 && std::wcscmp(data.cFileName, L"..") != 0) {
-      ReferenceWalk(path, depth + 1, from);
+    } else if (reach.Enters(data.cFileName)) {
+      ReferenceWalk(path, depth + 1, from, reach);
     }
   } while (FindNextFileW(search, &data));
   FindClose(search);
@@ -188,14 +212,15 @@ std::vector<std::string> FilesLeftOut(const std::string& request) {
   return names;
 }
 
-// One Ctrl+double-click on a word of the document in the tree's top folder, the button let go at the
-// first selection-state query; the benchmark stops unless the plug-in sent the find in files, with
-// every large file of the tree left out by name, and put the selection back.
-double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top, int files) {
+// One Ctrl+double-click on a word of the document, the button let go at the first selection-state
+// query; the benchmark stops unless the plug-in sent the find in files, with the large files named
+// left out by name (those of the folders it must not walk are named "f..." too, so that one listed
+// would show), and put the selection back.
+double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& document, std::vector<std::string> large) {
   MockEditor editor;
   editor.model.lines = {L"alpha beta"};
   editor.model.SelectWord(0, 0, 5);
-  editor.model.path = top + L"\\document.txt";
+  editor.model.path = document;
   editor.model.At(wordpluck::host::kGetSelectionType, 1, [] { keys::Release(VK_LBUTTON); });
   keys::Press(VK_LBUTTON);
   keys::Press(VK_CONTROL);
@@ -220,32 +245,35 @@ double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& top, int files
   for (const auto& row : editor.log()) {
     if (row.message != wordpluck::host::kFindInFiles) continue;
     std::vector<std::string> leftOut = FilesLeftOut(row.detail);
-    std::vector<std::string> large = LargeFileNames(files);
     std::sort(leftOut.begin(), leftOut.end());
     std::sort(large.begin(), large.end());
     if (leftOut != large) {
       std::fprintf(stderr, "the plug-in left out %d files, not the %d large ones: %s\n",
-                   static_cast<int>(leftOut.size()), kLargeFiles, row.detail.c_str());
+                   static_cast<int>(leftOut.size()), static_cast<int>(large.size()), row.detail.c_str());
       std::exit(1);
     }
   }
   return elapsed;
 }
 
-// Switches DebugDisplay through the plug-in's menu, as the user does, until the debug window is shown
-// or hidden as asked; the benchmark stops when it cannot be.
-class DebugDisplay {
+// Chooses settings in the plug-in's menu, as the user does: DebugDisplay until the debug window is
+// shown or hidden as asked, "Search Project" to switch it; the benchmark stops when the window does not
+// follow.
+class SettingsMenu {
  public:
-  explicit DebugDisplay(const wordpluck::e2e::PluginLibrary& plugin) : plugin_(plugin) {
+  explicit SettingsMenu(const wordpluck::e2e::PluginLibrary& plugin) : plugin_(plugin) {
     keys::ReleaseAll();
     plugin_.OnEvents(editor_.hwnd(), wordpluck::host::kEventStoreValue, 3);  // builds the menu
   }
-  void Show(bool shown) {
+  void Choose(const char* key) {
+    keys::ReleaseAll();
+    driver_.Next(wordpluck::e2e::PopupMenuDriver::Choose(wordpluck::testing::MenuPlace(key)));
+    plugin_.OnCommand(editor_.hwnd());
+  }
+  void ShowDebugWindow(bool shown) {
     const HWND window = wordpluck::e2e::FindDebugWindow();
     if (window != nullptr && (IsWindowVisible(window) != FALSE) == shown) return;
-    keys::ReleaseAll();
-    driver_.Next(wordpluck::e2e::PopupMenuDriver::Choose(kDebugDisplayItem));
-    plugin_.OnCommand(editor_.hwnd());
+    Choose("DebugDisplay");
     const HWND now = wordpluck::e2e::FindDebugWindow();
     if (now == nullptr || (IsWindowVisible(now) != FALSE) != shown) {
       std::fprintf(stderr, "DebugDisplay did not %s the debug window\n", shown ? "show" : "hide");
@@ -301,10 +329,36 @@ void SerialLatencyWalk(const std::wstring& folder) {
   FindClose(search);
 }
 
-double TimeWalk(SizeFrom from, const std::wstring& top) {
+double TimeWalk(SizeFrom from, const std::wstring& top, const WalkReach& reach = {}) {
   const double start = Seconds();
-  ReferenceWalk(top + L"\\", 0, from);
+  ReferenceWalk(top + L"\\", 0, from, reach);
   return Seconds() - start;
+}
+
+// count files named prefix<i><suffix> in folder, one of them (the first) large so that a walk that
+// listed it would leave it out by name.
+void MakeFlatFolder(const std::wstring& folder, int count, const std::wstring& prefix,
+                    const wchar_t* suffix) {
+  CreateDirectoryW(folder.c_str(), nullptr);
+  for (int i = 0; i < count; ++i)
+    MakeFile(folder + L"\\" + prefix + std::to_wstring(i) + suffix, i == 0 ? (std::uint64_t{3} << 20) : 0);
+}
+
+// A repository at top: .git, a .gitignore naming node_modules and build, the tree of files below src
+// with the document three levels down, and the two ignored folders. Answers the tree's files.
+int MakeProject(const std::wstring& top) {
+  CreateDirectoryW(top.c_str(), nullptr);
+  CreateDirectoryW((top + L"\\.git").c_str(), nullptr);
+  if (!wordpluck::testing::WriteFileBytes(top + L"\\.git\\HEAD", "ref: refs/heads/main\n") ||
+      !wordpluck::testing::WriteFileBytes(top + L"\\.gitignore", "node_modules/\nbuild\n")) {
+    std::fprintf(stderr, "cannot make the repository (error %lu)\n", GetLastError());
+    std::exit(1);
+  }
+  MakeTree(top + L"\\src", kProjectFiles);
+  MakeFile(top + L"\\src\\d0\\d0\\document.txt", 0);
+  MakeFlatFolder(top + L"\\node_modules", kNodeModulesFiles, L"fnode", L".js");
+  MakeFlatFolder(top + L"\\build", kBuildFiles, L"fbuild", L".o");
+  return 2 + kProjectFiles + 1 + kNodeModulesFiles + kBuildFiles;
 }
 
 }  // namespace
@@ -345,7 +399,7 @@ int wmain(int argc, wchar_t** argv) {
     std::size_t windowLines;  // what the window held after a shown walk
   };
   std::vector<DebugResult> debugResults;
-  DebugDisplay debugDisplay(plugin);
+  SettingsMenu menu(plugin);
   for (int files : sizes) {
     const std::wstring top = work / (L"tree" + std::to_wstring(files));
     MakeTree(top, files);
@@ -355,7 +409,8 @@ int wmain(int argc, wchar_t** argv) {
       best.bare = std::min(best.bare, TimeWalk(SizeFrom::OpenedFile, top));
       best.bound = std::min(best.bound, TimeWalk(SizeFrom::Listing, top));
       trace.Clear();
-      best.plugin = std::min(best.plugin, PluginFindInFiles(onEvents, top, files));
+      best.plugin =
+          std::min(best.plugin, PluginFindInFiles(onEvents, top + L"\\document.txt", LargeFileNames(files)));
       lines = trace.count();
     }
     std::printf("%9d %12.3f %12.3f %12.3f %14.3f %6.2f   (%ld plug-in trace lines)\n", files, best.plugin,
@@ -375,12 +430,13 @@ int wmain(int argc, wchar_t** argv) {
     if (files <= kDebugWalkMaxFiles) {
       DebugResult debug{files, 1e9, 1e9, 0};
       for (int run = 0; run < kRuns; ++run) {
-        debugDisplay.Show(true);
-        debug.shown = std::min(debug.shown, PluginFindInFiles(onEvents, top, files));
-        const HWND text = wordpluck::e2e::DebugWindowTextControl(wordpluck::e2e::FindDebugWindow());
-        debug.windowLines = static_cast<std::size_t>(SendMessageW(text, EM_GETLINECOUNT, 0, 0));
-        debugDisplay.Show(false);
-        debug.hidden = std::min(debug.hidden, PluginFindInFiles(onEvents, top, files));
+        menu.ShowDebugWindow(true);
+        debug.shown = std::min(debug.shown,
+                               PluginFindInFiles(onEvents, top + L"\\document.txt", LargeFileNames(files)));
+        debug.windowLines = wordpluck::e2e::DebugWindowRowCount(wordpluck::e2e::FindDebugWindow());
+        menu.ShowDebugWindow(false);
+        debug.hidden = std::min(debug.hidden,
+                                PluginFindInFiles(onEvents, top + L"\\document.txt", LargeFileNames(files)));
       }
       std::printf("%9d %12.3f s with the debug window shown, %.3f s hidden   (%zu lines in the window)\n",
                   files, debug.shown, debug.hidden, debug.windowLines);
@@ -388,6 +444,24 @@ int wmain(int argc, wchar_t** argv) {
     }
     wordpluck::testing::RemoveTree(top);
   }
+
+  // The project, with "Search Project" on from here.
+  const std::wstring project = work / L"project";
+  const int projectFiles = MakeProject(project);
+  const WalkReach unignored{-1, {L".git", L"node_modules", L"build"}};
+  menu.Choose("SearchProject");
+  Result projectBest{projectFiles, 1e9, 1e9, 1e9};
+  for (int run = 0; run < kProjectRuns; ++run) {
+    projectBest.bound = std::min(projectBest.bound, TimeWalk(SizeFrom::Listing, project, unignored));
+    projectBest.plugin = std::min(
+        projectBest.plugin,
+        PluginFindInFiles(onEvents, project + L"\\src\\d0\\d0\\document.txt", LargeFileNames(kProjectFiles)));
+  }
+  menu.Choose("SearchProject");
+  std::printf("%9d %12.3f %12s %12.3f %14.3f %6.2f   (a project; %d files in ignored folders)\n",
+              projectFiles, projectBest.plugin, "-", projectBest.bound,
+              projectBest.plugin / projectBest.bound, kGoal, kNodeModulesFiles + kBuildFiles);
+  wordpluck::testing::RemoveTree(project);
   // The latency-bound disk, for the DLL alone: its import patched for these runs only.
   const std::wstring latencyTop = work / L"latency";
   const int latencyFolders = MakeLatencyTree(latencyTop);
@@ -406,7 +480,8 @@ int wmain(int argc, wchar_t** argv) {
       SerialLatencyWalk(latencyTop);
       latencySerial = std::min(latencySerial, Seconds() - start);
       trace.Clear();
-      latencyPlugin = std::min(latencyPlugin, PluginFindInFiles(onEvents, latencyTop, 0));
+      latencyPlugin =
+          std::min(latencyPlugin, PluginFindInFiles(onEvents, latencyTop + L"\\document.txt", {}));
     }
   }
   std::printf("%9d %12.3f s over the latency-bound disk, %.3f s listed one call at a time\n", latencyFiles,
@@ -428,6 +503,11 @@ int wmain(int argc, wchar_t** argv) {
         arch, r.files, r.shown * 1000, r.hidden * 1000, ratio, kDebugWalkGoal,
         ratio <= kDebugWalkGoal ? "yes" : "no");
   }
+  const double projectRatio = projectBest.plugin / projectBest.bound;
+  std::printf(
+      "projectwalk arch=%s files=%d plugin_ms=%.0f bound_ms=%.0f plugin_over_bound=%.2f goal=%.2f met=%s\n",
+      arch, projectBest.files, projectBest.plugin * 1000, projectBest.bound * 1000, projectRatio, kGoal,
+      projectRatio <= kGoal ? "yes" : "no");
   const double latencyRatio = latencyPlugin / latencySerial;
   std::printf(
       "latencywalk arch=%s folders=%d files=%d plugin_ms=%.0f serial_bound_ms=%.0f plugin_over_serial=%.2f "

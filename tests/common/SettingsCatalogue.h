@@ -30,6 +30,7 @@ inline constexpr SettingEntry kSettingsCatalogue[] = {
     {"SaveHistory", 3, "Save History", 1, true},      // the find keeps the word in the history
     {"IgnoreSelf", 4, "Ignore SelfFile", 1, true},    // a find in files leaves the document out
     {"IgnoreLarge", 5, "Ignore LargeFile", 1, true},  // and the files over 1 MiB
+    {"SearchProject", 7, "Search Project", 0, true},  // a find in files covers the document's repository
     {"DebugDisplay", 6, "DebugDisplay", 0, false},    // shows the debug window
 };
 inline constexpr int kSettingsInCatalogue = static_cast<int>(std::size(kSettingsCatalogue));

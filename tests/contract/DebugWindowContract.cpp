@@ -1,8 +1,10 @@
 // The seam's contract, held alike against the fake and the system. The debug window: what the plug-in's own
 // window of traces relies on.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "contract/SeamContract.h"
 
@@ -14,15 +16,37 @@ namespace {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-// A debug window for the length of a scope.
+// Rows the window reads, as the plug-in keeps them: a line list the test changes between updates.
+class Rows : public DebugWindowRows {
+ public:
+  std::vector<std::wstring> lines;
+  std::vector<std::vector<std::size_t>> copies;  // each CopyRows the window asked for
+
+  std::size_t RowCount() const override { return lines.size(); }
+  void CopyRowText(std::size_t row, wchar_t* buffer, std::size_t size) const override {
+    const std::wstring text = row < lines.size() ? lines[row].substr(0, size - 1) : L"";
+    text.copy(buffer, text.size());
+    buffer[text.size()] = L'\0';
+  }
+  void CopyRows(WindowHandle, const std::vector<std::size_t>& rows) override { copies.push_back(rows); }
+};
+
+// A debug window for the length of a scope, over rows of its own.
 class DebugWindowOf {
  public:
   explicit DebugWindowOf(PlatformUnderTest& under)
-      : windows_(under.platform()), window_(windows_.CreateDebugWindow(L"Wordpluck DebugWindow")) {}
+      : windows_(under.platform()), window_(windows_.CreateDebugWindow(L"Wordpluck DebugWindow", rows)) {}
   ~DebugWindowOf() {
     if (window_ != WindowHandle::None) windows_.DestroyDebugWindow(window_);
   }
   WindowHandle get() const { return window_; }
+  // The lines change, and the window is told: the first dropped went, the rest are the lines now.
+  bool Update(std::size_t dropped, std::vector<std::wstring> now) {
+    rows.lines = std::move(now);
+    return windows_.UpdateDebugRows(window_, dropped, rows.lines.size());
+  }
+
+  Rows rows;
 
  private:
   DebugWindowService& windows_;
@@ -44,59 +68,56 @@ TEST_P(DebugWindowContract, MadeHiddenWithItsTitleAndShownAndHiddenOnRequest) {
   EXPECT_FALSE(platform().IsDebugWindowShown(window.get()));
 }
 
-// One update takes characters away at the start and adds text at the end; the text grows past the
-// 30,000 characters an edit control holds by default; dropping more than there is empties it.
-TEST_P(DebugWindowContract, OneUpdateDropsTheStartAndAddsAtTheEnd) {
+// The window reads its rows from the plug-in's: the last row may grow between updates, rows come at
+// the end and go at the start; far more rows than a page holds cost nothing to keep.
+TEST_P(DebugWindowContract, ShowsTheRowsItIsToldOfReadFromThePluginsRows) {
   DebugWindowOf window(under());
   ASSERT_NE(window.get(), WindowHandle::None);
   platform().ShowDebugWindow(window.get());
 
-  EXPECT_TRUE(platform().UpdateDebugText(window.get(), 0, L"first\r\nsel(0x01)"));
-  EXPECT_TRUE(platform().UpdateDebugText(window.get(), 0, L"[7:0]\r\n"));
+  EXPECT_TRUE(window.Update(0, {L"first", L"sel(0x01)"}));
+  EXPECT_TRUE(window.Update(0, {L"first", L"sel(0x01)[7:0]"}));
   EXPECT_EQ(Narrow(under().DebugWindowText(window.get())), "first\r\nsel(0x01)[7:0]\r\n");
 
-  EXPECT_TRUE(platform().UpdateDebugText(window.get(), 7, L"x\r\n"));
+  EXPECT_TRUE(window.Update(1, {L"sel(0x01)[7:0]", L"x"}));
   EXPECT_EQ(Narrow(under().DebugWindowText(window.get())), "sel(0x01)[7:0]\r\nx\r\n");
-  EXPECT_TRUE(platform().UpdateDebugText(window.get(), 16, L""));
-  EXPECT_EQ(Narrow(under().DebugWindowText(window.get())), "x\r\n");
 
-  const std::wstring line(99, L'x');
-  std::wstring many;
-  for (int i = 0; i < 400; ++i) many += line + L"\r\n";
-  EXPECT_TRUE(platform().UpdateDebugText(window.get(), 0, many.c_str()));
-  EXPECT_EQ(under().DebugWindowText(window.get()).size(), 3 + many.size());
+  std::vector<std::wstring> many(4000, std::wstring(99, L'x'));
+  EXPECT_TRUE(window.Update(0, many));
+  EXPECT_EQ(under().DebugWindowText(window.get()).size(), many.size() * 101);
 
-  EXPECT_TRUE(platform().UpdateDebugText(window.get(), SIZE_MAX, L"new"));
-  EXPECT_EQ(Narrow(under().DebugWindowText(window.get())), "new");
+  EXPECT_TRUE(window.Update(SIZE_MAX, {L"new"}));
+  EXPECT_EQ(Narrow(under().DebugWindowText(window.get())), "new\r\n");
 }
 
-// Where the user's selection and caret are after an update: a selection on its text, a caret at the
-// end at the new end, a caret elsewhere on its character.
-TEST_P(DebugWindowContract, UpdateKeepsTheUsersSelectionOnItsText) {
+// The user's selection stays on its rows when rows go at the start; selected rows that went are no
+// longer selected.
+TEST_P(DebugWindowContract, UpdateKeepsTheUsersSelectionOnItsRows) {
   const struct {
     const char* name;
-    std::size_t start, end;  // in "old\r\nsel\r\n"
+    std::vector<std::size_t> selected;  // among "a", "b", "c", "d"
     std::size_t dropped;
-    std::size_t wantStart, wantEnd;  // in the text after, "sel\r\nnew\r\n" or "old\r\nsel\r\nnew\r\n"
+    std::vector<std::size_t> want;  // after, among the rows left and "e"
   } rows[] = {
-      {"caret at the end follows it", 10, 10, 0, 15, 15},
-      {"caret at the end follows it past a drop", 10, 10, 5, 10, 10},
-      {"caret elsewhere stays on its character", 6, 6, 5, 1, 1},
-      {"selection after the dropped lines moves with its text", 5, 8, 5, 0, 3},
-      {"selection with nothing dropped stays", 0, 3, 0, 0, 3},
-      {"selection that all went leaves the caret at the end", 0, 3, 5, 10, 10},
+      {"nothing dropped: the selection stays", {1, 2}, 0, {1, 2}},
+      {"rows after the dropped ones move up with their text", {2, 3}, 2, {0, 1}},
+      {"selected rows that went are gone", {0, 1, 2}, 2, {0}},
+      {"a selection that all went leaves none", {0}, 1, {}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     DebugWindowOf window(under());
     ASSERT_NE(window.get(), WindowHandle::None);
     platform().ShowDebugWindow(window.get());
-    ASSERT_TRUE(platform().UpdateDebugText(window.get(), 0, L"old\r\nsel\r\n"));
-    under().SelectInDebugWindow(window.get(), row.start, row.end);
+    ASSERT_TRUE(window.Update(0, {L"a", L"b", L"c", L"d"}));
+    under().SelectInDebugWindow(window.get(), row.selected);
 
-    ASSERT_TRUE(platform().UpdateDebugText(window.get(), row.dropped, L"new\r\n"));
+    std::vector<std::wstring> after(window.rows.lines.begin() + static_cast<std::ptrdiff_t>(row.dropped),
+                                    window.rows.lines.end());
+    after.push_back(L"e");
+    ASSERT_TRUE(window.Update(row.dropped, after));
 
-    EXPECT_EQ(under().DebugWindowSelection(window.get()), std::make_pair(row.wantStart, row.wantEnd));
+    EXPECT_EQ(under().DebugWindowSelection(window.get()), row.want);
   }
 }
 
@@ -106,7 +127,8 @@ TEST_P(DebugWindowContract, UpdateKeepsTheUsersSelectionOnItsText) {
 TEST_P(DebugWindowContract, AnotherThreadLeavesTheWindowToItsOwnThread) {
   for (const bool shown : {true, false}) {
     SCOPED_TRACE(shown ? "shown" : "hidden");
-    const WindowHandle window = platform().CreateDebugWindow(L"Wordpluck DebugWindow");
+    Rows rows;
+    const WindowHandle window = platform().CreateDebugWindow(L"Wordpluck DebugWindow", rows);
     ASSERT_NE(window, WindowHandle::None);
     if (shown) platform().ShowDebugWindow(window);
     EXPECT_TRUE(platform().IsDebugWindowOfThisThread(window));
@@ -142,7 +164,7 @@ TEST_P(DebugWindowContract, ClosingOnlyHidesTheWindowWithItsText) {
     DebugWindowOf window(under());
     ASSERT_NE(window.get(), WindowHandle::None);
     platform().ShowDebugWindow(window.get());
-    ASSERT_TRUE(platform().UpdateDebugText(window.get(), 0, L"kept\r\n"));
+    ASSERT_TRUE(window.Update(0, {L"kept"}));
 
     under().CloseDebugWindow(window.get(), how);
 
@@ -157,7 +179,8 @@ TEST_P(DebugWindowContract, ClosingOnlyHidesTheWindowWithItsText) {
 TEST_P(DebugWindowContract, DestroyedWindowIsGoneAndAnotherCanBeMade) {
   for (const bool shown : {true, false}) {
     SCOPED_TRACE(shown);
-    const WindowHandle window = platform().CreateDebugWindow(L"Wordpluck DebugWindow");
+    Rows rows;
+    const WindowHandle window = platform().CreateDebugWindow(L"Wordpluck DebugWindow", rows);
     ASSERT_NE(window, WindowHandle::None);
     if (shown) platform().ShowDebugWindow(window);
     platform().DestroyDebugWindow(window);

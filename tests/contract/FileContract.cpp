@@ -155,6 +155,58 @@ TEST_P(FileContract, StreamsReadLinesInTextOrBinaryModeCutToTheBuffer) {
   EXPECT_EQ(Lines(platform(), empty, L"rb", 64), std::vector<std::string>{});
 }
 
+// Every chunk ReadBytes gives from a stream opened with mode on the file, count bytes at a time, until
+// it answers 0; "(error)" when it answers less.
+std::vector<std::string> Chunks(Platform& platform, const std::wstring& path, const wchar_t* mode,
+                                int count) {
+  const StreamHandle stream = platform.OpenStream(path, mode);
+  if (stream == StreamHandle::None) return {"(cannot open)"};
+  std::vector<std::string> chunks;
+  std::vector<char> buffer(static_cast<std::size_t>(count));
+  for (int read; (read = platform.ReadBytes(stream, buffer.data(), count)) != 0;) {
+    if (read < 0) {
+      chunks.emplace_back("(error)");
+      break;
+    }
+    chunks.emplace_back(buffer.data(), static_cast<std::size_t>(read));
+  }
+  platform.CloseStream(stream);
+  return chunks;
+}
+
+// Binary mode gives the bytes as the file holds them, a byte-order mark, carriage returns and bytes of
+// any value included, count at a time and the rest at the end; text mode drops a carriage return
+// before a line feed.
+TEST_P(FileContract, StreamsReadBytesAsTheFileHoldsThemInBinaryMode) {
+  const std::string bytes = "\xef\xbb\xbfname/\r\n*.log\r\n\x80\xff";
+  under().MakeFile(L"bytes.txt", bytes);
+  under().MakeFile(L"empty.txt", "");
+  const std::wstring path = under().Folder() + L"\\bytes.txt";
+  EXPECT_EQ(Chunks(platform(), path, L"rb", 64), std::vector<std::string>{bytes});
+  EXPECT_EQ(Chunks(platform(), path, L"rb", 8),
+            (std::vector<std::string>{"\xef\xbb\xbfname/", "\r\n*.log\r", "\n\x80\xff"}));
+  EXPECT_EQ(Chunks(platform(), path, L"r", 64),
+            std::vector<std::string>{"\xef\xbb\xbfname/\n*.log\n\x80\xff"});
+  EXPECT_EQ(Chunks(platform(), under().Folder() + L"\\empty.txt", L"rb", 64), std::vector<std::string>{});
+}
+
+// Past MAX_PATH, a file and its folder are found and opened through the long form, "\\?\C:\...", as
+// Windows takes it from a DLL (Wine takes the usual form too, which the contract leaves out).
+TEST_P(FileContract, LongFormFindsAndOpensWhatLiesPastMaxPath) {
+  std::wstring relative;
+  for (wchar_t c = L'a'; c <= L'c'; ++c) {
+    relative += (relative.empty() ? L"" : L"\\") + std::wstring(100, c);
+    under().MakeFolder(relative);
+  }
+  under().MakeFile(relative + L"\\.gitignore", "build\n");
+  const std::wstring longForm = L"\\\\?\\" + under().Folder() + L"\\" + relative;
+  ASSERT_GE(longForm.size(), 260u);
+  EXPECT_TRUE(platform().FileExists(longForm + L"\\.gitignore"));
+  EXPECT_TRUE(platform().FileExists(longForm));
+  EXPECT_FALSE(platform().FileExists(longForm + L"\\.git"));
+  EXPECT_EQ(Chunks(platform(), longForm + L"\\.gitignore", L"rb", 64), std::vector<std::string>{"build\n"});
+}
+
 // A read-only file opened for update is refused by Windows (and the fake); Wine run as root, as the
 // tests run, opens it, since root passes over the permission Wine maps the attribute to. The contract
 // leaves that case out.

@@ -120,7 +120,8 @@ class PlatformUnderTest {
   virtual void MoveCursor(ScreenPoint at) = 0;
 
   // --- the debug window --------------------------------------------------------------------------
-  // Its title and its text as the user sees them; whether the window is there at all.
+  // Its title and its rows as the user sees them, each followed by CR LF; whether the window is there
+  // at all.
   virtual std::wstring DebugWindowTitle(WindowHandle window) = 0;
   virtual std::wstring DebugWindowText(WindowHandle window) = 0;
   virtual bool DebugWindowExists(WindowHandle window) = 0;
@@ -128,10 +129,9 @@ class PlatformUnderTest {
   // system menu, the taskbar), delivered as the system delivers them.
   enum class Close { Message, SystemCommand };
   virtual void CloseDebugWindow(WindowHandle window, Close how) = 0;
-  // The user selects characters start to end of its text (equal: puts the caret there), and the
-  // selection as it is now.
-  virtual void SelectInDebugWindow(WindowHandle window, std::size_t start, std::size_t end) = 0;
-  virtual std::pair<std::size_t, std::size_t> DebugWindowSelection(WindowHandle window) = 0;
+  // The user selects these rows, and the rows selected as they are now, in ascending order.
+  virtual void SelectInDebugWindow(WindowHandle window, const std::vector<std::size_t>& rows) = 0;
+  virtual std::vector<std::size_t> DebugWindowSelection(WindowHandle window) = 0;
   // Runs call on another thread than this one, which makes the windows, and waits for its end; then
   // this thread dispatches what its queue holds, as the editor's message loop would.
   virtual void OnAnotherThread(const std::function<void()>& call) = 0;

@@ -139,14 +139,32 @@ TEST(DllImage, LoadedEntryPointsAgreeByNameOrdinalAndFile) {
   EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(8)), nullptr);
 }
 
+// The DLL is built for size: at most 256 KiB as shipped, stripped, whichever the architecture. A
+// developer's build with symbols (a COFF symbol table in its file header) is larger, and not held to it.
+TEST(DllImage, AtMost256KiBStripped) {
+  std::FILE* file = _wfopen(PluginLibrary::Path(), L"rb");
+  ASSERT_NE(file, nullptr);
+  IMAGE_DOS_HEADER dos{};
+  IMAGE_NT_HEADERS nt{};
+  const bool read = std::fread(&dos, sizeof dos, 1, file) == 1 &&
+                    std::fseek(file, dos.e_lfanew, SEEK_SET) == 0 &&
+                    std::fread(&nt, sizeof nt.Signature + sizeof nt.FileHeader, 1, file) == 1;
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  std::fclose(file);
+  ASSERT_TRUE(read);
+  if (nt.FileHeader.PointerToSymbolTable != 0) GTEST_SKIP() << "a build with symbols";
+  EXPECT_LE(size, 256 * 1024);
+}
+
 // The DLL carries its own C++ runtime: anything beyond the system's DLLs would be missing on a user's PC.
 TEST(DllImage, ImportsOnlySystemDlls) {
   const PeImports imports = Image().Imports();
   ASSERT_EQ(imports.error, "");
   const auto isSystem = [](const std::string& dll) {
     const std::string name = Lower(dll);
-    if (name == "kernel32.dll" || name == "user32.dll" || name == "gdi32.dll" || name == "msvcrt.dll" ||
-        name == "ucrtbase.dll") {
+    if (name == "kernel32.dll" || name == "user32.dll" || name == "gdi32.dll" || name == "comctl32.dll" ||
+        name == "msvcrt.dll" || name == "ucrtbase.dll") {
       return true;
     }
     const std::string crt = "api-ms-win-crt-";

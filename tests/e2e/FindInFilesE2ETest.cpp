@@ -641,6 +641,83 @@ TEST(WindowsPathLimits, RefusesWhatWindowsRefusesOfADll) {
   }
 }
 
+// "Search Project" on, in a copy of the DLL of the test's own: a repository with ".git" at its top, the
+// document three levels down, and two folders its .gitignore names, "node_modules/" (5,000 files, one
+// of them large) and "build" (a large file). The request searches from the top folder and leaves the
+// two folders out by name; the walk goes to every level but lists nothing of them.
+class ProjectE2ETest : public DocumentFixture {
+ protected:
+  ProjectE2ETest() : DocumentFixture(L"WordpluckProject.dll") {}
+
+  void SetUp() override {
+    DocumentFixture::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(windows_.installed()) << "the DLL imports no FindFirstFileExW or FindFirstFileW";
+    ASSERT_TRUE(repository_.made());
+    ASSERT_TRUE(work_.made());
+    for (const wchar_t* folder : {L".git", L"src", L"src\\net", L"src\\net\\deep", L"src\\net\\deep\\more",
+                                  L"src\\net\\deep\\more\\and", L"src\\net\\deep\\more\\and\\more", L"lib",
+                                  L"node_modules", L"build"}) {
+      ASSERT_TRUE(repository_.MakeFolder(folder)) << Utf8(folder);
+    }
+    ASSERT_TRUE(repository_.MakeFile(L".git\\HEAD", "ref: refs/heads/main\n"));
+    ASSERT_TRUE(repository_.MakeFile(L".gitignore", "node_modules/\nbuild\n"));
+    ASSERT_TRUE(repository_.MakeFile(L"src\\net\\deep\\document.cpp", "int counter = 0;\r\n"));
+    ASSERT_TRUE(repository_.MakeSparseFile(L"lib\\big.bin", kMiB + 1));
+    ASSERT_TRUE(repository_.MakeSparseFile(L"src\\net\\deep\\more\\and\\more\\deepest.bin", kMiB + 1));
+    ASSERT_TRUE(repository_.MakeSparseFile(L"build\\out.bin", 2 * kMiB));
+    ASSERT_TRUE(repository_.MakeSparseFile(L"node_modules\\huge.js", 2 * kMiB));
+    for (int i = 0; i < 5000 - 1; ++i) {
+      ASSERT_TRUE(repository_.MakeFile(L"node_modules\\m" + std::to_wstring(i) + L".js", "x"));
+    }
+  }
+
+  void TearDown() override {
+    for (const std::wstring& refused : windows_.refused())
+      ADD_FAILURE() << "Windows refuses " << Utf8(refused);
+    DocumentFixture::TearDown();
+  }
+
+  // The document open, and the settings loaded from a profile where "Search Project" is on.
+  void BeginInTheProject() {
+    DocumentFixture::Begin(CounterOnLine1(), repository_ / L"src\\net\\deep\\document.cpp");
+    editor_.model.profile[{L"Wordpluck", L"SearchProject"}] = {4, {1}};
+    plugin_.OnEvents(editor_.hwnd(), host::kEventStoreValue, 3);
+    editor_.model.ClearLog();
+    trace_.Clear();
+  }
+
+  WindowsPathLimits windows_{module()};
+  testing::TempFolder repository_;
+  testing::TempFolder work_;  // the current directory, where "ignoreext.txt" lives
+  testing::CurrentDirectoryIn inWork_{work_.path()};
+};
+
+TEST_F(ProjectE2ETest, SearchesFromTheTopFolderAndLeavesOutWhatTheRepositoryIgnores) {
+  BeginInTheProject();
+  keys::Press(VK_CONTROL);
+  DoubleClick();
+  keys::Release(VK_CONTROL);
+
+  const std::wstring top = repository_.path();
+  const std::string request =
+      testing::FindInFilesRequest(kWordText, Utf8(top) + "\\\\" + kCppMasks,
+                                  std::string(testing::kDefaultIgnoreList) +
+                                      ";node_modules;build;.git;.hg;.svn;document.cpp;big.bin;deepest.bin");
+  EXPECT_TRUE(SequenceMatches(
+      Join(Join(kDoubleClickRows, testing::FindInFilesAfterWalk(request)), kAcceptedRows), editor_.log()));
+  const Trace walk = {
+      L"project folder " + top + L": 2 .gitignore lines joined the ignore list, 0 left out\n",
+      L"cpp type\n",
+      top + L"\\.gitignore:20bytes\n",
+      top + L"\\lib\\big.bin:1048577bytes\n",
+      top + L"\\src\\net\\deep\\document.cpp:18bytes\n",
+      top + L"\\src\\net\\deep\\more\\and\\more\\deepest.bin:1048577bytes\n",
+      L"\n",
+  };
+  EXPECT_EQ(trace_.lines(), Join(kDoubleClickTrace, walk)) << "no file of node_modules or build is listed";
+}
+
 // The C runtime's malloc as the DLL sees it while a test has it fail.
 void* FailingMalloc(std::size_t) { return nullptr; }
 

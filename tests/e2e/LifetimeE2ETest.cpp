@@ -24,7 +24,6 @@ namespace {
 
 constexpr const wchar_t* kCopy = L"WordpluckLifetime.dll";
 constexpr const wchar_t* kWindowClass = L"WordpluckDebugWindow";
-constexpr const wchar_t* kTextClass = L"WordpluckDebugText";
 
 // The DLL's calls that give a USER or GDI object back, counted while they are patched in.
 int g_releases = 0;
@@ -89,7 +88,6 @@ class LifetimeE2ETest : public ::testing::Test {
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(IsWindowVisible(window_));
     ASSERT_TRUE(ClassRegistered(plugin_->module(), kWindowClass));
-    ASSERT_TRUE(ClassRegistered(plugin_->module(), kTextClass));
   }
 
   void TearDown() override {
@@ -116,7 +114,6 @@ TEST_F(LifetimeE2ETest, EditorsCloseGivesBackTheWindowAndItsClassesBeforeTheUnlo
       plugin_->OnEvents(nullptr, host::kEventClose, 0);
       EXPECT_FALSE(IsWindow(window_)) << "the debug window stayed";
       EXPECT_FALSE(ClassRegistered(plugin_->module(), kWindowClass));
-      EXPECT_FALSE(ClassRegistered(plugin_->module(), kTextClass));
     } else {
       EXPECT_TRUE(IsWindow(window_));
     }
@@ -169,7 +166,6 @@ TEST_F(LifetimeE2ETest, FrameCloseTakesTheDebugWindowOnlyWithAFrameOfItsThread) 
 
   EXPECT_FALSE(IsWindow(window_)) << "the frame of the window's thread left it";
   EXPECT_FALSE(ClassRegistered(plugin_->module(), kWindowClass));
-  EXPECT_FALSE(ClassRegistered(plugin_->module(), kTextClass));
 }
 
 }  // namespace

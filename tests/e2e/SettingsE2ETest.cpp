@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +34,8 @@
 #include "kit/PluginLibrary.h"
 #include "kit/PopupMenuDriver.h"
 #include "kit/ProcessCounts.h"
-#include "winkit/EditLook.h"
 #include "winkit/HandleCount.h"
+#include "winkit/ListLook.h"
 #include "winkit/TempFolder.h"
 #include "winkit/TraceCapture.h"
 
@@ -127,6 +128,26 @@ TEST_F(SettingsE2ETest, ChoosingCtrlOrAltSavesItsOneByte) {
   EXPECT_EQ(CheckMarks(driver_.items()), testing::CheckMarks(DefaultFlags({{"CtrlorAlt", 0}})));
 }
 
+// The seventh setting, after "Ignore LargeFile", off until the user chooses it, and then saved.
+TEST_F(SettingsE2ETest, ChoosingSearchProjectSavesItsOneByte) {
+  Load();
+
+  Command(PopupMenuDriver::Choose(MenuPlace("SearchProject")));
+
+  const std::vector<PopupMenuDriver::Item>& items = driver_.items();
+  const auto item = std::find_if(items.begin(), items.end(),
+                                 [](const PopupMenuDriver::Item& i) { return i.text == "Search Project"; });
+  ASSERT_NE(item, items.end());
+  EXPECT_EQ(item->id, 7u);
+  EXPECT_FALSE(item->checked) << "off by default";
+  ASSERT_NE(item, items.begin());
+  EXPECT_EQ(std::prev(item)->text, "Ignore LargeFile");
+  EXPECT_EQ(Stored(L"SearchProject"), std::vector<std::uint8_t>{1});
+  EXPECT_TRUE(SequenceMatches(testing::SaveSetting("SearchProject", 0, 1), editor_.log()));
+  Command(PopupMenuDriver::Dismiss());
+  EXPECT_EQ(CheckMarks(driver_.items()), testing::CheckMarks(DefaultFlags({{"SearchProject", 1}})));
+}
+
 TEST_F(SettingsE2ETest, StoredToClipboardCopiesTheWordOfADoubleClick) {
   Store(L"ToClipboard", {1});
   Load();
@@ -163,24 +184,31 @@ TEST_F(SettingsE2ETest, DebugDisplayShowsTheWindowThatShowsTheTraces) {
 
   const HWND window = FindDebugWindow();
   ASSERT_NE(window, nullptr) << "no debug window";
-  const HWND text = DebugWindowTextControl(window);
+  const HWND list = DebugWindowList(window);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId()) << "made on the editor's thread";
   EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow()) << "a top-level window";
   EXPECT_EQ(WindowText(window), L"Wordpluck DebugWindow");
   const std::wstring shown = testing::Shown(testing::DocumentChangeLine());
   EXPECT_EQ(DebugWindowText(window), shown);
-  // The user selects and copies from the text, and cannot change it.
-  SendMessageW(text, EM_SETSEL, 0, -1);
-  SendMessageW(text, WM_CHAR, L'x', 1);
-  SendMessageW(text, WM_CUT, 0, 0);
-  EXPECT_EQ(DebugWindowText(window), shown) << "the text changed";
-  SendMessageW(text, WM_COPY, 0, 0);
-  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(shown)) << "nothing copied";
-  // The colours the window gives its read-only text, and the text's font.
-  const testing::EditLook look = testing::ReadEditLook(window, text);
-  EXPECT_EQ(look.ink, RGB(0, 0, 0));
-  EXPECT_EQ(look.paper, RGB(192, 192, 192));
+  // The user selects the row and copies it (Ctrl+C reaches the window as LVN_KEYDOWN), and typing
+  // changes nothing.
+  SelectDebugWindowRows(window, {0});
+  SendMessageW(list, WM_CHAR, L'x', 1);
+  EXPECT_EQ(DebugWindowText(window), shown) << "the rows changed";
+  NMLVKEYDOWN key{{list, 1, LVN_KEYDOWN}, 'C', 0};
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(window, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&key));
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  // One row is copied as it shows, without a line break after it.
+  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(shown.substr(0, shown.size() - 2))) << "nothing copied";
+  // The list view's colours, the system's, and its font.
+  const testing::ListLook look = testing::ReadListLook(list);
+  EXPECT_TRUE(look.SystemColours()) << std::hex << look.ink << " on " << look.paper;
   EXPECT_TRUE(look.fixedPitch);
   EXPECT_EQ(GetConsoleWindow(), nullptr) << "a console was made";
   EXPECT_TRUE(StandardHandles() == before) << "the standard handles changed";
@@ -313,7 +341,7 @@ TEST(DebugWindowDpiE2ETest, FontAndSizeFollowTheWindowsDpi) {
     const HWND window = FindDebugWindow();
     ASSERT_NE(window, nullptr);
     LOGFONTW font = {};
-    GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(DebugWindowTextControl(window), WM_GETFONT, 0, 0)),
+    GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(DebugWindowList(window), WM_GETFONT, 0, 0)),
                sizeof font, &font);
     EXPECT_EQ(font.lfHeight, -MulDiv(10, row.dpi, 72));
     RECT rect{};

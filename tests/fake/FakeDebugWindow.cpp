@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
 namespace wordpluck::testing {
 
@@ -21,13 +22,30 @@ void FakeDebugWindow::CloseEveryDebugWindow() {
   for (auto& [handle, window] : windows_) window.shown = false;
 }
 
-void FakeDebugWindow::SelectByUser(WindowHandle window, std::size_t start, std::size_t end) {
+void FakeDebugWindow::SelectByUser(WindowHandle window, const std::set<std::size_t>& rows) {
   Window* target = Live(window);
   ASSERT_NE(target, nullptr) << "no such debug window to select in";
-  ASSERT_LE(start, end);
-  ASSERT_LE(end, target->text.size());
-  target->selectionStart = start;
-  target->selectionEnd = end;
+  ASSERT_TRUE(rows.empty() || *rows.rbegin() < target->rowCount) << "no such row";
+  target->selected = rows;
+}
+
+void FakeDebugWindow::CopyByUser(WindowHandle window) {
+  Window* target = Live(window);
+  ASSERT_NE(target, nullptr) << "no such debug window to copy from";
+  if (!target->selected.empty())
+    target->rows->CopyRows(window,
+                           std::vector<std::size_t>(target->selected.begin(), target->selected.end()));
+}
+
+std::wstring FakeDebugWindow::Window::Text() const {
+  std::wstring text;
+  wchar_t row[4096];
+  for (std::size_t i = 0; i < rowCount; ++i) {
+    rows->CopyRowText(i, row, 4096);
+    text += row;
+    text += L"\r\n";
+  }
+  return text;
 }
 
 const FakeDebugWindow::Window* FakeDebugWindow::DebugWindowOf(WindowHandle window) const {
@@ -58,9 +76,10 @@ FakeDebugWindow::Window* FakeDebugWindow::Live(WindowHandle window) {
   return it == windows_.end() || it->second.destroyed || it->second.abandoned ? nullptr : &it->second;
 }
 
-WindowHandle FakeDebugWindow::CreateDebugWindow(const wchar_t* title) {
+WindowHandle FakeDebugWindow::CreateDebugWindow(const wchar_t* title, DebugWindowRows& rows) {
   const std::uintptr_t handle = nextWindow_++;
   windows_[handle].title = title != nullptr ? title : L"";
+  windows_[handle].rows = &rows;
   return static_cast<WindowHandle>(handle);
 }
 
@@ -80,21 +99,17 @@ bool FakeDebugWindow::IsDebugWindowShown(WindowHandle window) {
   return target != nullptr && target->shown;
 }
 
-// The selection moves as in the real view, by the same rule: a selection stays on its text, a caret
-// at the end follows it, a caret elsewhere stays on its character; a selection whose text all went
-// leaves the caret at the end.
-bool FakeDebugWindow::UpdateDebugText(WindowHandle window, std::size_t dropped, const wchar_t* appended) {
+// The selection moves as in the real view: the selected rows after the dropped ones move up with
+// them, the selected rows among them go.
+bool FakeDebugWindow::UpdateDebugRows(WindowHandle window, std::size_t dropped, std::size_t rows) {
   Window* target = Live(window);
-  if (target == nullptr) return false;
-  const std::size_t added = appended != nullptr ? std::wcslen(appended) : 0;
-  const std::size_t drop = std::min(dropped, target->text.size());
-  if (target->text.size() - drop + added > textLimit) return false;
-  DebugTextLines& lines = target->lines;
-  lines.Select(target->selectionStart, target->selectionEnd);
-  lines.Update(dropped, appended);
-  target->text = lines.text();
-  target->selectionStart = lines.SelectionStart();
-  target->selectionEnd = lines.SelectionEnd();
+  if (target == nullptr || rows > rowLimit) return false;
+  const std::size_t drop = std::min(dropped, target->rowCount);
+  std::set<std::size_t> moved;
+  for (const std::size_t row : target->selected)
+    if (row >= drop && row - drop < rows) moved.insert(row - drop);
+  target->selected = moved;
+  target->rowCount = rows;
   ++target->updates;
   return true;
 }

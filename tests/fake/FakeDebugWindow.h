@@ -1,6 +1,7 @@
-// The debug window for the unit tests: each window made, with its title, its text, the user's
-// selection in it, whether it is shown and whether it was destroyed or abandoned. The user can close
-// it (it hides, as the real one does) and select in it. A window made and neither destroyed nor
+// The debug window for the unit tests: each window made, with its title, the rows it was told of (it
+// reads their text from the plug-in's rows, as the real one does), the user's selection in it, whether
+// it is shown and whether it was destroyed or abandoned. The user can close it (it hides, as the real
+// one does), select rows in it and copy them. A window made and neither destroyed nor
 // abandoned fails the running test when the fake goes. A model only: the fault layer
 // (Faulted<FakeDebugWindow>, or the whole FakePlatform) records its calls and fails them.
 #pragma once
@@ -10,7 +11,6 @@
 #include <set>
 #include <string>
 
-#include "platform/DebugTextLines.h"
 #include "platform/DebugWindowService.h"
 
 namespace wordpluck::testing {
@@ -19,25 +19,23 @@ class FakeDebugWindow : public virtual DebugWindowService {
  public:
   struct Window {
     std::wstring title;
-    std::wstring text;
-    // The user's selection, start to end; equal, they are the caret. The caret starts at the end.
-    std::size_t selectionStart = 0;
-    std::size_t selectionEnd = 0;
+    DebugWindowRows* rows = nullptr;  // what the window reads its rows from
+    std::size_t rowCount = 0;         // the rows the window was told of
+    std::set<std::size_t> selected;   // the rows the user selected
     bool shown = false;
     bool destroyed = false;
     bool abandoned = false;  // given the system's procedure from another thread
     int timesShown = 0;
-    int updates = 0;  // UpdateDebugText calls that changed the text
-    // The text as the real view keeps it, which moves the selection at each update by the view's rule;
-    // text and the selection above are what it holds after the update.
-    DebugTextLines lines;
+    int updates = 0;  // UpdateDebugRows calls the window took
+    // The rows as the window shows them, read now, each followed by CR LF.
+    std::wstring Text() const;
   };
 
   ~FakeDebugWindow() override;  // every window made must have been destroyed or abandoned
 
   // --- scripting -------------------------------------------------------------------------------
-  // The window takes at most this many characters; an update that would pass it changes nothing.
-  std::size_t textLimit = SIZE_MAX;
+  // The window takes at most this many rows; an update that would pass it changes nothing.
+  std::size_t rowLimit = SIZE_MAX;
   // The calls come from another thread than the one that made the windows (an unload on a thread of
   // the editor's other than its user-interface thread): such a thread cannot destroy them.
   bool callsFromAnotherThread = false;
@@ -48,8 +46,10 @@ class FakeDebugWindow : public virtual DebugWindowService {
   void CloseByUser(WindowHandle window);
   // The same, for every window made and not destroyed.
   void CloseEveryDebugWindow();
-  // The user selects characters start to end of the window's text (equal: puts the caret there).
-  void SelectByUser(WindowHandle window, std::size_t start, std::size_t end);
+  // The user selects these rows (none: clears the selection).
+  void SelectByUser(WindowHandle window, const std::set<std::size_t>& rows);
+  // The user copies the selected rows (Ctrl+C): the window hands them to the plug-in's rows.
+  void CopyByUser(WindowHandle window);
 
   // --- what happened ---------------------------------------------------------------------------
   // The window of a handle CreateDebugWindow gave; null for any other.
@@ -62,11 +62,11 @@ class FakeDebugWindow : public virtual DebugWindowService {
   int LiveDebugWindows() const;
 
   // --- the seam --------------------------------------------------------------------------------
-  WindowHandle CreateDebugWindow(const wchar_t* title) override;
+  WindowHandle CreateDebugWindow(const wchar_t* title, DebugWindowRows& rows) override;
   void ShowDebugWindow(WindowHandle window) override;
   void HideDebugWindow(WindowHandle window) override;
   bool IsDebugWindowShown(WindowHandle window) override;
-  bool UpdateDebugText(WindowHandle window, std::size_t dropped, const wchar_t* appended) override;
+  bool UpdateDebugRows(WindowHandle window, std::size_t dropped, std::size_t rows) override;
   bool IsDebugWindowOfThisThread(WindowHandle window) override;
   bool IsDebugWindowOfThreadOf(WindowHandle window, WindowHandle other) override;
   void DestroyDebugWindow(WindowHandle window) override;

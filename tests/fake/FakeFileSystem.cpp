@@ -69,6 +69,20 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::wstring& path) {
   return it == nodes_.end() ? nullptr : &it->second;
 }
 
+// As on Windows: a path of MAX_PATH characters or more is taken only in the long form, which the
+// system takes as it is: no "/", no two separators in a row.
+bool FakeFileSystem::SystemTakes(const std::wstring& path, std::wstring& taken) {
+  const std::wstring longPrefix = L"\\\\?\\";
+  const std::wstring longSharePrefix = L"\\\\?\\UNC\\";
+  if (path.compare(0, longPrefix.size(), longPrefix) != 0) {
+    taken = path;
+    return path.size() < kMaxPath;
+  }
+  const bool share = path.compare(0, longSharePrefix.size(), longSharePrefix) == 0;
+  taken = share ? L"\\" + path.substr(longSharePrefix.size() - 1) : path.substr(longPrefix.size());
+  return taken.find(L'/') == std::wstring::npos && taken.find(L"\\\\", share ? 1 : 0) == std::wstring::npos;
+}
+
 FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, DirectoryEntry& entry) {
   if (beforeSearch) beforeSearch(pattern);
   if (beforeEachEntry) beforeEachEntry();
@@ -78,21 +92,9 @@ FindHandle FakeFileSystem::FindFirstFileExW(const std::wstring& pattern, Directo
   const std::wstring suffix = L"*.*";
   EXPECT_TRUE(pattern.size() >= suffix.size() && pattern.compare(pattern.size() - 3, 3, suffix) == 0)
       << "pattern";
-  std::wstring folderPath = pattern.substr(0, pattern.size() - suffix.size());
-  // As on Windows: a path of MAX_PATH characters or more is found only in the long form, which the
-  // system takes as it is: no "/", no two separators in a row.
-  const std::wstring longPrefix = L"\\\\?\\";
-  const std::wstring longSharePrefix = L"\\\\?\\UNC\\";
-  if (folderPath.compare(0, longPrefix.size(), longPrefix) == 0) {
-    const bool share = folderPath.compare(0, longSharePrefix.size(), longSharePrefix) == 0;
-    folderPath =
-        share ? L"\\" + folderPath.substr(longSharePrefix.size() - 1) : folderPath.substr(longPrefix.size());
-    if (folderPath.find(L'/') != std::wstring::npos ||
-        folderPath.find(L"\\\\", share ? 1 : 0) != std::wstring::npos)
-      return FindHandle::Invalid;
-  } else if (pattern.size() >= kMaxPath) {
-    return FindHandle::Invalid;
-  }
+  std::wstring folderPath;
+  if (!SystemTakes(pattern, folderPath)) return FindHandle::Invalid;
+  folderPath.resize(folderPath.size() - suffix.size());
   const std::wstring folderKey = Key(folderPath);
   auto folder = nodes_.find(folderKey);
   if (folder == nodes_.end() || !folder->second.folder) return FindHandle::Invalid;
@@ -142,12 +144,15 @@ void FakeFileSystem::FindClose(FindHandle handle) {
 }
 
 bool FakeFileSystem::FileExists(const std::wstring& name) {
-  const bool exists = Exists(name);
+  std::wstring taken;
+  const bool exists = SystemTakes(name, taken) && Exists(taken);
   if (afterExistenceTest) afterExistenceTest();
   return exists;
 }
 
-StreamHandle FakeFileSystem::OpenStream(const std::wstring& name, const wchar_t* mode) {
+StreamHandle FakeFileSystem::OpenStream(const std::wstring& path, const wchar_t* mode) {
+  std::wstring name;
+  if (!SystemTakes(path, name)) return StreamHandle::None;
   const std::wstring m(mode);
   const bool writes = m.find_first_of(L"wa+") != std::wstring::npos;
   Node* node = Find(name);
@@ -184,20 +189,33 @@ StreamHandle FakeFileSystem::CreateNewStream(const std::wstring& name, const wch
   return static_cast<StreamHandle>(handle);
 }
 
+bool FakeFileSystem::NextByte(Stream& stream, char& c) const {
+  const std::string& text = nodes_.at(stream.key).text;
+  if (stream.position >= text.size()) return false;
+  c = text[stream.position++];
+  if (!stream.binary && c == '\r' && stream.position < text.size() && text[stream.position] == '\n')
+    c = text[stream.position++];
+  return true;
+}
+
 bool FakeFileSystem::ReadLine(StreamHandle handle, char* buffer, int count) {
   Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
-  const std::string& text = nodes_.at(stream.key).text;
   int n = 0;
-  while (n + 1 < count && stream.position < text.size()) {
-    char c = text[stream.position++];
-    if (!stream.binary && c == '\r' && stream.position < text.size() && text[stream.position] == '\n')
-      c = text[stream.position++];
+  char c = '\0';
+  while (n + 1 < count && NextByte(stream, c)) {
     buffer[n++] = c;
     if (c == '\n') break;
   }
   if (n == 0) return false;
   buffer[n] = '\0';
   return true;
+}
+
+int FakeFileSystem::ReadBytes(StreamHandle handle, char* buffer, int count) {
+  Stream& stream = streams_.at(static_cast<std::uintptr_t>(handle));
+  int n = 0;
+  while (n < count && NextByte(stream, buffer[n])) ++n;
+  return n;
 }
 
 bool FakeFileSystem::WriteText(StreamHandle handle, const char* text) {

@@ -61,6 +61,7 @@ class FakeFileSystem : public virtual FileService {
   StreamHandle OpenStream(const std::wstring& name, const wchar_t* mode) override;
   StreamHandle CreateNewStream(const std::wstring& name, const wchar_t* mode) override;
   bool ReadLine(StreamHandle stream, char* buffer, int count) override;
+  int ReadBytes(StreamHandle stream, char* buffer, int count) override;
   bool WriteText(StreamHandle stream, const char* text) override;
   bool CloseStream(StreamHandle stream) override;
   bool RemoveFile(const std::wstring& name) override;
@@ -79,6 +80,13 @@ class FakeFileSystem : public virtual FileService {
     bool writable = false;
     bool binary = false;  // text mode reads a carriage return before a line feed as nothing
   };
+  // The path the system takes for path: the long form's without its prefix; false when Windows refuses
+  // it (MAX_PATH or longer and not in the long form, or the long form with a "/" or two separators in a
+  // row).
+  static bool SystemTakes(const std::wstring& path, std::wstring& taken);
+  // The next byte of a stream, a carriage return before a line feed read as nothing in text mode;
+  // false at the end.
+  bool NextByte(Stream& stream, char& c) const;
 
   std::map<std::wstring, Node> nodes_;          // by key
   std::map<std::wstring, std::wstring> names_;  // key -> the name as created

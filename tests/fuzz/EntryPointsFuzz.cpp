@@ -85,8 +85,8 @@ void Run(FuzzInput& in) {
   if ((setup & 1) != 0) platform.strings[kStringName] = ResourceText(in);
   if ((setup & 2) != 0) platform.strings[kStringVersion] = ResourceText(in);
   if ((setup & 4) != 0) platform.strings[kStringUninstallQuestion] = ResourceText(in);
-  const std::size_t textLimit = std::size_t{in.Byte()} * in.Byte();
-  if ((setup & 8) != 0) platform.textLimit = textLimit;
+  const std::size_t rowLimit = std::size_t{in.Byte()} * in.Byte();
+  if ((setup & 8) != 0) platform.rowLimit = rowLimit;
   platform.messageBoxAnswer = in.Int32();
   platform.AddFile(L"C:\\work\\ignoreext.txt", "*.obj");
   editor.path = L"C:\\src\\doc.txt";

@@ -1,7 +1,9 @@
 // What a find in files reads from the disk: ignoreext.txt (present or missing, any bytes, any length,
-// held or read-only) and the document's folder tree (names of every character class, any depth,
-// sizes either side of the large-file limit and past 32 bits, files that cannot be opened), driven
-// through a Ctrl+double-click. The user's ignoreext.txt, when it exists, is never changed.
+// held or read-only), the document's folder tree (names of every character class, any depth, sizes
+// either side of the large-file limit and past 32 bits, files that cannot be opened) and, with "Search
+// Project" on, the repository around it and its .gitignore (any bytes, past the 64 KiB that are read,
+// held or not), driven through a Ctrl+double-click. The user's ignoreext.txt, when it exists, is never
+// changed.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,6 +22,7 @@ using testing::PluginHarness;
 constexpr unsigned kMaxNodes = 48;
 constexpr std::size_t kMaxIgnoreText = 3000;
 constexpr std::size_t kMaxName = 48;
+constexpr std::size_t kMaxGitIgnore = 4000;
 const std::wstring kIgnoreFile = L"C:\\work\\ignoreext.txt";
 const std::wstring kTop = L"C:\\src";
 
@@ -87,6 +90,23 @@ void Run(FuzzInput& in) {
     } else {
       HoldOrProtect(files.AddFileOfSize(path, Size(in)), kind >> 1);
     }
+  }
+
+  // Read last, so that an input made before the repository was fuzzed keeps its meaning.
+  const std::uint8_t project = in.Byte();
+  if ((project & 1) != 0) {
+    h.app.settings().flag(Setting::SearchProject) = 1;
+    const std::wstring top = (project & 2) != 0 ? L"C:" : kTop;
+    static const wchar_t* const kEntries[] = {L"\\.git", L"\\.hg", L"\\.svn"};
+    const unsigned entry = (project >> 3) % 4;
+    if (entry == 3) {
+      files.AddFile(top + L"\\.git", "gitdir: ../main/.git\n");  // a worktree's
+    } else {
+      files.AddFolder(top + kEntries[entry]);
+    }
+    std::string ignored = (project & 4) != 0 ? "# " + std::string(65530, 'x') + "\n" : "";
+    for (const std::uint8_t byte : in.Bytes(kMaxGitIgnore)) ignored += static_cast<char>(byte);
+    files.AddFile(top + L"\\.gitignore", ignored).heldWithoutSharing = (project & 0x20) != 0;
   }
 
   DoubleClick(h, true);

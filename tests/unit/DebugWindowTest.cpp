@@ -1,13 +1,16 @@
 // The debug window's own part: made when first shown, fed while shown, kept over a close, the lines it
-// keeps (the newest 10,000) given to the window in batches, in order, with the user's selection left
-// on its text, and destroyed with the plug-in on its own thread or left harmless from another.
+// keeps (the newest 10,000) told to the window in batches, read by it row by row, with the user's
+// selection left on its rows, copied as the user selected them, and destroyed with the plug-in on its own
+// thread or left harmless from another.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/HostLog.h"
 #include "common/SettingsCatalogue.h"
+#include "common/TraceLines.h"
 #include "fake/FakePlatform.h"
 #include "host/HostMessages.h"
 #include "plugin/PluginMain.h"
@@ -18,10 +21,10 @@ namespace {
 
 struct WindowHarness {
   FakePlatform platform;
-  DebugWindow window{platform, platform, platform};
+  DebugWindow window{platform, platform, platform, platform};
 
   const FakeDebugWindow::Window* made() const { return platform.OnlyDebugWindow(); }
-  std::string Text() const { return made() != nullptr ? Utf8(made()->text) : "(no window)"; }
+  std::string Text() const { return made() != nullptr ? Utf8(made()->Text()) : "(no window)"; }
   int Updates() const { return made() != nullptr ? made()->updates : 0; }
 };
 
@@ -56,7 +59,7 @@ TEST(DebugWindow, LineFeedsBecomeTheWindowsLineBreaksAndPiecesShareALine) {
   } rows[] = {
       {"one line", {L"a\n"}, "a\r\n", 1},
       {"pieces of one line", {L"sel(0x01)", L"[7:0]", L"\n"}, "sel(0x01)[7:0]\r\n", 1},
-      {"a line not ended yet counts", {L"a\nb"}, "a\r\nb", 2},
+      {"a line not ended yet counts", {L"a\nb"}, "a\r\nb\r\n", 2},
       {"CR LF stays one line break", {L"a\r\nb\n"}, "a\r\nb\r\n", 2},
       {"CR LF split over two writes", {L"a\r", L"\nb\n"}, "a\r\nb\r\n", 2},
       {"empty lines", {L"\n\n"}, "\r\n\r\n", 2},
@@ -127,7 +130,7 @@ TEST(DebugWindow, KeepsTheNewestTenThousandLinesDroppingTheOldestTogether) {
     h.window.Flush();
 
     EXPECT_EQ(h.window.lines(), DebugWindow::kKeptLines + 1);
-    EXPECT_EQ(h.Text(), Shown(1000, limit - 1) + "halfline 10999\r\nopen");
+    EXPECT_EQ(h.Text(), Shown(1000, limit - 1) + "halfline 10999\r\nopen\r\n");
   }
   // 25,000 lines in no time: the window never gets the 15,000 that went before it could show them.
   WindowHarness h;
@@ -138,49 +141,83 @@ TEST(DebugWindow, KeepsTheNewestTenThousandLinesDroppingTheOldestTogether) {
   EXPECT_EQ(h.Updates(), 2);
 }
 
-// Lines arriving while the user reads: a selection stays on its text as old lines go before it; a
-// caret at the end follows the new lines; a caret elsewhere stays on its line.
-TEST(DebugWindow, UsersSelectionStaysOnItsTextAcrossBatchesAndDrops) {
-  const std::string selected = "line 5000";
-  const std::size_t at = Shown(0, 5000).size();
+// Lines arriving while the user reads: selected rows stay on their lines as old lines go before
+// them, and selected lines that went are no longer selected.
+TEST(DebugWindow, UsersSelectionStaysOnItsLinesAcrossBatchesAndDrops) {
+  WindowHarness h;
+  ASSERT_TRUE(h.window.Show());
+  for (std::size_t n = 0; n < 10500; ++n) h.window.Write(Line(n).c_str());
+  h.window.Flush();
+  h.platform.SelectByUser(h.platform.LatestDebugWindowHandle(), {100, 5000, 5001});
+
+  for (std::size_t n = 10500; n < 12000; ++n) h.window.Write(Line(n).c_str());
+  h.window.Flush();
+
+  ASSERT_EQ(h.Text(), Shown(2000, 12000));
+  EXPECT_EQ(h.made()->selected, (std::set<std::size_t>{3000, 3001}));
+  h.platform.CopyByUser(h.platform.LatestDebugWindowHandle());
+  EXPECT_EQ(h.platform.clipboardText, L"line 5000\r\nline 5001");
+}
+
+// The rows the user copies are joined by CR LF, with no line break after the last (the line not ended
+// yet included); rows dropped since the window asked are left out; the clipboard the window opens is
+// waited for while another program holds it, as for the plug-in's other copy.
+TEST(DebugWindow, CopiedRowsAreJoinedByCrLfThroughTheClipboardWriter) {
   const struct {
     const char* name;
-    std::size_t start, end;
-    std::string wantSelected;  // the text selected after; empty: the caret, at wantCaret
-    bool caretAtEnd;
+    std::vector<std::size_t> rows;
+    int refusedOpens;
+    const wchar_t* clipboard;
   } rows[] = {
-      {"a selection", at, at + selected.size(), selected, false},
-      {"the caret at the end", SIZE_MAX, SIZE_MAX, "", true},
-      {"the caret on a line", at, at, "", false},
+      {"one row", {1}, 0, L"b"},
+      {"rows far apart", {0, 2}, 0, L"a\r\nc"},
+      {"the line not ended yet", {2, 3}, 0, L"c\r\nopen"},
+      {"rows dropped meanwhile are left out", {3, 4, 9}, 0, L"open"},
+      {"rows all gone copy nothing", {7}, 0, L"before"},
+      {"a clipboard busy for a moment", {0}, 5, L"a"},
+      {"a clipboard busy throughout", {0}, 6, L"before"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     WindowHarness h;
     ASSERT_TRUE(h.window.Show());
-    for (std::size_t n = 0; n < 10500; ++n) h.window.Write(Line(n).c_str());
-    h.window.Flush();
-    const std::size_t end = h.made()->text.size();
-    h.platform.SelectByUser(h.platform.LatestDebugWindowHandle(), row.start == SIZE_MAX ? end : row.start,
-                            row.end == SIZE_MAX ? end : row.end);
+    h.window.Write(L"a\nb\r\nc\nopen");
+    h.platform.clipboardText = L"before";
+    h.platform.Fail(SeamCall::OpenClipboard, 0, row.refusedOpens);
 
-    for (std::size_t n = 10500; n < 12000; ++n) h.window.Write(Line(n).c_str());
-    h.window.Flush();
+    h.window.CopyRows(h.platform.LatestDebugWindowHandle(), row.rows);
 
-    ASSERT_EQ(h.Text(), Shown(2000, 12000));
-    const FakeDebugWindow::Window& window = *h.made();
-    const std::wstring now =
-        window.text.substr(window.selectionStart, window.selectionEnd - window.selectionStart);
-    EXPECT_EQ(Utf8(now), row.wantSelected);
-    if (row.caretAtEnd) {
-      EXPECT_EQ(window.selectionStart, window.text.size());
-    } else if (row.wantSelected.empty()) {
-      EXPECT_EQ(Utf8(window.text.substr(window.selectionStart, selected.size())), selected);
-    }
+    EXPECT_EQ(h.platform.clipboardText, row.clipboard);
+    EXPECT_EQ(h.platform.LiveBlocks(), 0);
+    EXPECT_FALSE(h.platform.clipboardOpen);
   }
 }
 
-// An update the window refused leaves its text unknown: the next one gives it every line kept in
-// place of whatever it holds, so that nothing is lost or doubled.
+// A row's text as the window asks for it: cut to the window's buffer, and empty for a row no longer
+// kept (the window asks for a row between the drop and the update that tells it).
+TEST(DebugWindow, RowTextIsCutToTheBufferAndEmptyPastTheRowsKept) {
+  const struct {
+    std::size_t row;
+    std::size_t size;
+    const char* text;
+  } rows[] = {
+      {0, 16, "first"}, {0, 6, "first"}, {0, 3, "fi"},       {0, 1, ""},
+      {1, 16, "open"},  {2, 16, ""},     {SIZE_MAX, 16, ""},
+  };
+  WindowHarness h;
+  ASSERT_TRUE(h.window.Show());
+  h.window.Write(L"first\nopen");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.row << " in " << row.size);
+    std::wstring buffer(17, L'#');
+    h.window.CopyRowText(row.row, &buffer[0], row.size);
+    EXPECT_EQ(Utf8(buffer.c_str()), row.text);
+    EXPECT_EQ(buffer[row.size], L'#') << "wrote past the buffer";
+  }
+}
+
+// An update the window refused is told again, with what changed since, at the next: nothing is lost
+// or doubled.
 TEST(DebugWindow, UpdateRefusedIsMadeGoodByTheNext) {
   const struct {
     const char* name;
@@ -196,7 +233,7 @@ TEST(DebugWindow, UpdateRefusedIsMadeGoodByTheNext) {
     WindowHarness h;
     ASSERT_TRUE(h.window.Show());
     h.platform.tickStepMs = 100;
-    h.platform.Fail(SeamCall::UpdateDebugText, row.skip, row.times);
+    h.platform.Fail(SeamCall::UpdateDebugRows, row.skip, row.times);
     for (std::size_t n = 0; n < 40; ++n) h.window.Write(Line(n).c_str());
     h.window.Flush();
     EXPECT_EQ(h.Text(), Shown(0, 40));
@@ -250,7 +287,7 @@ TEST(DebugWindow, WindowGoesWithTheObjectShownOrHiddenOnAnyThread) {
       SCOPED_TRACE(std::string(hidden ? "hidden" : "shown") + (otherThread ? ", another thread" : ""));
       FakePlatform platform;
       {
-        DebugWindow window(platform, platform, platform);
+        DebugWindow window(platform, platform, platform, platform);
         ASSERT_TRUE(window.Show());
         if (hidden) window.Hide();
         platform.callsFromAnotherThread = otherThread;
@@ -291,7 +328,7 @@ TEST(DebugWindow, FrameClosingDestroysTheWindowAndDebugDisplayGoesOff) {
   platform.choice = testing::SettingCommand("DebugDisplay");
   app.OnCommand(FakePlatform::kHostWindow);
   ASSERT_EQ(platform.LiveDebugWindows(), 1);
-  EXPECT_EQ(Utf8(platform.LatestDebugWindow()->text), "document change(0)\r\n");
+  EXPECT_EQ(Utf8(platform.LatestDebugWindow()->Text()), Utf8(testing::Shown(testing::DocumentChangeLine())));
 }
 
 // A frame closes: the window goes only with a frame of its own thread, asked on that thread; a frame
@@ -374,8 +411,8 @@ TEST(DebugWindow, EveryCallOfTheHostEndsWithTheWindowUpToDate) {
   PluginMain app(platform);
   ShowFromTheMenu(platform, app);
   for (int i = 0; i < 3; ++i) app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
-  EXPECT_EQ(Utf8(platform.LatestDebugWindow()->text),
-            "document change(0)\r\ndocument change(0)\r\ndocument change(0)\r\n");
+  const std::wstring line = testing::Shown(testing::DocumentChangeLine());
+  EXPECT_EQ(Utf8(platform.LatestDebugWindow()->Text()), Utf8(line + line + line));
 }
 
 }  // namespace

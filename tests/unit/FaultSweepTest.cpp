@@ -231,6 +231,58 @@ TEST_F(FaultSweep, ControlDoubleClickFindsInFilesLeavingLargeFilesOut) {
         [](SweepRun& run) { FindInFilesScenario(run, true); });
 }
 
+// The same with "Search Project" on, in a repository at C:\src whose .gitignore names "gen": no fault
+// of the search for the repository, of the .gitignore's reading or of the walk stops the search or
+// leaves anything held; a .gitignore that is there but cannot be read is traced.
+void ProjectStep(PluginHarness& h, const SweepRun& faults) {
+  DoubleClickTheWord(h);
+
+  const bool accepted = h.Sent(host::kFindInFiles) == 1;
+  if (!faults.Failed(SeamCall::SendMessageA)) {
+    EXPECT_TRUE(accepted) << "problems with files never stop the search; only a failed host message does";
+  }
+  ExpectClipboard(h, faults, accepted);
+  const int unreadable = Traced(h.platform, L"C:\\src\\.gitignore cannot be read\n");
+  if (faults.Failed(SeamCall::ReadBytes)) {
+    EXPECT_EQ(unreadable, 1) << "a read that failed is traced";
+  }
+  if (unreadable != 0) {
+    EXPECT_TRUE(AnyFailed(faults, {SeamCall::OpenStream, SeamCall::ReadBytes})) << "traced as unreadable";
+  }
+  if (!faults.faulted()) {
+    EXPECT_TRUE(
+        SequenceMatches(Sequence({FirstPass(), ReadWord(),
+                                  FindInFilesAfterWalk(FindInFilesRequest(
+                                      "words", "C:\\src\\\\*.cpp;*.cxx;*.c;*.cc;*.h;*.hpp;*.inl;*.rc",
+                                      std::string(kUserList) + ";gen;.git;.hg;.svn;main.cpp;big.dat")),
+                                  AfterAcceptedRequest(kWordStart, kWordWidth)}),
+                        h.platform.editor.log()));
+  }
+  ExpectNothingHeld(h.platform);
+}
+
+void ProjectScenario(SweepRun& run) {
+  PluginHarness h;
+  h.app.settings().flag(Setting::ToClipboard) = 1;
+  h.app.settings().flag(Setting::SearchProject) = 1;
+  h.platform.AddFile(L"C:\\work\\ignoreext.txt", kUserList);
+  h.platform.AddFolder(L"C:\\src\\.git");
+  h.platform.AddFile(L"C:\\src\\.gitignore", "gen/\n");
+  h.platform.AddFileOfSize(L"C:\\src\\proj\\main.cpp", 100);
+  h.platform.AddFileOfSize(L"C:\\src\\lib\\big.dat", 2 * kMiB);
+  h.platform.AddFileOfSize(L"C:\\src\\gen\\huge.bin", 5 * kMiB);
+  h.platform.editor.path = L"C:\\src\\proj\\main.cpp";
+  h.platform.Press(kControlKey);
+  run.Arm(h.platform);
+  ProjectStep(h, run);
+  run.ClearFaults(h.platform);
+  ProjectStep(h, kNoFault);
+}
+
+TEST_F(FaultSweep, ControlDoubleClickFindsInFilesOverTheProject) {
+  Sweep("Ctrl+double-click, find in files over the project", ProjectScenario);
+}
+
 // The setting a menu answer chose, or null for a dismissed menu.
 const SettingEntry* Chosen(std::int32_t choice) {
   for (const SettingEntry& entry : kSettingsCatalogue)
@@ -387,16 +439,16 @@ void DebugWindowStep(FakePlatform& platform, const SweepRun& faults) {
             : nullptr;
     if (shows) {
       ASSERT_NE(window, nullptr);
-      const std::wstring before = window->text;
+      const std::wstring before = window->Text();
       app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
-      if (!faults.Failed(SeamCall::UpdateDebugText)) {
-        EXPECT_EQ(Utf8(window->text), Utf8(before + testing::Shown(testing::DocumentChangeLine())))
+      if (!faults.Failed(SeamCall::UpdateDebugRows)) {
+        EXPECT_EQ(Utf8(window->Text()), Utf8(before + testing::Shown(testing::DocumentChangeLine())))
             << "the window shows the traces";
       }
       platform.CloseEveryDebugWindow();
-      const std::wstring closed = window->text;
+      const std::wstring closed = window->Text();
       app.OnEvents(FakePlatform::kHostWindow, host::kEventOtherDocumentActive, 0);
-      EXPECT_EQ(Utf8(window->text), Utf8(closed)) << "a closed window takes no trace";
+      EXPECT_EQ(Utf8(window->Text()), Utf8(closed)) << "a closed window takes no trace";
       EXPECT_EQ(platform.traces.back(), testing::DocumentChangeLine()) << "the debugger still gets it";
     }
     app.OnCommand(FakePlatform::kHostWindow);

@@ -130,6 +130,26 @@ TEST(CollectFiles, LimitsSayHowDeepTheWalkGoesAndWhichFoldersItEnters) {
   }
 }
 
+// The folder's name, as the directory lists it, is all the limits are asked about: never ".", ".." or
+// a path. The listing threads ask, so the names are gathered under a lock and compared in any order.
+TEST(CollectFiles, LimitsAreAskedOnceAboutEachSubfolderByItsNameAlone) {
+  Files files;
+  files.fs.AddFolder(L"C:\\top\\Build");  // a folder made by itself keeps the case of its name
+  files.fs.AddFile(L"C:\\top\\Build\\out.o");
+  files.fs.AddFile(L"C:\\top\\src\\deep\\x.c");
+  std::mutex askedLock;
+  Paths asked;
+  WalkLimits limits;
+  limits.levelsBelowTop = WalkLimits::kEveryLevel;
+  limits.entersFolder = [&](const std::wstring& name) {
+    const std::lock_guard<std::mutex> held(askedLock);
+    asked.push_back(name);
+    return true;
+  };
+  files.Walk(L"C:\\top", limits);
+  EXPECT_EQ(Sorted(asked), (Paths{L"Build", L"deep", L"src"}));
+}
+
 TEST(CollectFiles, TwoWalksInARowGiveTheSameList) {
   Files files;
   AddTree(files.fs);

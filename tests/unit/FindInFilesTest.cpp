@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,124 @@ TEST(FindInFilesCases, DocumentNamedInTheLongFormIsWalkedAsNamedAndSearchedInIts
                                                     Utf8(top + L"\\sub\\big.bin:2097152bytes\n")}));
     EXPECT_EQ(h.Sent2113(),
               Request("words", Utf8(row.plainFolder) + "\\" + kCppMasks, "*.obj;main.cpp;big.bin"));
+  }
+}
+
+// With "Search Project" on, the find in files takes the repository's top folder above the document,
+// C:\src: its .gitignore's names join the ignore list after the user's patterns, with the repository's
+// own entries, and the walk goes to every level but enters no folder whose name the list holds.
+// Without a repository, or with the setting off, the search is today's, over the document's folder.
+TEST(FindInFilesCases, SearchProjectSearchesFromTheRepositorysTopAndLeavesOutWhatItIgnores) {
+  const std::string kGitIgnore = "node_modules/\nbuild\n/dist\n# generated\n";
+  const auto addTree = [](FakeFileSystem& fs) {
+    fs.AddFileOfSize(L"C:\\src\\a\\b\\c\\d\\deep.bin", 2 * kMiB);  // four levels down
+    fs.AddFileOfSize(L"C:\\src\\core\\def.cpp", 2 * kMiB);
+    fs.AddFileOfSize(L"C:\\src\\node_modules\\pkg\\index.js", 2 * kMiB);
+    fs.AddFileOfSize(L"C:\\src\\build\\out.o", 2 * kMiB);
+    fs.AddFileOfSize(L"C:\\src\\x.obj\\big.bin", 2 * kMiB);  // a folder the user's "*.obj" names
+  };
+  const std::string projectMasks = "C:\\src\\\\" + kCppMasks;
+  const std::string todaysMasks = "C:\\src\\proj\\\\" + kCppMasks;
+  const struct {
+    const char* name;
+    bool searchProject;
+    std::function<void(FakeFileSystem&)> repository;
+    std::string masks;
+    std::string ignore;
+    std::vector<std::string> output;
+  } rows[] = {
+      {"a repository with a .gitignore",
+       true,
+       [&kGitIgnore](FakeFileSystem& fs) {
+         fs.AddFolder(L"C:\\src\\.git\\objects");
+         fs.AddFileOfSize(L"C:\\src\\.git\\objects\\pack.bin", 2 * kMiB);
+         fs.AddFile(L"C:\\src\\.gitignore", kGitIgnore);
+       },
+       projectMasks,
+       "*.obj;node_modules;build;.git;.hg;.svn;main.cpp;deep.bin;def.cpp",
+       {"project folder C:\\src: 2 .gitignore lines joined the ignore list, 1 left out\n", "cpp type\n",
+        "C:\\src\\.gitignore:38bytes\n", "C:\\src\\a\\b\\c\\d\\deep.bin:2097152bytes\n",
+        "C:\\src\\core\\def.cpp:2097152bytes\n", "C:\\src\\proj\\main.cpp:100bytes\n"}},
+      {"a worktree's .git file and no .gitignore",
+       true,
+       [](FakeFileSystem& fs) { fs.AddFile(L"C:\\src\\.git", "gitdir: C:/main/.git/worktrees/src\n"); },
+       projectMasks,
+       "*.obj;.git;.hg;.svn;main.cpp;deep.bin;out.o;def.cpp;index.js",
+       {"project folder C:\\src: 0 .gitignore lines joined the ignore list, 0 left out\n", "cpp type\n",
+        "C:\\src\\.git:35bytes\n", "C:\\src\\a\\b\\c\\d\\deep.bin:2097152bytes\n",
+        "C:\\src\\build\\out.o:2097152bytes\n", "C:\\src\\core\\def.cpp:2097152bytes\n",
+        "C:\\src\\node_modules\\pkg\\index.js:2097152bytes\n", "C:\\src\\proj\\main.cpp:100bytes\n"}},
+      {"a .gitignore that cannot be read",
+       true,
+       [&kGitIgnore](FakeFileSystem& fs) {
+         fs.AddFolder(L"C:\\src\\.hg");
+         fs.AddFile(L"C:\\src\\.gitignore", kGitIgnore).heldWithoutSharing = true;
+       },
+       projectMasks,
+       "*.obj;.git;.hg;.svn;main.cpp;deep.bin;out.o;def.cpp;index.js",
+       {"C:\\src\\.gitignore cannot be read\n",
+        "project folder C:\\src: 0 .gitignore lines joined the ignore list, 0 left out\n", "cpp type\n",
+        "C:\\src\\.gitignore:38bytes\n", "C:\\src\\a\\b\\c\\d\\deep.bin:2097152bytes\n",
+        "C:\\src\\build\\out.o:2097152bytes\n", "C:\\src\\core\\def.cpp:2097152bytes\n",
+        "C:\\src\\node_modules\\pkg\\index.js:2097152bytes\n", "C:\\src\\proj\\main.cpp:100bytes\n"}},
+      {"no repository up to the root: today's search",
+       true,
+       [](FakeFileSystem&) {},
+       todaysMasks,
+       "*.obj;main.cpp",
+       {"no project folder above C:\\src\\proj\\\n", "cpp type\n", "C:\\src\\proj\\main.cpp:100bytes\n"}},
+      {"the setting off: today's search",
+       false,
+       [&kGitIgnore](FakeFileSystem& fs) {
+         fs.AddFolder(L"C:\\src\\.git");
+         fs.AddFile(L"C:\\src\\.gitignore", kGitIgnore);
+       },
+       todaysMasks,
+       "*.obj;main.cpp",
+       {"cpp type\n", "C:\\src\\proj\\main.cpp:100bytes\n"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FindInFilesHarness h;
+    h.app.settings().flag(Setting::SearchProject) = row.searchProject ? 1 : 0;
+    addTree(h.files);
+    row.repository(h.files);
+    h.Find();
+
+    EXPECT_TRUE(SequenceMatches(
+        Join({{2106, 280, ""}, {2106, 280, ""}, {2113, 0, Request("words", row.masks, row.ignore)}},
+             kAfterAccepted),
+        h.platform.editor.log()));
+    EXPECT_EQ(h.Output(), row.output);
+    if (!row.searchProject) {
+      EXPECT_EQ(h.Calls(SeamCall::FileExists), 1) << "only for the ignore file";
+    }
+  }
+}
+
+// The repository's names join the ignore list whether or not large files are left out; without
+// "Ignore SelfFile" the document's name does not.
+TEST(FindInFilesCases, SearchProjectsIgnoresJoinWithoutTheWalkAndWithoutTheDocumentsName) {
+  const struct {
+    bool ignoreSelf;
+    std::string ignore;
+  } rows[] = {{true, "*.obj;out;*.log;.git;.hg;.svn;main.cpp"}, {false, "*.obj;out;*.log;.git;.hg;.svn"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.ignoreSelf);
+    FindInFilesHarness h;
+    h.app.settings().flag(Setting::SearchProject) = 1;
+    h.app.settings().flag(Setting::IgnoreLarge) = 0;
+    h.app.settings().flag(Setting::IgnoreSelf) = row.ignoreSelf ? 1 : 0;
+    h.files.AddFolder(L"C:\\src\\proj\\.svn");
+    h.files.AddFile(L"C:\\src\\proj\\.gitignore", "\xef\xbb\xbfout/\r\n*.log\r\n!keep.log");
+    h.Find();
+
+    EXPECT_EQ(h.Sent2113(), Request("words", "C:\\src\\proj\\\\" + kCppMasks, row.ignore));
+    EXPECT_EQ(h.Calls(SeamCall::FindFirstFileExW), 0) << "nothing is walked";
+    EXPECT_EQ(h.Output(),
+              (std::vector<std::string>{
+                  "project folder C:\\src\\proj: 2 .gitignore lines joined the ignore list, 1 left out\n",
+                  "cpp type\n"}));
   }
 }
 

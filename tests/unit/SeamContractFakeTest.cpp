@@ -1,5 +1,8 @@
 // The seam's contract run against the fake, so that what the unit tests script behaves as the system
 // does.
+#include <set>
+#include <vector>
+
 #include "contract/SeamContract.h"
 #include "fake/FakePlatform.h"
 
@@ -105,20 +108,20 @@ class FakeUnderTest final : public PlatformUnderTest {
   }
   std::wstring DebugWindowText(WindowHandle window) override {
     const FakeDebugWindow::Window* made = fake_.DebugWindowOf(window);
-    return made != nullptr ? made->text : L"(no window)";
+    return made != nullptr ? made->Text() : L"(no window)";
   }
   bool DebugWindowExists(WindowHandle window) override {
     const FakeDebugWindow::Window* made = fake_.DebugWindowOf(window);
     return made != nullptr && !made->destroyed && !made->abandoned;
   }
   void CloseDebugWindow(WindowHandle window, Close) override { fake_.CloseByUser(window); }
-  void SelectInDebugWindow(WindowHandle window, std::size_t start, std::size_t end) override {
-    fake_.SelectByUser(window, start, end);
+  void SelectInDebugWindow(WindowHandle window, const std::vector<std::size_t>& rows) override {
+    fake_.SelectByUser(window, std::set<std::size_t>(rows.begin(), rows.end()));
   }
-  std::pair<std::size_t, std::size_t> DebugWindowSelection(WindowHandle window) override {
+  std::vector<std::size_t> DebugWindowSelection(WindowHandle window) override {
     const FakeDebugWindow::Window* made = fake_.DebugWindowOf(window);
-    return made != nullptr ? std::pair{made->selectionStart, made->selectionEnd}
-                           : std::pair<std::size_t, std::size_t>{};
+    return made != nullptr ? std::vector<std::size_t>(made->selected.begin(), made->selected.end())
+                           : std::vector<std::size_t>{};
   }
   // An abandoned window is gone at once: the fake's queue has nothing of it to dispatch.
   void OnAnotherThread(const std::function<void()>& call) override {

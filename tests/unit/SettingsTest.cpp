@@ -384,10 +384,10 @@ std::wstring InWindow(const std::vector<std::wstring>& lines) {
   return Shown(text);
 }
 
-// The text the debug window holds: the traces written while it showed, each line break as CR LF.
+// The rows the debug window shows: the traces written while it showed, each followed by CR LF.
 std::wstring WindowText(const FakePlatform& platform) {
   const FakeDebugWindow::Window* window = platform.OnlyDebugWindow();
-  return window != nullptr ? window->text : L"(no window)";
+  return window != nullptr ? window->Text() : L"(no window)";
 }
 
 TEST_F(SettingsTest, DebugDisplayShowsAndHidesTheWindowAndIsNeverSaved) {
@@ -433,14 +433,14 @@ TEST_F(SettingsTest, WindowClosedByTheUserTakesTheCheckMarkOff) {
   const FakeDebugWindow::Window* window = platform.OnlyDebugWindow();
   ASSERT_NE(window, nullptr);
   platform.CloseEveryDebugWindow();
-  const std::wstring before = window->text;
+  const std::wstring before = window->Text();
 
   Choose(0);
 
   EXPECT_EQ(platform.traces, MenuTrace(kDefaults));
   EXPECT_FALSE(ShownChecked("DebugDisplay"));
   EXPECT_EQ(app.settings().flag(Setting::DebugDisplay), 0);
-  EXPECT_EQ(Utf8(window->text), Utf8(before)) << "a closed window takes no trace";
+  EXPECT_EQ(Utf8(window->Text()), Utf8(before)) << "a closed window takes no trace";
 
   Choose(kDebugDisplayItem);
 

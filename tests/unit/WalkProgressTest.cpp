@@ -190,6 +190,17 @@ TEST(WalkProgress, StatusBarShowsTheProgressOfAWalkOnceItHasTakenHalfASecond) {
   }
 }
 
+// Over a project the closing text names the folder the editor searches, which is not the document's.
+TEST(WalkProgress, ClosingTextNamesTheProjectsFolder) {
+  SlowDiskHarness h(3000, 1);
+  h.platform.AddFolder(L"C:\\src\\.git");
+  h.app.settings().flag(Setting::SearchProject) = 1;
+  h.Find();
+
+  ASSERT_FALSE(h.platform.statusTexts.empty());
+  EXPECT_EQ(h.platform.statusTexts.back().text, Searching(L"3,001") + L" under C:\\src\\");
+}
+
 // While the walk runs, the editor answers what other threads send it at every check, however slow
 // each entry of the disk, and the queue is left as it was: the posted messages and the quit wait for
 // the editor's own loop, none dispatched, no key message looked at.

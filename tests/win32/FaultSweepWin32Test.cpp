@@ -299,9 +299,8 @@ void DebugWindowStep(Platform& platform, EditorWindow& editor, const SweepRun& f
       ASSERT_NE(frame, nullptr);
       const std::wstring before = e2e::DebugWindowText(frame);
       app.OnEvents(editor.handle(), host::kEventOtherDocumentActive, 0);
-      if (!faults.Failed(SeamCall::UpdateDebugText)) {
-        EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)),
-                  Utf8(before + testing::Shown(testing::DocumentChangeLine())))
+      if (!faults.Failed(SeamCall::UpdateDebugRows)) {
+        EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)), Utf8(before + testing::Shown(testing::DocumentChangeLine())))
             << "the window shows the traces";
       }
       e2e::CloseAsTheUserDoes(frame, WM_CLOSE, 0);

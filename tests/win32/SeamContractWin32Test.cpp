@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contract/SeamContract.h"
+#include "kit/DebugWindowProbe.h"
 #include "kit/PopupMenuDriver.h"
 #include "platform/win32/Win32Platform.h"
 #include "winkit/TempFolder.h"
@@ -262,14 +263,8 @@ class Win32UnderTest final : public PlatformUnderTest {
     GetWindowTextW(ToHwnd(window), title, 256);
     return title;
   }
-  // What the window's text holds, as a user copying it out gets it.
-  std::wstring DebugWindowText(WindowHandle window) override {
-    const HWND text = GetDlgItem(ToHwnd(window), win32::Win32DebugWindow::kTextId);
-    std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(text)) + 1, L'\0');
-    buffer.resize(
-        static_cast<std::size_t>(GetWindowTextW(text, &buffer[0], static_cast<int>(buffer.size()))));
-    return buffer;
-  }
+  // The rows as the list view gives them to a program or a screen reader.
+  std::wstring DebugWindowText(WindowHandle window) override { return e2e::DebugWindowText(ToHwnd(window)); }
   bool DebugWindowExists(WindowHandle window) override { return IsWindow(ToHwnd(window)) != FALSE; }
   // Posted and dispatched, as the user's close reaches the window through the thread's queue.
   void CloseDebugWindow(WindowHandle window, Close how) override {
@@ -284,16 +279,11 @@ class Win32UnderTest final : public PlatformUnderTest {
       DispatchMessageW(&msg);
     }
   }
-  void SelectInDebugWindow(WindowHandle window, std::size_t start, std::size_t end) override {
-    SendMessageW(GetDlgItem(ToHwnd(window), win32::Win32DebugWindow::kTextId), EM_SETSEL, start,
-                 static_cast<LPARAM>(end));
+  void SelectInDebugWindow(WindowHandle window, const std::vector<std::size_t>& rows) override {
+    e2e::SelectDebugWindowRows(ToHwnd(window), rows);
   }
-  std::pair<std::size_t, std::size_t> DebugWindowSelection(WindowHandle window) override {
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(GetDlgItem(ToHwnd(window), win32::Win32DebugWindow::kTextId), EM_GETSEL,
-                 reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {start, end};
+  std::vector<std::size_t> DebugWindowSelection(WindowHandle window) override {
+    return e2e::SelectedDebugWindowRows(ToHwnd(window));
   }
   WindowHandle WindowOfAnotherThread() override {
     if (!otherThread_) otherThread_ = std::make_unique<WindowThread>();

@@ -20,6 +20,12 @@
 // - The terminate handler (TerminateHandler.cpp) replaces the runtime's default one, which prints the
 //   active exception's demangled type and brings the runtime's largest piece, its demangler, into the
 //   DLL. It ends the process as the default one would.
+// - The error throwers (ErrorThrowers.cpp) replace the runtime's std::__throw_* functions, through
+//   which the standard containers, strings and std::function report what they cannot do. The runtime's
+//   versions throw std::logic_error and its kin, whose texts are the runtime's copy-on-write strings:
+//   they bring a second string implementation and its unwind tables into the DLL, about 56 KiB of the
+//   32-bit one. The library answers every such error as it answers memory running out, by abandoning
+//   the call, so these throw std::bad_alloc.
 // - The runtime release (RuntimeRelease.cpp) hands back, at unload, the reserve the runtime allocates
 //   at every load to throw from when memory runs out; the runtime frees it at no unload.
 #pragma once

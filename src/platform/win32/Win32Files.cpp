@@ -69,6 +69,12 @@ bool Win32Files::ReadLine(StreamHandle stream, char* buffer, int count) {
   return std::fgets(buffer, count, ToNative<FILE*>(stream)) != nullptr;
 }
 
+int Win32Files::ReadBytes(StreamHandle stream, char* buffer, int count) {
+  FILE* file = ToNative<FILE*>(stream);
+  const std::size_t read = std::fread(buffer, 1, static_cast<std::size_t>(count), file);
+  return std::ferror(file) != 0 ? -1 : static_cast<int>(read);
+}
+
 bool Win32Files::WriteText(StreamHandle stream, const char* text) {
   return std::fputs(text, ToNative<FILE*>(stream)) >= 0;
 }

@@ -14,6 +14,7 @@ class Win32Files : public virtual FileService {
   StreamHandle OpenStream(const std::wstring& name, const wchar_t* mode) override;
   StreamHandle CreateNewStream(const std::wstring& name, const wchar_t* mode) override;
   bool ReadLine(StreamHandle stream, char* buffer, int count) override;
+  int ReadBytes(StreamHandle stream, char* buffer, int count) override;
   bool WriteText(StreamHandle stream, const char* text) override;
   bool CloseStream(StreamHandle stream) override;
   bool RemoveFile(const std::wstring& name) override;
