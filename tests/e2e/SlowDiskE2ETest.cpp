@@ -1,10 +1,10 @@
 // A find in files over a slow disk, through a private copy of the real DLL: its import of FindNextFileW
 // is replaced by one that waits 1 ms before each entry, over a folder of 6,000 files, which one thread
-// lists, so the walk takes some seven seconds, as a network share may; or its import of FindFirstFileExW by one that hangs 8 s
-// on one folder, as a share whose server has gone away does. Meanwhile a thread of the test sends the
-// editor's window WM_NULL every 100 ms with a time-out and times each answer, as Windows does before it marks
-// a window "Not Responding"; the status texts the editor's window receives are timed; Esc is pressed with
-// SendInput, as a user presses it, with the editor's window in front and with another program's.
+// lists, so the walk takes some seven seconds, as a network share may; or its import of FindFirstFileExW by
+// one that hangs 8 s on one folder, as a share whose server has gone away does. Meanwhile a thread of the
+// test sends the editor's window WM_NULL every 100 ms with a time-out and times each answer, as Windows does
+// before it marks a window "Not Responding"; the status texts the editor's window receives are timed; Esc is
+// pressed with SendInput, as a user presses it, with the editor's window in front and with another program's.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "kit/RealInput.h"
 #include "kit/SlowDisk.h"
 #include "winkit/TempFolder.h"
+#include "winkit/TestWindow.h"
 #include "winkit/TraceCapture.h"
 
 namespace wordpluck::e2e {
@@ -190,13 +192,15 @@ class OtherProgramWindow {
   }
 
   void Run() {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = &WindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"WordpluckTestOtherProgram";
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"another program", WS_OVERLAPPEDWINDOW, 200,
-                                  200, 300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+    testing::WindowSpec spec(L"WordpluckTestOtherProgram", &WindowProc);
+    spec.text = L"another program";
+    spec.style = WS_OVERLAPPEDWINDOW;
+    spec.x = 200;
+    spec.y = 200;
+    spec.width = 300;
+    spec.height = 200;
+    const testing::TestWindow other(spec);
+    HWND window = other.get();
     if (window != nullptr) {
       ShowWindow(window, SW_SHOW);
       SetForegroundWindow(window);
@@ -375,8 +379,10 @@ TEST_F(SlowDiskE2ETest, LongWalkAnswersShowsItsProgressAndThenAsks) {
     for (const auto& text : texts) inIt += text.atMs >= from && text.atMs < from + 1000 ? 1 : 0;
     EXPECT_GE(inIt, 1) << "no status text in second " << second;
   }
+  // As the user reads them: the count grouped by thousands ("measuring files... 2,345").
+  const std::wregex measuring(L"Wordpluck: measuring files\\.\\.\\. (0|[1-9][0-9]{0,2}(,[0-9]{3})*)");
   for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
-    EXPECT_EQ(texts[i].text.rfind(L"Wordpluck: measuring files... ", 0), 0u) << Utf8(texts[i].text);
+    EXPECT_TRUE(std::regex_match(texts[i].text, measuring)) << Utf8(texts[i].text);
   }
   EXPECT_EQ(texts.back().text, L"Wordpluck: 6,001 files measured, searching in files");
   EXPECT_LT(texts.back().atMs, *request) << "the end is said before the request goes";
