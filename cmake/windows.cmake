@@ -31,26 +31,26 @@ get_filename_component(WORDPLUCK_DLL_RUNTIME_DIR "${WORDPLUCK_DLL_LIBGCC}" DIREC
 
 # What the Windows test programs alone share: their temporary folders and files, the capture of
 # debugger output, the count of the process's handles and the tests' own windows.
-add_library(wordpluck_winkit STATIC
-  tests/winkit/HandleCount.cpp
-  tests/winkit/TempFolder.cpp
-  tests/winkit/TraceCapture.cpp
-  tests/winkit/ListLook.cpp
-  tests/winkit/TestWindow.cpp
+add_library(wordpluck_winshared STATIC
+  tests/winshared/HandleCount.cpp
+  tests/winshared/TempFolder.cpp
+  tests/winshared/TraceCapture.cpp
+  tests/winshared/ListLook.cpp
+  tests/winshared/TestWindow.cpp
 )
-target_include_directories(wordpluck_winkit PUBLIC tests)
-target_compile_options(wordpluck_winkit PRIVATE ${WORDPLUCK_WARNINGS})
+target_include_directories(wordpluck_winshared PUBLIC tests)
+target_compile_options(wordpluck_winshared PRIVATE ${WORDPLUCK_WARNINGS})
 
 # The kit for driving the real DLL, then the Windows test programs. Each folder must be there: a tree
 # that lacks one fails here rather than build without its tests.
-foreach(dir IN ITEMS tests/kit tests/win32 tests/runtime tests/e2e tests/input tests/shots tests/soak)
+foreach(dir IN ITEMS tests/dllkit tests/win32 tests/runtime tests/e2e tests/input tests/shots tests/soak)
   add_subdirectory(${dir})
 endforeach()
 
 # The benchmarks: built with the tests, run by hand or by tools/bench.sh (see README).
 function(wordpluck_benchmark name source)
   add_executable(${name} tests/bench/${source})
-  target_link_libraries(${name} PRIVATE wordpluck_kit)
+  target_link_libraries(${name} PRIVATE wordpluck_dllkit)
   target_compile_options(${name} PRIVATE ${WORDPLUCK_WARNINGS})
   target_link_options(${name} PRIVATE -municode)
   add_dependencies(${name} Wordpluck)

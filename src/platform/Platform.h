@@ -2,7 +2,7 @@
 //
 // The core calls the system only through these interfaces. Each method forwards to one platform
 // call (or a few that always go together) and decides nothing, so that every branch of the core can
-// be driven by the fake in tests/fake. The Win32 adapter in src/platform/win32 implements them for
+// be driven by the models in tests/models. The Win32 adapter in src/platform/win32 implements them for
 // the DLL. Handles are opaque to the core; text is wchar_t (UTF-16 on Windows) or narrow text in the
 // ANSI code page where the system takes narrow text.
 #pragma once

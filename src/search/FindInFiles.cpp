@@ -140,8 +140,8 @@ SearchScope ScopeOf(const SearchContext& context, const std::wstring& documentFo
   const ProjectIgnores ignores = ReadProjectIgnores(context.files, *top);
   if (ignores.source == ProjectIgnores::Source::Unreadable)
     context.trace.Print(trace::kGitIgnoreUnread, top->c_str());
-  context.trace.Print(trace::kProjectFolder,
-                      top->c_str(), static_cast<int>(ignores.lines.patterns.size()), ignores.lines.leftOut);
+  context.trace.Print(trace::kProjectFolder, top->c_str(), static_cast<int>(ignores.lines.patterns.size()),
+                      ignores.lines.leftOut);
   return {*top + L"\\", RepositoryIgnores(ignores), true};
 }
 

@@ -47,28 +47,28 @@
 #include <vector>
 
 #include "bench/Clock.h"
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
-#include "common/SettingsCatalogue.h"
+#include "dllkit/DebugWindowProbe.h"
+#include "dllkit/ImportPatch.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PluginLibrary.h"
+#include "dllkit/PopupMenuDriver.h"
+#include "expected/HostSequences.h"
+#include "expected/SettingsCatalogue.h"
 #include "host/HostMessages.h"
-#include "kit/DebugWindowProbe.h"
-#include "kit/ImportPatch.h"
-#include "kit/KeyState.h"
-#include "kit/MockEditor.h"
-#include "kit/PluginLibrary.h"
-#include "kit/PopupMenuDriver.h"
-#include "winkit/TempFolder.h"
-#include "winkit/TraceCapture.h"
+#include "models/HostLog.h"
+#include "winshared/TempFolder.h"
+#include "winshared/TraceCapture.h"
 
 namespace {
 
-namespace keys = wordpluck::e2e::keys;
+namespace keys = wordpluck::dllkit::keys;
 using wordpluck::bench::Seconds;
-using wordpluck::e2e::MockEditor;
+using wordpluck::dllkit::MockEditor;
 using wordpluck::testing::ExpectedRow;
 using wordpluck::testing::Sequence;
 using wordpluck::testing::SequenceMatches;
-using OnEventsFn = wordpluck::e2e::PluginLibrary::OnEventsFn;
+using OnEventsFn = wordpluck::dllkit::PluginLibrary::OnEventsFn;
 
 constexpr int kFanOut = 10;  // subfolders per folder, three levels below the top
 constexpr int kLargeFiles = 5;
@@ -261,20 +261,20 @@ double PluginFindInFiles(OnEventsFn onEvents, const std::wstring& document, std:
 // follow.
 class SettingsMenu {
  public:
-  explicit SettingsMenu(const wordpluck::e2e::PluginLibrary& plugin) : plugin_(plugin) {
+  explicit SettingsMenu(const wordpluck::dllkit::PluginLibrary& plugin) : plugin_(plugin) {
     keys::ReleaseAll();
     plugin_.OnEvents(editor_.hwnd(), wordpluck::host::kEventStoreValue, 3);  // builds the menu
   }
   void Choose(const char* key) {
     keys::ReleaseAll();
-    driver_.Next(wordpluck::e2e::PopupMenuDriver::Choose(wordpluck::testing::MenuPlace(key)));
+    driver_.Next(wordpluck::dllkit::PopupMenuDriver::Choose(wordpluck::testing::MenuPlace(key)));
     plugin_.OnCommand(editor_.hwnd());
   }
   void ShowDebugWindow(bool shown) {
-    const HWND window = wordpluck::e2e::FindDebugWindow();
+    const HWND window = wordpluck::dllkit::FindDebugWindow();
     if (window != nullptr && (IsWindowVisible(window) != FALSE) == shown) return;
     Choose("DebugDisplay");
-    const HWND now = wordpluck::e2e::FindDebugWindow();
+    const HWND now = wordpluck::dllkit::FindDebugWindow();
     if (now == nullptr || (IsWindowVisible(now) != FALSE) != shown) {
       std::fprintf(stderr, "DebugDisplay did not %s the debug window\n", shown ? "show" : "hide");
       std::exit(1);
@@ -282,9 +282,9 @@ class SettingsMenu {
   }
 
  private:
-  const wordpluck::e2e::PluginLibrary& plugin_;
+  const wordpluck::dllkit::PluginLibrary& plugin_;
   MockEditor editor_;
-  wordpluck::e2e::PopupMenuDriver driver_{editor_.hwnd(), {}};
+  wordpluck::dllkit::PopupMenuDriver driver_{editor_.hwnd(), {}};
 };
 
 // The latency-bound disk: every directory search the DLL starts waits kLatencyMs first.
@@ -368,7 +368,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) sizes.push_back(_wtoi(argv[i]));
   if (sizes.empty()) sizes = {20000, 100000};
 
-  const wordpluck::e2e::PluginLibrary& plugin = wordpluck::e2e::PluginLibrary::Get();
+  const wordpluck::dllkit::PluginLibrary& plugin = wordpluck::dllkit::PluginLibrary::Get();
   const OnEventsFn onEvents = plugin.OnEvents;
   if (onEvents == nullptr || plugin.OnCommand == nullptr) {
     std::fprintf(stderr, "cannot load Wordpluck.dll beside the benchmark\n");
@@ -433,7 +433,7 @@ int wmain(int argc, wchar_t** argv) {
         menu.ShowDebugWindow(true);
         debug.shown = std::min(debug.shown,
                                PluginFindInFiles(onEvents, top + L"\\document.txt", LargeFileNames(files)));
-        debug.windowLines = wordpluck::e2e::DebugWindowRowCount(wordpluck::e2e::FindDebugWindow());
+        debug.windowLines = wordpluck::dllkit::DebugWindowRowCount(wordpluck::dllkit::FindDebugWindow());
         menu.ShowDebugWindow(false);
         debug.hidden = std::min(debug.hidden,
                                 PluginFindInFiles(onEvents, top + L"\\document.txt", LargeFileNames(files)));
@@ -469,8 +469,8 @@ int wmain(int argc, wchar_t** argv) {
   double latencyPlugin = 1e9;
   double latencySerial = 1e9;
   {
-    const wordpluck::e2e::ImportPatch late(plugin.module, "kernel32.dll", "FindFirstFileExW",
-                                           reinterpret_cast<void*>(&LateFindFirstFileExW));
+    const wordpluck::dllkit::ImportPatch late(plugin.module, "kernel32.dll", "FindFirstFileExW",
+                                              reinterpret_cast<void*>(&LateFindFirstFileExW));
     if (!late.installed()) {
       std::fprintf(stderr, "the DLL imports no FindFirstFileExW from KERNEL32\n");
       return 1;

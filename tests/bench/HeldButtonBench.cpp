@@ -27,23 +27,23 @@
 #include <vector>
 
 #include "bench/Clock.h"
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PluginLibrary.h"
+#include "dllkit/RealInput.h"
+#include "expected/HostSequences.h"
 #include "host/HostMessages.h"
-#include "kit/MockEditor.h"
-#include "kit/PluginLibrary.h"
-#include "kit/RealInput.h"
-#include "winkit/TraceCapture.h"
+#include "models/HostLog.h"
+#include "winshared/TraceCapture.h"
 
 namespace {
 
-namespace input = wordpluck::e2e::input;
+namespace input = wordpluck::dllkit::input;
 using wordpluck::bench::Seconds;
-using wordpluck::e2e::MockEditor;
+using wordpluck::dllkit::MockEditor;
 using wordpluck::testing::ExpectedRow;
 using wordpluck::testing::Sequence;
 using wordpluck::testing::SequenceMatches;
-using OnEventsFn = wordpluck::e2e::PluginLibrary::OnEventsFn;
+using OnEventsFn = wordpluck::dllkit::PluginLibrary::OnEventsFn;
 
 constexpr int kRuns = 3;
 constexpr double kCpuGoalPercent = 1;
@@ -152,7 +152,7 @@ double Median(std::vector<double> values) {
 
 int wmain(int argc, wchar_t** argv) {
   const double seconds = argc > 1 ? _wtof(argv[1]) : 2.0;
-  const OnEventsFn onEvents = wordpluck::e2e::PluginLibrary::Get().OnEvents;
+  const OnEventsFn onEvents = wordpluck::dllkit::PluginLibrary::Get().OnEvents;
   if (onEvents == nullptr) Fail("cannot load Wordpluck.dll beside the benchmark");
   // One window for every hold: shown, in front and under the pointer, it gets the real input.
   MockEditor editor;

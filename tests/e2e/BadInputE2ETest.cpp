@@ -15,23 +15,23 @@
 #include <string>
 #include <vector>
 
-#include "common/EditorModel.h"
-#include "common/HostLog.h"
-#include "common/SettingsCatalogue.h"
-#include "common/TraceLines.h"
+#include "dllkit/CallWatchdog.h"
+#include "dllkit/DocumentFixture.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/LoadedPlugin.h"
+#include "dllkit/MessageBoxDriver.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PluginLibrary.h"
+#include "dllkit/PopupMenuDriver.h"
+#include "expected/SettingsCatalogue.h"
+#include "expected/TraceLines.h"
 #include "host/HostMessages.h"
-#include "kit/CallWatchdog.h"
-#include "kit/DocumentFixture.h"
-#include "kit/KeyState.h"
-#include "kit/LoadedPlugin.h"
-#include "kit/MessageBoxDriver.h"
-#include "kit/MockEditor.h"
-#include "kit/PluginLibrary.h"
-#include "kit/PopupMenuDriver.h"
-#include "winkit/TempFolder.h"
-#include "winkit/TraceCapture.h"
+#include "models/EditorModel.h"
+#include "models/HostLog.h"
+#include "winshared/TempFolder.h"
+#include "winshared/TraceCapture.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 namespace {
 
 using testing::ExpectedRow;
@@ -434,4 +434,4 @@ TEST_F(BadInputE2ETest, FindInFilesWithAPathOf32767CharactersOrMore) {
 }
 
 }  // namespace
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

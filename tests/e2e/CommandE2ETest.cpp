@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "common/EditorModel.h"
-#include "common/FindCommandCases.h"
-#include "common/HostLog.h"
+#include "dllkit/DocumentFixture.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PluginLibrary.h"
+#include "expected/FindCommandCases.h"
 #include "host/HostMessages.h"
-#include "kit/DocumentFixture.h"
-#include "kit/KeyState.h"
-#include "kit/MockEditor.h"
-#include "kit/PluginLibrary.h"
-#include "winkit/TestWindow.h"
-#include "winkit/TraceCapture.h"
+#include "models/EditorModel.h"
+#include "models/HostLog.h"
+#include "winshared/TestWindow.h"
+#include "winshared/TraceCapture.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 
 namespace {
 
@@ -253,4 +253,4 @@ TEST_F(CommandE2ETest, AHiddenRebarIsNotRemembered) {
 }
 
 }  // namespace
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

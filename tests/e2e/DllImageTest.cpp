@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/PeImage.h"
-#include "kit/PluginLibrary.h"
+#include "dllkit/PeImage.h"
+#include "dllkit/PluginLibrary.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 
 namespace {
 
@@ -458,4 +458,4 @@ TEST_F(DllResources, ManifestRunsAsInvokerAndIsDpiAware) {
   EXPECT_EQ(Lower(value), "true");
 }
 
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

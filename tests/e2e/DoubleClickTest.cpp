@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "common/EditorModel.h"
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
-#include "common/TraceLines.h"
-#include "common/TrackerCases.h"
+#include "dllkit/DocumentFixture.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PluginLibrary.h"
+#include "expected/HostSequences.h"
+#include "expected/TraceLines.h"
+#include "expected/TrackerCases.h"
 #include "host/HostMessages.h"
-#include "kit/DocumentFixture.h"
-#include "kit/KeyState.h"
-#include "kit/MockEditor.h"
-#include "kit/PluginLibrary.h"
-#include "winkit/TempFolder.h"
-#include "winkit/TraceCapture.h"
+#include "models/EditorModel.h"
+#include "models/HostLog.h"
+#include "winshared/TempFolder.h"
+#include "winshared/TraceCapture.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 
 namespace {
 
@@ -279,4 +279,4 @@ TEST_F(DoubleClickTest, DocumentChangeArrivingDuringTheDragTakesEffect) {
 
 }  // namespace
 
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

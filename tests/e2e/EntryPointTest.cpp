@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "common/HostLog.h"
-#include "common/TraceLines.h"
-#include "kit/MessageBoxDriver.h"
-#include "kit/PluginLibrary.h"
-#include "winkit/TestWindow.h"
-#include "winkit/TraceCapture.h"
+#include "dllkit/MessageBoxDriver.h"
+#include "dllkit/PluginLibrary.h"
+#include "expected/TraceLines.h"
+#include "models/HostLog.h"
+#include "winshared/TestWindow.h"
+#include "winshared/TraceCapture.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 
 namespace {
 
@@ -232,4 +232,4 @@ TEST(EntryPoints, EventsWithoutAHostWindow) {
   }
 }
 
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

@@ -13,27 +13,27 @@
 #include <string>
 #include <vector>
 
-#include "common/DefaultIgnoreList.h"
-#include "common/EditorModel.h"
-#include "common/HostLayout.h"
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
-#include "common/TraceLines.h"
+#include "dllkit/DocumentFixture.h"
+#include "dllkit/GuardedHeap.h"
+#include "dllkit/ImportPatch.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PluginLibrary.h"
+#include "dllkit/ProcedureInFront.h"
+#include "dllkit/ShareOnDisk.h"
+#include "dllkit/WindowsPathLimits.h"
+#include "expected/DefaultIgnoreList.h"
+#include "expected/HostLayout.h"
+#include "expected/HostSequences.h"
+#include "expected/TraceLines.h"
 #include "host/HostMessages.h"
-#include "kit/DocumentFixture.h"
-#include "kit/GuardedHeap.h"
-#include "kit/ImportPatch.h"
-#include "kit/KeyState.h"
-#include "kit/MockEditor.h"
-#include "kit/PluginLibrary.h"
-#include "kit/ProcedureInFront.h"
-#include "kit/ShareOnDisk.h"
-#include "kit/WindowsPathLimits.h"
+#include "models/EditorModel.h"
+#include "models/HostLog.h"
 #include "search/DocumentTypes.h"
-#include "winkit/TempFolder.h"
-#include "winkit/TraceCapture.h"
+#include "winshared/TempFolder.h"
+#include "winshared/TraceCapture.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 
 namespace {
 
@@ -741,4 +741,4 @@ TEST_F(FindInFilesE2ETest, RunningOutOfMemoryAbandonsTheCallAndTheNextOneWorks) 
 
 }  // namespace
 
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

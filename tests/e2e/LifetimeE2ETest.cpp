@@ -8,17 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "common/SettingsCatalogue.h"
+#include "dllkit/DebugWindowProbe.h"
+#include "dllkit/ImportPatch.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/LoadedPlugin.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PopupMenuDriver.h"
+#include "expected/SettingsCatalogue.h"
 #include "host/HostMessages.h"
-#include "kit/DebugWindowProbe.h"
-#include "kit/ImportPatch.h"
-#include "kit/KeyState.h"
-#include "kit/LoadedPlugin.h"
-#include "kit/MockEditor.h"
-#include "kit/PopupMenuDriver.h"
-#include "winkit/TempFolder.h"
+#include "winshared/TempFolder.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 
 namespace {
 
@@ -170,4 +170,4 @@ TEST_F(LifetimeE2ETest, FrameCloseTakesTheDebugWindowOnlyWithAFrameOfItsThread) 
 
 }  // namespace
 
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

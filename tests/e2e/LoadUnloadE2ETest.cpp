@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "common/HostLog.h"
-#include "common/SettingsCatalogue.h"
+#include "dllkit/DebugWindowProbe.h"
+#include "dllkit/DocumentFixture.h"
+#include "dllkit/ImportPatch.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/LoadedPlugin.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PluginLibrary.h"
+#include "dllkit/PopupMenuDriver.h"
+#include "dllkit/ProcessCounts.h"
+#include "expected/SettingsCatalogue.h"
 #include "host/HostMessages.h"
-#include "kit/DebugWindowProbe.h"
-#include "kit/DocumentFixture.h"
-#include "kit/ImportPatch.h"
-#include "kit/KeyState.h"
-#include "kit/LoadedPlugin.h"
-#include "kit/MockEditor.h"
-#include "kit/PluginLibrary.h"
-#include "kit/PopupMenuDriver.h"
-#include "kit/ProcessCounts.h"
+#include "models/HostLog.h"
 #include "plugin/PluginMain.h"
-#include "winkit/TempFolder.h"
-#include "winkit/TraceCapture.h"
+#include "winshared/TempFolder.h"
+#include "winshared/TraceCapture.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 
 namespace {
 
@@ -370,4 +370,4 @@ TEST(LoadUnloadE2ETest, UnloadOnAnotherThreadLeavesNothingOfTheLibraryToCall) {
 
 }  // namespace
 
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

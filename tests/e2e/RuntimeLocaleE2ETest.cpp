@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "dllkit/DocumentFixture.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/LoadedPlugin.h"
+#include "dllkit/MockEditor.h"
 #include "host/HostMessages.h"
-#include "kit/DocumentFixture.h"
-#include "kit/KeyState.h"
-#include "kit/LoadedPlugin.h"
-#include "kit/MockEditor.h"
-#include "winkit/TempFolder.h"
-#include "winkit/TraceCapture.h"
+#include "winshared/TempFolder.h"
+#include "winshared/TraceCapture.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 
 namespace {
 
@@ -122,4 +122,4 @@ TEST(RuntimeLocaleE2E, LoadGestureAndUnloadLeaveTheProcesssLocaleAsItWas) {
 
 }  // namespace
 
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

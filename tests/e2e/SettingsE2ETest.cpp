@@ -19,27 +19,27 @@
 #include <string>
 #include <vector>
 
-#include "common/EditorModel.h"
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
-#include "common/SettingsCatalogue.h"
-#include "common/TraceLines.h"
+#include "dllkit/DebugWindowProbe.h"
+#include "dllkit/DocumentFixture.h"
+#include "dllkit/ImportPatch.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/LoadedPlugin.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PluginLibrary.h"
+#include "dllkit/PopupMenuDriver.h"
+#include "dllkit/ProcessCounts.h"
+#include "expected/HostSequences.h"
+#include "expected/SettingsCatalogue.h"
+#include "expected/TraceLines.h"
 #include "host/HostMessages.h"
-#include "kit/DebugWindowProbe.h"
-#include "kit/DocumentFixture.h"
-#include "kit/ImportPatch.h"
-#include "kit/KeyState.h"
-#include "kit/LoadedPlugin.h"
-#include "kit/MockEditor.h"
-#include "kit/PluginLibrary.h"
-#include "kit/PopupMenuDriver.h"
-#include "kit/ProcessCounts.h"
-#include "winkit/HandleCount.h"
-#include "winkit/ListLook.h"
-#include "winkit/TempFolder.h"
-#include "winkit/TraceCapture.h"
+#include "models/EditorModel.h"
+#include "models/HostLog.h"
+#include "winshared/HandleCount.h"
+#include "winshared/ListLook.h"
+#include "winshared/TempFolder.h"
+#include "winshared/TraceCapture.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 namespace {
 
 using testing::DefaultFlags;
@@ -205,7 +205,8 @@ TEST_F(SettingsE2ETest, DebugDisplayShowsTheWindowThatShowsTheTraces) {
   keys[VK_CONTROL] = 0;
   SetKeyboardState(keys);
   // One row is copied as it shows, without a line break after it.
-  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(shown.substr(0, shown.size() - 2))) << "nothing copied";
+  EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(shown.substr(0, shown.size() - 2)))
+      << "nothing copied";
   // The list view's colours, the system's, and its font.
   const testing::ListLook look = testing::ReadListLook(list);
   EXPECT_TRUE(look.SystemColours()) << std::hex << look.ink << " on " << look.paper;
@@ -442,4 +443,4 @@ TEST(DebugWindowE2ETest, ProcessExitWithTheWindowOpenEndsCleanly) {
 }
 
 }  // namespace
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

@@ -18,20 +18,20 @@
 #include <thread>
 #include <vector>
 
-#include "common/HostLog.h"
+#include "dllkit/ImportPatch.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/LoadedPlugin.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/ProcedureInFront.h"
+#include "dllkit/RealInput.h"
+#include "dllkit/SlowDisk.h"
 #include "host/HostMessages.h"
-#include "kit/ImportPatch.h"
-#include "kit/KeyState.h"
-#include "kit/LoadedPlugin.h"
-#include "kit/MockEditor.h"
-#include "kit/ProcedureInFront.h"
-#include "kit/RealInput.h"
-#include "kit/SlowDisk.h"
-#include "winkit/TempFolder.h"
-#include "winkit/TestWindow.h"
-#include "winkit/TraceCapture.h"
+#include "models/HostLog.h"
+#include "winshared/TempFolder.h"
+#include "winshared/TestWindow.h"
+#include "winshared/TraceCapture.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 
 namespace {
 
@@ -308,7 +308,7 @@ class WalkE2ETest : public ::testing::Test {
   }
 
   void ExpectEveryPingAnswered(const Pinger& pinger, double startMs) const {
-    e2e::ExpectEveryPingAnswered(pinger, startMs, endMs_);
+    dllkit::ExpectEveryPingAnswered(pinger, startMs, endMs_);
   }
 
   static constexpr const wchar_t* kSentinel = L"on the clipboard before the double-click";
@@ -557,4 +557,4 @@ TEST_F(HungFolderE2ETest, HungDirectoryCallNeverHoldsTheEditorAndAnUnloadWaitsFo
 
 }  // namespace
 
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

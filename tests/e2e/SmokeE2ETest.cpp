@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "common/TraceLines.h"
-#include "kit/PluginLibrary.h"
-#include "winkit/TraceCapture.h"
+#include "dllkit/PluginLibrary.h"
+#include "expected/TraceLines.h"
+#include "winshared/TraceCapture.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 TEST(Smoke, LoadsAndTraces) {
   PluginLibrary& plugin = PluginLibrary::Get();
   ASSERT_NE(plugin.module, nullptr);
@@ -12,4 +12,4 @@ TEST(Smoke, LoadsAndTraces) {
   plugin.OnEvents(nullptr, 0x40000, 0);
   EXPECT_EQ(capture.Text(), testing::DocumentChangeLine());
 }
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/HostLog.h"
+#include "models/HostLog.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -2,8 +2,8 @@
 // crash the fuzzer keeps, and the double-click gestures the targets drive the plug-in with.
 #pragma once
 
-#include "common/PluginHarness.h"
 #include "fuzz/FuzzInput.h"
+#include "models/PluginHarness.h"
 
 namespace wordpluck::fuzzing {
 

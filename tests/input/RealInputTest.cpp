@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "common/EditorModel.h"
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PluginLibrary.h"
+#include "dllkit/RealInput.h"
+#include "expected/HostSequences.h"
 #include "host/HostMessages.h"
-#include "kit/KeyState.h"
-#include "kit/MockEditor.h"
-#include "kit/PluginLibrary.h"
-#include "kit/RealInput.h"
-#include "winkit/TraceCapture.h"
+#include "models/EditorModel.h"
+#include "models/HostLog.h"
+#include "winshared/TraceCapture.h"
 
-namespace wordpluck::e2e {
+namespace wordpluck::dllkit {
 namespace {
 
 using testing::ExpectedRow;
@@ -214,4 +214,4 @@ TEST_F(RealInputTest, CharactersTypedDuringTheHoldArriveIntact) {
 }
 
 }  // namespace
-}  // namespace wordpluck::e2e
+}  // namespace wordpluck::dllkit

@@ -20,24 +20,24 @@
 #include <string>
 #include <vector>
 
-#include "common/SettingsCatalogue.h"
+#include "dllkit/DebugWindowProbe.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PluginLibrary.h"
+#include "dllkit/PopupMenuDriver.h"
+#include "dllkit/ProcedureInFront.h"
+#include "dllkit/SlowDisk.h"
+#include "expected/SettingsCatalogue.h"
 #include "host/HostMessages.h"
-#include "kit/DebugWindowProbe.h"
-#include "kit/KeyState.h"
-#include "kit/MockEditor.h"
-#include "kit/PluginLibrary.h"
-#include "kit/PopupMenuDriver.h"
-#include "kit/ProcedureInFront.h"
-#include "kit/SlowDisk.h"
-#include "winkit/TempFolder.h"
-#include "winkit/TestWindow.h"
+#include "winshared/TempFolder.h"
+#include "winshared/TestWindow.h"
 
 namespace wordpluck::shots {
 namespace {
 
-using e2e::MockEditor;
-using e2e::PluginLibrary;
-using e2e::PopupMenuDriver;
+using dllkit::MockEditor;
+using dllkit::PluginLibrary;
+using dllkit::PopupMenuDriver;
 
 constexpr DWORD kPatienceMs = 60000;
 constexpr int kWindowWidth = 720;  // the debug window as the picture shows it
@@ -249,7 +249,7 @@ struct StatusHold {
   const Handshake* handshake = nullptr;
   HWND statusBar = nullptr;
   RECT document{};
-  const e2e::ProcedureInFront* front = nullptr;
+  const dllkit::ProcedureInFront* front = nullptr;
   int texts = 0;
   bool taken = false;
 };
@@ -291,7 +291,7 @@ int Run(const std::wstring& folder, std::wstring& failure) {
 
   PluginLibrary& plugin = PluginLibrary::Get();
   if (plugin.OnEvents == nullptr || plugin.OnCommand == nullptr) return failure = L"cannot load the DLL", 1;
-  e2e::keys::ReleaseAll();
+  dllkit::keys::ReleaseAll();
   plugin.OnEvents(editor.hwnd(), host::kEventStoreValue, 0);  // the settings load: the defaults
 
   // The settings menu opens at the mouse pointer, over the document.
@@ -310,15 +310,15 @@ int Run(const std::wstring& folder, std::wstring& failure) {
   // then a double-click, and a Ctrl+double-click.
   driver.Next(PopupMenuDriver::Choose(testing::MenuPlace("DebugDisplay")));
   plugin.OnCommand(editor.hwnd());
-  const HWND window = e2e::FindDebugWindow();
+  const HWND window = dllkit::FindDebugWindow();
   if (window == nullptr || !IsWindowVisible(window)) return failure = L"no debug window shown", 1;
   SetWindowPos(window, HWND_TOP, bounds.left + 40, bounds.top + 60, kWindowWidth, kWindowHeight, 0);
   OpenDocument(editor);
-  e2e::DoubleClickIn(editor, plugin.OnEvents);
+  dllkit::DoubleClickIn(editor, plugin.OnEvents);
   OpenDocument(editor);
-  e2e::keys::Press(VK_CONTROL);
-  e2e::DoubleClickIn(editor, plugin.OnEvents);
-  e2e::keys::Release(VK_CONTROL);
+  dllkit::keys::Press(VK_CONTROL);
+  dllkit::DoubleClickIn(editor, plugin.OnEvents);
+  dllkit::keys::Release(VK_CONTROL);
 
   // Drawn whole, as this thread's messages are pumped, before the picture is asked for.
   RedrawWindow(window, nullptr, nullptr,
@@ -333,19 +333,19 @@ int Run(const std::wstring& folder, std::wstring& failure) {
   driver.Next(PopupMenuDriver::Choose(testing::MenuPlace("DebugDisplay")));
   plugin.OnCommand(editor.hwnd());
   if (!MakeSlowFolder()) return failure = L"cannot make the slow folder", 1;
-  const e2e::SlowDisk slowDisk(plugin.module);
+  const dllkit::SlowDisk slowDisk(plugin.module);
   if (!slowDisk.installed()) return failure = L"the DLL imports no FindNextFileW", 1;
   g_status.handshake = &handshake;
   g_status.statusBar = document.statusBar();
   g_status.document = document.Bounds();
-  const e2e::ProcedureInFront front(editor.hwnd(), &StatusBarProc);
+  const dllkit::ProcedureInFront front(editor.hwnd(), &StatusBarProc);
   g_status.front = &front;
   RedrawWindow(document.hwnd(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   OpenDocument(editor);
-  e2e::keys::Press(VK_CONTROL);
-  e2e::DoubleClickIn(editor, plugin.OnEvents);
-  e2e::keys::Release(VK_CONTROL);
+  dllkit::keys::Press(VK_CONTROL);
+  dllkit::DoubleClickIn(editor, plugin.OnEvents);
+  dllkit::keys::Release(VK_CONTROL);
   if (!g_status.taken) return failure = L"the status bar's picture was not taken", 1;
   testing::RemoveTree(kProject);
   return 0;

@@ -30,24 +30,24 @@
 #include <string>
 #include <vector>
 
-#include "common/EditorModel.h"
-#include "common/SettingsCatalogue.h"
-#include "common/TraceLines.h"
+#include "dllkit/DebugWindowProbe.h"
+#include "dllkit/KeyState.h"
+#include "dllkit/LoadedPlugin.h"
+#include "dllkit/MockEditor.h"
+#include "dllkit/PluginLibrary.h"
+#include "dllkit/PopupMenuDriver.h"
+#include "dllkit/ProcessCounts.h"
+#include "expected/SettingsCatalogue.h"
+#include "expected/TraceLines.h"
 #include "host/HostMessages.h"
-#include "kit/DebugWindowProbe.h"
-#include "kit/KeyState.h"
-#include "kit/LoadedPlugin.h"
-#include "kit/MockEditor.h"
-#include "kit/PluginLibrary.h"
-#include "kit/PopupMenuDriver.h"
-#include "kit/ProcessCounts.h"
-#include "winkit/TempFolder.h"
+#include "models/EditorModel.h"
+#include "winshared/TempFolder.h"
 
 namespace wordpluck::soak {
 
 namespace {
 
-using e2e::PopupMenuDriver;
+using dllkit::PopupMenuDriver;
 
 constexpr int kDefaultCycles = 1000;
 constexpr int kBaselineCycle = 100;  // what the process holds once everything has been used
@@ -99,7 +99,7 @@ class Host {
 
   // One cycle; "" when every step did its work, else what went wrong.
   std::string Cycle(const std::wstring& dll, bool loadOnly) {
-    e2e::LoadedPlugin plugin(dll);
+    dllkit::LoadedPlugin plugin(dll);
     if (!plugin.loaded()) return "the DLL did not load, or lacks an entry point";
     if (loadOnly) {
       plugin.Unload();
@@ -122,40 +122,40 @@ class Host {
       return "the settings menu did not show twice and save the one setting chosen";
 
     Begin();
-    e2e::DoubleClickIn(editor_, plugin.OnEvents);
+    dllkit::DoubleClickIn(editor_, plugin.OnEvents);
     if (model.Count(host::kFindText) != 1 || model.Count(host::kExtendSelection) != 1)
       return "the double-click did not find the word and put the selection back";
 
     Begin();
     model.path = project_ / L"document.cpp";
-    e2e::keys::Press(VK_CONTROL);
-    e2e::DoubleClickIn(editor_, plugin.OnEvents);
-    e2e::keys::Release(VK_CONTROL);
+    dllkit::keys::Press(VK_CONTROL);
+    dllkit::DoubleClickIn(editor_, plugin.OnEvents);
+    dllkit::keys::Release(VK_CONTROL);
     if (model.Count(host::kFindInFiles) != 1) return "the Ctrl+double-click did not ask for a find in files";
 
     menu_.Next(PopupMenuDriver::Choose(kDebugDisplayItem));
     plugin.OnCommand(host);
-    const HWND window = e2e::FindDebugWindow();
+    const HWND window = dllkit::FindDebugWindow();
     if (window == nullptr || !IsWindowVisible(window)) return "DebugDisplay did not show the debug window";
     plugin.OnEvents(host, host::kEventOtherDocumentActive, 0);
-    const std::wstring shown = e2e::DebugWindowText(window);
+    const std::wstring shown = dllkit::DebugWindowText(window);
     if (!testing::EndsWith(shown, testing::Shown(testing::DocumentChangeLine())))
       return "the debug window did not show the trace";
-    e2e::CloseAsTheUserDoes(window, WM_CLOSE, 0);
+    dllkit::CloseAsTheUserDoes(window, WM_CLOSE, 0);
     if (IsWindowVisible(window)) return "WM_CLOSE did not hide the debug window";
     menu_.Next(PopupMenuDriver::Choose(kDebugDisplayItem));
     plugin.OnCommand(host);
     if (!IsWindowVisible(window)) return "DebugDisplay did not show the debug window again";
 
     Begin();
-    e2e::keys::Press(VK_F3);
+    dllkit::keys::Press(VK_F3);
     plugin.OnCommand(host);
-    e2e::keys::Release(VK_F3);
+    dllkit::keys::Release(VK_F3);
     if (model.Count(host::kRunCommand) != 1) return "the F3 command ran no find command";
 
     plugin.Unload();
     if (GetModuleHandleW(dll.c_str()) != nullptr) return "the DLL stayed loaded";
-    if (e2e::FindDebugWindow() != nullptr) return "the debug window stayed after unload";
+    if (dllkit::FindDebugWindow() != nullptr) return "the debug window stayed after unload";
     if (GetConsoleWindow() != nullptr) return "the process has a console";
     return "";
   }
@@ -164,16 +164,16 @@ class Host {
   // Keys up, the queue empty, a fresh document with "counter" selected on line 1; the editor's
   // profile and its log start afresh.
   void Begin() {
-    e2e::keys::ReleaseAll();
-    e2e::DiscardQueuedMessages();
+    dllkit::keys::ReleaseAll();
+    dllkit::DiscardQueuedMessages();
     testing::EditorModel& model = editor_.model;
     model = testing::EditorModel{};
     model.lines = {L"", L"int counter = counter + 1;"};
     model.selection = {{4, 1}, {11, 1}};
   }
 
-  e2e::FrameWindow frame_;
-  e2e::MockEditor editor_{frame_.hwnd()};
+  dllkit::FrameWindow frame_;
+  dllkit::MockEditor editor_{frame_.hwnd()};
   PopupMenuDriver menu_{editor_.hwnd(), {}};
   testing::TempFolder project_;  // the document's folder, where the find in files looks
   testing::TempFolder work_;     // the current directory, where ignoreext.txt is made
@@ -256,7 +256,7 @@ bool IsCheckpoint(int cycle, int cycles) {
 }
 
 int Run(int cycles, bool loadOnly) {
-  const std::wstring dll = e2e::PluginLibrary::Path();
+  const std::wstring dll = dllkit::PluginLibrary::Path();
   Host host;
   if (!host.ready()) {
     Print("FAIL: the mock editor or the soak's folders could not be made\n");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/PluginHarness.h"
+#include "models/PluginHarness.h"
 #include "search/ClipboardCopy.h"
 
 namespace wordpluck::testing {

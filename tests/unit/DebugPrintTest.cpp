@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/PluginHarness.h"
+#include "models/PluginHarness.h"
 
 namespace wordpluck::testing {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "common/HostLog.h"
-#include "common/SettingsCatalogue.h"
-#include "common/TraceLines.h"
-#include "fake/FakePlatform.h"
+#include "expected/SettingsCatalogue.h"
+#include "expected/TraceLines.h"
 #include "host/HostMessages.h"
+#include "models/FakePlatform.h"
+#include "models/HostLog.h"
 #include "plugin/PluginMain.h"
 #include "support/DebugWindow.h"
 

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "common/DefaultIgnoreList.h"
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
-#include "common/PluginHarness.h"
-#include "common/TraceLines.h"
-#include "fake/FaultSweep.h"
+#include "expected/DefaultIgnoreList.h"
+#include "expected/HostSequences.h"
+#include "expected/TraceLines.h"
+#include "faults/FaultSweep.h"
+#include "models/HostLog.h"
+#include "models/PluginHarness.h"
 #include "platform/VirtualKeys.h"
 #include "search/DocumentTypes.h"
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "common/HostLog.h"
-#include "fake/FakePlatform.h"
+#include "models/FakePlatform.h"
+#include "models/HostLog.h"
 #include "search/FileScan.h"
 
 namespace wordpluck::testing {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/FindCommandCases.h"
-#include "common/HostLog.h"
-#include "common/PluginHarness.h"
+#include "expected/FindCommandCases.h"
+#include "models/HostLog.h"
+#include "models/PluginHarness.h"
 #include "platform/VirtualKeys.h"
 
 namespace wordpluck::testing {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
-#include "common/PluginHarness.h"
+#include "expected/HostSequences.h"
+#include "models/HostLog.h"
+#include "models/PluginHarness.h"
 #include "search/FindInDocument.h"
 #include "search/Gesture.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "common/DefaultIgnoreList.h"
-#include "common/HostLayout.h"
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
-#include "common/PluginHarness.h"
+#include "expected/DefaultIgnoreList.h"
+#include "expected/HostLayout.h"
+#include "expected/HostSequences.h"
+#include "models/HostLog.h"
+#include "models/PluginHarness.h"
 #include "search/DocumentTypes.h"
 #include "search/FindInFiles.h"
 
@@ -324,10 +324,10 @@ TEST(FindInFilesCases, DocumentPathOfAnyLengthGetsItsRequest) {
     h.Find();
 
     const std::string masks = Utf8(row.folder) + "\\" + (row.cpp ? kCppMasks : kEveryFileMask);
-    EXPECT_TRUE(
-        SequenceMatches(Join(FindInFilesAfterWalk(Request("words", masks, "*.obj;" + Utf8(row.document) + ";big.bin")),
-                             kAfterAccepted),
-                        h.platform.editor.log()));
+    EXPECT_TRUE(SequenceMatches(
+        Join(FindInFilesAfterWalk(Request("words", masks, "*.obj;" + Utf8(row.document) + ";big.bin")),
+             kAfterAccepted),
+        h.platform.editor.log()));
   }
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "common/DefaultIgnoreList.h"
-#include "common/HostLog.h"
-#include "fake/FakeCodePages.h"
-#include "fake/FakePlatform.h"
+#include "expected/DefaultIgnoreList.h"
+#include "models/FakeCodePages.h"
+#include "models/FakePlatform.h"
+#include "models/HostLog.h"
 #include "search/IgnoreList.h"
 
 namespace wordpluck::testing {

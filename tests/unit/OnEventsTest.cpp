@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
-#include "common/PluginHarness.h"
-#include "common/TraceLines.h"
+#include "expected/HostSequences.h"
+#include "expected/TraceLines.h"
+#include "models/HostLog.h"
+#include "models/PluginHarness.h"
 
 namespace wordpluck::testing {
 namespace {

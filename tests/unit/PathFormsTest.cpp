@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/HostLog.h"
+#include "models/HostLog.h"
 #include "support/PathForms.h"
 
 namespace wordpluck::testing {

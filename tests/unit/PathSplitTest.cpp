@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/HostLog.h"
+#include "models/HostLog.h"
 #include "support/PathSplit.h"
 
 namespace wordpluck::testing {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/HostLog.h"
-#include "common/PluginHarness.h"
+#include "models/HostLog.h"
+#include "models/PluginHarness.h"
 
 namespace wordpluck::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/HostLog.h"
-#include "fake/FakePlatform.h"
+#include "models/FakePlatform.h"
+#include "models/HostLog.h"
 #include "search/GitIgnore.h"
 #include "search/NamePattern.h"
 #include "search/ProjectFolder.h"

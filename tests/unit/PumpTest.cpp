@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/PluginHarness.h"
+#include "models/PluginHarness.h"
 #include "search/MessagePump.h"
 
 namespace wordpluck::testing {

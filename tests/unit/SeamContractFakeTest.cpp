@@ -3,8 +3,8 @@
 #include <set>
 #include <vector>
 
-#include "contract/SeamContract.h"
-#include "fake/FakePlatform.h"
+#include "contracts/SeamContract.h"
+#include "models/FakePlatform.h"
 
 namespace wordpluck::testing {
 namespace {

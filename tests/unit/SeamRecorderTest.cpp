@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "fake/FakePlatform.h"
-#include "fake/FaultLayer.h"
-#include "fake/SeamRecorder.h"
+#include "faults/FaultLayer.h"
+#include "faults/SeamRecorder.h"
+#include "models/FakePlatform.h"
 
 namespace wordpluck::testing {
 namespace {

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
-#include "common/PluginHarness.h"
-#include "common/SettingsCatalogue.h"
-#include "common/TraceLines.h"
+#include "expected/HostSequences.h"
+#include "expected/SettingsCatalogue.h"
+#include "expected/TraceLines.h"
 #include "host/HostMessages.h"
+#include "models/HostLog.h"
+#include "models/PluginHarness.h"
 
 namespace wordpluck::testing {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "common/HostLog.h"
-#include "common/TraceLines.h"
+#include "expected/TraceLines.h"
+#include "models/HostLog.h"
 
 namespace wordpluck::testing {
 namespace {

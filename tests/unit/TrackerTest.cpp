@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "common/HostLog.h"
-#include "common/HostSequences.h"
-#include "common/PluginHarness.h"
-#include "common/TraceLines.h"
-#include "common/TrackerCases.h"
+#include "expected/HostSequences.h"
+#include "expected/TraceLines.h"
+#include "expected/TrackerCases.h"
+#include "models/HostLog.h"
+#include "models/PluginHarness.h"
 
 namespace wordpluck::testing {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "common/HostLog.h"
-#include "fake/FakeCodePages.h"
-#include "fake/FaultLayer.h"
+#include "faults/FaultLayer.h"
+#include "models/FakeCodePages.h"
+#include "models/HostLog.h"
 #include "support/Tstrlibc.h"
 
 namespace wordpluck::testing {

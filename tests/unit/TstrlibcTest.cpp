@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fake/FakeCodePages.h"
-#include "fake/FaultLayer.h"
+#include "faults/FaultLayer.h"
+#include "models/FakeCodePages.h"
 #include "support/Tstrlibc.h"
 
 namespace wordpluck::testing {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "common/HostLog.h"
-#include "common/PluginHarness.h"
+#include "models/HostLog.h"
+#include "models/PluginHarness.h"
 #include "search/FindInFiles.h"
 #include "search/WalkProgress.h"
 #include "support/TraceLines.h"

@@ -7,7 +7,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "common/HostLog.h"
+#include "models/HostLog.h"
 #include "support/WideFormat.h"
 
 namespace wordpluck::testing {

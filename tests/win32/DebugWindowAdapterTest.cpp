@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "kit/DebugWindowProbe.h"
-#include "kit/PopupMenuDriver.h"
+#include "dllkit/DebugWindowProbe.h"
+#include "dllkit/PopupMenuDriver.h"
 #include "platform/win32/Win32DebugWindow.h"
 #include "platform/win32/Win32Platform.h"
 #include "support/DebugWindow.h"
-#include "winkit/ListLook.h"
+#include "winshared/ListLook.h"
 
 namespace wordpluck::win32 {
 namespace {
@@ -132,10 +132,10 @@ class DebugWindowAdapter : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(lines_.Show());
-    frame_ = e2e::FindDebugWindow();
+    frame_ = dllkit::FindDebugWindow();
     ASSERT_NE(frame_, nullptr);
     window_ = static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(frame_));
-    list_ = e2e::DebugWindowList(frame_);
+    list_ = dllkit::DebugWindowList(frame_);
     PumpMessages();
   }
   void TearDown() override { PumpMessages(); }
@@ -168,7 +168,7 @@ TEST_F(DebugWindowAdapter, TopLevelWindowWithAVirtualListFillingItsClientArea) {
   EXPECT_EQ(GetAncestor(frame_, GA_PARENT), GetDesktopWindow());
   EXPECT_EQ(GetWindow(frame_, GW_OWNER), nullptr) << "unowned, so the taskbar shows it";
   EXPECT_NE(GetWindowLongW(frame_, GWL_STYLE) & WS_SYSMENU, 0);
-  EXPECT_EQ(e2e::WindowText(frame_), L"Wordpluck DebugWindow");
+  EXPECT_EQ(dllkit::WindowText(frame_), L"Wordpluck DebugWindow");
   wchar_t className[32] = {};
   GetClassNameW(list_, className, 32);
   EXPECT_EQ(std::wstring(className), WC_LISTVIEWW);
@@ -197,16 +197,16 @@ TEST_F(DebugWindowAdapter, SystemColoursAndAFixedPitchFont) {
 // and the line not ended yet is the last row.
 TEST_F(DebugWindowAdapter, RowsAreTheLinesInOrderAfterDrops) {
   Write(Lines(0, 10999));
-  EXPECT_EQ(e2e::DebugWindowRowCount(frame_), 10999u);
+  EXPECT_EQ(dllkit::DebugWindowRowCount(frame_), 10999u);
   Write(Lines(10999, 11000));
-  EXPECT_EQ(e2e::DebugWindowRowCount(frame_), 10000u) << "the oldest thousand went together";
+  EXPECT_EQ(dllkit::DebugWindowRowCount(frame_), 10000u) << "the oldest thousand went together";
   Write(Lines(11000, 11500) + L"open");
-  ASSERT_EQ(e2e::DebugWindowRowCount(frame_), 10501u);
-  EXPECT_EQ(e2e::DebugWindowRow(frame_, 0), L"line 1000");
-  EXPECT_EQ(e2e::DebugWindowRow(frame_, 10499), L"line 11499");
-  EXPECT_EQ(e2e::DebugWindowRow(frame_, 10500), L"open");
+  ASSERT_EQ(dllkit::DebugWindowRowCount(frame_), 10501u);
+  EXPECT_EQ(dllkit::DebugWindowRow(frame_, 0), L"line 1000");
+  EXPECT_EQ(dllkit::DebugWindowRow(frame_, 10499), L"line 11499");
+  EXPECT_EQ(dllkit::DebugWindowRow(frame_, 10500), L"open");
   Write(L" now ended\r\n");
-  EXPECT_EQ(e2e::DebugWindowRow(frame_, 10500), L"open now ended");
+  EXPECT_EQ(dllkit::DebugWindowRow(frame_, 10500), L"open now ended");
 }
 
 // The column is as wide as the widest row as the font draws it, so that the horizontal scroll bar
@@ -245,16 +245,16 @@ TEST_F(DebugWindowAdapter, KeyboardAndMouseSelectionsCopyTheSameRowsWhicheverWay
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EmptyTheClipboard(frame_);
-    e2e::SelectDebugWindowRows(frame_, {});
+    dllkit::SelectDebugWindowRows(frame_, {});
     ClickRow(list_, row.start, false);
-    ASSERT_EQ(e2e::SelectedDebugWindowRows(frame_),
+    ASSERT_EQ(dllkit::SelectedDebugWindowRows(frame_),
               std::vector<std::size_t>{static_cast<std::size_t>(row.start)});
     if (row.key != 0) {
       PressKeys({VK_SHIFT}, row.key, 3);
     } else {
       ClickRow(list_, 2, true);
     }
-    EXPECT_EQ(e2e::SelectedDebugWindowRows(frame_), (std::vector<std::size_t>{2, 3, 4, 5}));
+    EXPECT_EQ(dllkit::SelectedDebugWindowRows(frame_), (std::vector<std::size_t>{2, 3, 4, 5}));
     PressKeys({VK_CONTROL}, 'C');
     EXPECT_EQ(ClipboardText(frame_), Rows(2, 6));
   }
@@ -263,18 +263,18 @@ TEST_F(DebugWindowAdapter, KeyboardAndMouseSelectionsCopyTheSameRowsWhicheverWay
 // The right-click menu copies the selection and selects all.
 TEST_F(DebugWindowAdapter, RightClickMenuCopiesAndSelectsAll) {
   Write(Lines(0, 3));
-  e2e::SelectDebugWindowRows(frame_, {1});
+  dllkit::SelectDebugWindowRows(frame_, {1});
   {
-    e2e::PopupMenuDriver driver(frame_, e2e::PopupMenuDriver::Choose(1));
+    dllkit::PopupMenuDriver driver(frame_, dllkit::PopupMenuDriver::Choose(1));
     SendMessageW(list_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list_), -1);
     ASSERT_EQ(driver.menusSeen(), 1);
   }
   EXPECT_EQ(ClipboardText(frame_), L"line 1");
   {
-    e2e::PopupMenuDriver driver(frame_, e2e::PopupMenuDriver::Choose(2));
+    dllkit::PopupMenuDriver driver(frame_, dllkit::PopupMenuDriver::Choose(2));
     SendMessageW(list_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list_), -1);
   }
-  EXPECT_EQ(e2e::SelectedDebugWindowRows(frame_), (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(dllkit::SelectedDebugWindowRows(frame_), (std::vector<std::size_t>{0, 1, 2}));
 }
 
 // The view shows the newest row while lines come; once the user scrolls up it stays on the rows it
@@ -283,7 +283,7 @@ TEST_F(DebugWindowAdapter, ViewFollowsTheEndUntilTheUserScrollsUp) {
   Write(Lines(0, 1800));
   const auto lastInSight = [this] {
     const std::size_t perPage = static_cast<std::size_t>(SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0));
-    return e2e::DebugWindowTopRow(frame_) + perPage >= e2e::DebugWindowRowCount(frame_);
+    return dllkit::DebugWindowTopRow(frame_) + perPage >= dllkit::DebugWindowRowCount(frame_);
   };
   EXPECT_TRUE(lastInSight());
   Write(Lines(1800, 2000));
@@ -291,15 +291,16 @@ TEST_F(DebugWindowAdapter, ViewFollowsTheEndUntilTheUserScrollsUp) {
 
   Focus();
   PressKeys({}, VK_PRIOR, 3);  // Page Up moves the focus and the view; it selects the row it lands on
-  e2e::SelectDebugWindowRows(frame_, {});
-  const std::size_t top = e2e::DebugWindowTopRow(frame_);
+  dllkit::SelectDebugWindowRows(frame_, {});
+  const std::size_t top = dllkit::DebugWindowTopRow(frame_);
   ASSERT_FALSE(lastInSight());
-  const std::wstring shown = e2e::DebugWindowRow(frame_, top);
+  const std::wstring shown = dllkit::DebugWindowRow(frame_, top);
   Write(Lines(2000, 2200));
-  EXPECT_EQ(e2e::DebugWindowTopRow(frame_), top) << "the view moved while the user read";
+  EXPECT_EQ(dllkit::DebugWindowTopRow(frame_), top) << "the view moved while the user read";
 
   Write(Lines(2200, 11000));  // the oldest thousand go
-  EXPECT_EQ(e2e::DebugWindowRow(frame_, e2e::DebugWindowTopRow(frame_)), shown) << "the view left its rows";
+  EXPECT_EQ(dllkit::DebugWindowRow(frame_, dllkit::DebugWindowTopRow(frame_)), shown)
+      << "the view left its rows";
 }
 
 // Another thread holds the clipboard for 30 ms when the user presses Ctrl+C: the copy waits for it.
@@ -313,7 +314,7 @@ DWORD WINAPI HoldClipboard(void* held) {
 
 TEST_F(DebugWindowAdapter, CopyWaitsForAClipboardAnotherThreadHolds) {
   Write(Lines(0, 3));
-  e2e::SelectDebugWindowRows(frame_, {0, 2});
+  dllkit::SelectDebugWindowRows(frame_, {0, 2});
   const HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   const HANDLE thread = CreateThread(nullptr, 0, &HoldClipboard, held, 0, nullptr);
   ASSERT_NE(thread, nullptr);
@@ -348,9 +349,9 @@ TEST_F(DebugWindowAdapter, RowDroppedMeanwhileAnswersAnEmptyText) {
   rows.lines.resize(2);
   rows.lines.shrink_to_fit();
 
-  EXPECT_EQ(e2e::DebugWindowRow(ToHwnd(window), 1), L"b");
-  EXPECT_EQ(e2e::DebugWindowRow(ToHwnd(window), 4), L"");
-  EXPECT_EQ(e2e::DebugWindowText(ToHwnd(window)), L"a\r\nb\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(dllkit::DebugWindowRow(ToHwnd(window), 1), L"b");
+  EXPECT_EQ(dllkit::DebugWindowRow(ToHwnd(window), 4), L"");
+  EXPECT_EQ(dllkit::DebugWindowText(ToHwnd(window)), L"a\r\nb\r\n\r\n\r\n\r\n");
   adapter_.DestroyDebugWindow(window);
   ASSERT_TRUE(lines_.Show()) << "the class goes with the window; the next makes it again";
 }
@@ -364,7 +365,7 @@ TEST_F(DebugWindowAdapter, AltF4OnlyHidesTheWindow) {
 
   EXPECT_TRUE(IsWindow(frame_));
   EXPECT_FALSE(adapter_.IsDebugWindowShown(window_));
-  EXPECT_EQ(e2e::DebugWindowText(frame_), L"kept\r\n");
+  EXPECT_EQ(dllkit::DebugWindowText(frame_), L"kept\r\n");
 }
 
 TEST_F(DebugWindowAdapter, MinimisedWindowIsShownRestored) {

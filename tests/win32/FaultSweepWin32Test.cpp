@@ -13,22 +13,22 @@
 #include <optional>
 #include <string>
 
-#include "common/DefaultIgnoreList.h"
-#include "common/HostLog.h"
-#include "common/TraceLines.h"
-#include "fake/FaultLayer.h"
-#include "fake/FaultSweep.h"
+#include "dllkit/DebugWindowProbe.h"
+#include "expected/DefaultIgnoreList.h"
+#include "expected/TraceLines.h"
+#include "faults/FaultLayer.h"
+#include "faults/FaultSweep.h"
 #include "host/HostMessages.h"
 #include "host/HostWindow.h"
-#include "kit/DebugWindowProbe.h"
+#include "models/HostLog.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugin/PluginMain.h"
 #include "search/ClipboardCopy.h"
 #include "search/IgnoreList.h"
 #include "support/Tstrlibc.h"
-#include "winkit/TempFolder.h"
-#include "winkit/TestWindow.h"
-#include "winkit/TraceCapture.h"
+#include "winshared/TempFolder.h"
+#include "winshared/TestWindow.h"
+#include "winshared/TraceCapture.h"
 
 namespace wordpluck::testing {
 namespace {
@@ -294,20 +294,21 @@ void DebugWindowStep(Platform& platform, EditorWindow& editor, const SweepRun& f
     const bool shows = app.debugWindow().IsShown();
     EXPECT_EQ(app.settings().flag(Setting::DebugDisplay) != 0, shows)
         << "the check mark says whether the window shows";
-    const HWND frame = e2e::FindDebugWindow();
+    const HWND frame = dllkit::FindDebugWindow();
     if (shows) {
       ASSERT_NE(frame, nullptr);
-      const std::wstring before = e2e::DebugWindowText(frame);
+      const std::wstring before = dllkit::DebugWindowText(frame);
       app.OnEvents(editor.handle(), host::kEventOtherDocumentActive, 0);
       if (!faults.Failed(SeamCall::UpdateDebugRows)) {
-        EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)), Utf8(before + testing::Shown(testing::DocumentChangeLine())))
+        EXPECT_EQ(Utf8(dllkit::DebugWindowText(frame)),
+                  Utf8(before + testing::Shown(testing::DocumentChangeLine())))
             << "the window shows the traces";
       }
-      e2e::CloseAsTheUserDoes(frame, WM_CLOSE, 0);
+      dllkit::CloseAsTheUserDoes(frame, WM_CLOSE, 0);
       EXPECT_TRUE(IsWindow(frame)) << "closing only hides the window";
-      const std::wstring closed = e2e::DebugWindowText(frame);
+      const std::wstring closed = dllkit::DebugWindowText(frame);
       app.OnEvents(editor.handle(), host::kEventOtherDocumentActive, 0);
-      EXPECT_EQ(Utf8(e2e::DebugWindowText(frame)), Utf8(closed)) << "a closed window takes no trace";
+      EXPECT_EQ(Utf8(dllkit::DebugWindowText(frame)), Utf8(closed)) << "a closed window takes no trace";
       ASSERT_FALSE(debugger.lines().empty());
       EXPECT_EQ(debugger.lines().back(), testing::DocumentChangeLine()) << "the debugger still gets it";
     }
@@ -315,15 +316,15 @@ void DebugWindowStep(Platform& platform, EditorWindow& editor, const SweepRun& f
     app.OnCommand(editor.handle());
     EXPECT_EQ(app.settings().flag(Setting::DebugDisplay) != 0, app.debugWindow().IsShown());
     if (!faults.faulted()) {
-      const HWND again = e2e::FindDebugWindow();
+      const HWND again = dllkit::FindDebugWindow();
       ASSERT_NE(again, nullptr);
       EXPECT_EQ(again, frame) << "the same window, shown again";
       EXPECT_TRUE(IsWindowVisible(again)) << "shown again after the user closed it";
-      EXPECT_EQ(Utf8(e2e::WindowText(again)), "Wordpluck DebugWindow");
+      EXPECT_EQ(Utf8(dllkit::WindowText(again)), "Wordpluck DebugWindow");
     }
   }
   EditorWindow::Drain();
-  EXPECT_EQ(e2e::FindDebugWindow(), nullptr) << "the window goes at unload";
+  EXPECT_EQ(dllkit::FindDebugWindow(), nullptr) << "the window goes at unload";
   if (menu != nullptr) {
     EXPECT_FALSE(IsMenu(menu)) << "the menu goes at unload";
   }

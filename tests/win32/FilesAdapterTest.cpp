@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "common/DefaultIgnoreList.h"
-#include "common/HostLog.h"
+#include "expected/DefaultIgnoreList.h"
+#include "models/HostLog.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Threads.h"
 #include "search/FileScan.h"
 #include "search/IgnoreList.h"
 #include "support/PathSplit.h"
-#include "winkit/TempFolder.h"
+#include "winshared/TempFolder.h"
 
 namespace wordpluck::testing {
 namespace {

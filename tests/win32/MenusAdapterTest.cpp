@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "kit/PopupMenuDriver.h"
+#include "dllkit/PopupMenuDriver.h"
 #include "platform/win32/Win32Menus.h"
-#include "winkit/TestWindow.h"
+#include "winshared/TestWindow.h"
 
 namespace wordpluck::win32 {
 namespace {
 
-using e2e::PopupMenuDriver;
+using dllkit::PopupMenuDriver;
 
 HMENU ToMenu(MenuHandle menu) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(menu)); }
 WindowHandle H(HWND window) { return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window)); }

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "contract/SeamContract.h"
-#include "kit/DebugWindowProbe.h"
-#include "kit/PopupMenuDriver.h"
+#include "contracts/SeamContract.h"
+#include "dllkit/DebugWindowProbe.h"
+#include "dllkit/PopupMenuDriver.h"
 #include "platform/win32/Win32Platform.h"
-#include "winkit/TempFolder.h"
-#include "winkit/TestWindow.h"
-#include "winkit/TraceCapture.h"
+#include "winshared/TempFolder.h"
+#include "winshared/TestWindow.h"
+#include "winshared/TraceCapture.h"
 
 namespace wordpluck::testing {
 namespace {
@@ -225,7 +225,7 @@ class Win32UnderTest final : public PlatformUnderTest {
 
   std::vector<MenuItem> MenuItems(MenuHandle menu) override {
     std::vector<MenuItem> items;
-    for (const auto& item : e2e::PopupMenuDriver::ReadItems(ToMenu(menu)))
+    for (const auto& item : dllkit::PopupMenuDriver::ReadItems(ToMenu(menu)))
       items.push_back(
           {item.separator ? 0u : item.id, item.separator ? "" : item.text, item.separator, item.checked});
     return items;
@@ -242,15 +242,15 @@ class Win32UnderTest final : public PlatformUnderTest {
   // The keys that reach the item: one press of the down arrow per item that is not a separator, up to
   // it, then Enter.
   void ChooseWhenShown(MenuHandle menu, std::uint32_t id) override {
-    std::vector<WPARAM> keys = e2e::PopupMenuDriver::Dismiss();
+    std::vector<WPARAM> keys = dllkit::PopupMenuDriver::Dismiss();
     int nth = 0;
-    for (const auto& item : e2e::PopupMenuDriver::ReadItems(ToMenu(menu))) {
+    for (const auto& item : dllkit::PopupMenuDriver::ReadItems(ToMenu(menu))) {
       if (item.separator) continue;
       ++nth;
-      if (id != 0 && item.id == id) keys = e2e::PopupMenuDriver::Choose(nth);
+      if (id != 0 && item.id == id) keys = dllkit::PopupMenuDriver::Choose(nth);
     }
     driver_.reset();
-    driver_ = std::make_unique<e2e::PopupMenuDriver>(ToHwnd(MenuOwner()), keys);
+    driver_ = std::make_unique<dllkit::PopupMenuDriver>(ToHwnd(MenuOwner()), keys);
   }
   ScreenPoint LastMenuCorner() override {
     if (!driver_ || driver_->menusSeen() == 0) return {};
@@ -264,7 +264,9 @@ class Win32UnderTest final : public PlatformUnderTest {
     return title;
   }
   // The rows as the list view gives them to a program or a screen reader.
-  std::wstring DebugWindowText(WindowHandle window) override { return e2e::DebugWindowText(ToHwnd(window)); }
+  std::wstring DebugWindowText(WindowHandle window) override {
+    return dllkit::DebugWindowText(ToHwnd(window));
+  }
   bool DebugWindowExists(WindowHandle window) override { return IsWindow(ToHwnd(window)) != FALSE; }
   // Posted and dispatched, as the user's close reaches the window through the thread's queue.
   void CloseDebugWindow(WindowHandle window, Close how) override {
@@ -280,10 +282,10 @@ class Win32UnderTest final : public PlatformUnderTest {
     }
   }
   void SelectInDebugWindow(WindowHandle window, const std::vector<std::size_t>& rows) override {
-    e2e::SelectDebugWindowRows(ToHwnd(window), rows);
+    dllkit::SelectDebugWindowRows(ToHwnd(window), rows);
   }
   std::vector<std::size_t> DebugWindowSelection(WindowHandle window) override {
-    return e2e::SelectedDebugWindowRows(ToHwnd(window));
+    return dllkit::SelectedDebugWindowRows(ToHwnd(window));
   }
   WindowHandle WindowOfAnotherThread() override {
     if (!otherThread_) otherThread_ = std::make_unique<WindowThread>();
@@ -368,7 +370,7 @@ class Win32UnderTest final : public PlatformUnderTest {
   std::vector<HANDLE> held_;
   std::vector<std::unique_ptr<TestWindow>> windows_;
   std::unique_ptr<TestWindow> menuOwner_;
-  std::unique_ptr<e2e::PopupMenuDriver> driver_;
+  std::unique_ptr<dllkit::PopupMenuDriver> driver_;
   // A message-only window that runs the actions posted to it.
   static WindowSpec MessageWindow() {
     WindowSpec spec(L"WordpluckSeamContract", &WindowProcedure);

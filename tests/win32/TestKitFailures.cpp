@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "winkit/TempFolder.h"
+#include "winshared/TempFolder.h"
 
 namespace wordpluck::testing {
 namespace {

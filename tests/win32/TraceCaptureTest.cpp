@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "winkit/TraceCapture.h"
+#include "winshared/TraceCapture.h"
 
 namespace wordpluck::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/win32/Win32Windows.h"
-#include "winkit/TestWindow.h"
+#include "winshared/TestWindow.h"
 
 namespace wordpluck::win32 {
 namespace {
