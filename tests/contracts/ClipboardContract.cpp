@@ -8,6 +8,7 @@
 #include "contracts/SeamContract.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(ClipboardContract)
 
@@ -106,4 +107,5 @@ TEST_P(ClipboardContract, CallsOnAClosedClipboardFail) {
 
 }  // namespace
 
+}  // namespace contracts
 }  // namespace wordpluck::testing

@@ -9,6 +9,7 @@
 #include "models/HostLog.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(CodePageContract)
 
@@ -125,4 +126,5 @@ TEST_P(CodePageContract, Utf8RefusesWhatWindowsRefusesAndWritesEveryCharacter) {
 
 }  // namespace
 
+}  // namespace contracts
 }  // namespace wordpluck::testing

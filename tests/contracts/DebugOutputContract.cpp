@@ -6,6 +6,7 @@
 #include "contracts/SeamContract.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(DebugOutputContract)
 
@@ -21,4 +22,5 @@ TEST_P(DebugOutputContract, EachCallArrivesWholeAndInOrder) {
 
 }  // namespace
 
+}  // namespace contracts
 }  // namespace wordpluck::testing

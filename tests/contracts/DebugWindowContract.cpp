@@ -9,6 +9,7 @@
 #include "contracts/SeamContract.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(DebugWindowContract)
 
@@ -190,4 +191,5 @@ TEST_P(DebugWindowContract, DestroyedWindowIsGoneAndAnotherCanBeMade) {
 
 }  // namespace
 
+}  // namespace contracts
 }  // namespace wordpluck::testing

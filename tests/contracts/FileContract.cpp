@@ -7,6 +7,7 @@
 #include "contracts/SeamContract.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(FileContract)
 
@@ -286,4 +287,5 @@ TEST_P(FileContract, RemoveDeletesOnlyAFileNobodyHoldsOpen) {
 
 }  // namespace
 
+}  // namespace contracts
 }  // namespace wordpluck::testing

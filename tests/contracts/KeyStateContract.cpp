@@ -5,6 +5,7 @@
 #include "contracts/SeamContract.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(KeyStateContract)
 
@@ -70,4 +71,5 @@ TEST_P(KeyStateContract, KeysAreIndependent) {
 
 }  // namespace
 
+}  // namespace contracts
 }  // namespace wordpluck::testing

@@ -8,6 +8,7 @@
 #include "contracts/SeamContract.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(LockContract)
 
@@ -61,4 +62,5 @@ TEST_P(LockContract, AThreadThatWantsItWaitsForTheHolder) {
 }
 
 }  // namespace
+}  // namespace contracts
 }  // namespace wordpluck::testing

@@ -7,6 +7,7 @@
 #include "contracts/SeamContract.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(MenuContract)
 
@@ -97,4 +98,5 @@ TEST_P(MenuContract, CursorIsReadInScreenCoordinates) {
 
 }  // namespace
 
+}  // namespace contracts
 }  // namespace wordpluck::testing

@@ -7,6 +7,7 @@
 #include "contracts/SeamContract.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(MessageQueueContract)
 
@@ -161,4 +162,5 @@ TEST_P(MessageQueueContract, TickCountNeverGoesBackAndMovesOnWithAWait) {
 
 }  // namespace
 
+}  // namespace contracts
 }  // namespace wordpluck::testing

@@ -23,6 +23,7 @@
 #include "platform/Platform.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 class PlatformUnderTest {
  public:
@@ -187,6 +188,7 @@ std::string LockContractName(const ::testing::TestParamInfo<PlatformFactory>& in
 class ThreadContract : public SeamContractTest {};
 std::string ThreadContractName(const ::testing::TestParamInfo<PlatformFactory>& info);
 
+}  // namespace contracts
 }  // namespace wordpluck::testing
 
 // Defines, in a suite's file, the name its instantiations take.

@@ -7,6 +7,7 @@
 #include "contracts/SeamContract.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(StringResourceContract)
 
@@ -49,4 +50,5 @@ TEST_P(StringResourceContract, MissingWideStringAnswersZero) {
 
 }  // namespace
 
+}  // namespace contracts
 }  // namespace wordpluck::testing

@@ -6,6 +6,7 @@
 #include "contracts/SeamContract.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(ThreadContract)
 
@@ -87,4 +88,5 @@ TEST_P(ThreadContract, SemaphoreCountsAndLockExcludes) {
 
 }  // namespace
 
+}  // namespace contracts
 }  // namespace wordpluck::testing

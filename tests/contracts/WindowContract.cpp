@@ -9,6 +9,7 @@
 #include "contracts/SeamContract.h"
 
 namespace wordpluck::testing {
+inline namespace contracts {
 
 WORDPLUCK_CONTRACT_NAME(WindowContract)
 
@@ -220,4 +221,5 @@ TEST_P(WindowContract, WindowThatIsGoneAnswersNothing) {
 
 }  // namespace
 
+}  // namespace contracts
 }  // namespace wordpluck::testing

@@ -5,10 +5,12 @@
 #include <string>
 
 namespace wordpluck::testing {
+inline namespace expected {
 
 inline const std::string kDefaultIgnoreList =
     "*.exe;*.dll;*.obj;*.o;*.pch;*.ipch;*.bin;*.ncb;*.bak;*.old;*.xls;*.ppt;*.doc;*.jpg;*.png;*.gif;*.bmp;"
     "*.ico;*.lzh;*.zip";
 inline const std::wstring kDefaultIgnoreListWide(kDefaultIgnoreList.begin(), kDefaultIgnoreList.end());
 
+}  // namespace expected
 }  // namespace wordpluck::testing

@@ -10,6 +10,7 @@
 #include "host/HostMessages.h"
 
 namespace wordpluck::testing {
+inline namespace expected {
 
 struct FindCommandCase {
   const wchar_t* comboText;  // null: no find toolbar is accepted
@@ -30,4 +31,5 @@ inline const std::vector<FindCommandCase>& FindCommandCases() {
   return cases;
 }
 
+}  // namespace expected
 }  // namespace wordpluck::testing

@@ -4,6 +4,7 @@
 #include "expected/SettingsCatalogue.h"
 
 namespace wordpluck::testing {
+inline namespace expected {
 
 namespace {
 constexpr std::uintptr_t kFileNameOfCurrentDocument = 280;  // 2106's wParam: command 280, document 0
@@ -103,4 +104,5 @@ std::string FindInFilesRequest(const std::string& word, const std::string& masks
          ignore;
 }
 
+}  // namespace expected
 }  // namespace wordpluck::testing

@@ -14,6 +14,7 @@
 #include "models/HostLog.h"
 
 namespace wordpluck::testing {
+inline namespace expected {
 
 // The find options of 2101: with the search history or without, and the bit that matches case,
 // which the other modifier adds.
@@ -78,4 +79,5 @@ std::vector<ExpectedRow> LoadDefaults();
 // masks and the ignore list.
 std::string FindInFilesRequest(const std::string& word, const std::string& masks, const std::string& ignore);
 
+}  // namespace expected
 }  // namespace wordpluck::testing

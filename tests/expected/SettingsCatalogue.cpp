@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace wordpluck::testing {
+inline namespace expected {
 
 const SettingEntry& CatalogueEntry(const std::string& key) {
   for (const SettingEntry& entry : kSettingsCatalogue)
@@ -79,4 +80,5 @@ std::vector<bool> CheckMarks(const SettingFlags& flags) {
   return marks;
 }
 
+}  // namespace expected
 }  // namespace wordpluck::testing

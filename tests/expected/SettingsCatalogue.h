@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace wordpluck::testing {
+inline namespace expected {
 
 struct SettingEntry {
   const char* key;        // the value name in the profile's section "Wordpluck"
@@ -64,4 +65,5 @@ std::vector<std::wstring> MenuTrace(const SettingFlags& flags);
 // The check marks of the settings' items, from the top, separators left out.
 std::vector<bool> CheckMarks(const SettingFlags& flags);
 
+}  // namespace expected
 }  // namespace wordpluck::testing

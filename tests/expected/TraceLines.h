@@ -11,6 +11,7 @@
 #include "support/WideFormat.h"
 
 namespace wordpluck::testing {
+inline namespace expected {
 
 // A line as the debugger gets it: format with its arguments, formatted as the plug-in formats it.
 inline std::wstring Traced(const wchar_t* format, ...) {
@@ -47,4 +48,5 @@ inline bool StartsWith(const std::wstring& text, const std::wstring& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
+}  // namespace expected
 }  // namespace wordpluck::testing

@@ -8,6 +8,7 @@
 #include "host/HostMessages.h"
 
 namespace wordpluck::testing {
+inline namespace expected {
 
 namespace {
 
@@ -231,4 +232,5 @@ void RunTrackerCase(const TrackerCase& c, TrackerDriver& driver) {
   }
 }
 
+}  // namespace expected
 }  // namespace wordpluck::testing

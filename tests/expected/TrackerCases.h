@@ -15,6 +15,7 @@
 #include "models/HostLog.h"
 
 namespace wordpluck::testing {
+inline namespace expected {
 
 // What a case needs of the harness that runs it.
 class TrackerDriver {
@@ -48,4 +49,5 @@ const std::vector<TrackerCase>& TrackerCases();
 // messages and, where the case says so, that the selection is back on the word.
 void RunTrackerCase(const TrackerCase& c, TrackerDriver& driver);
 
+}  // namespace expected
 }  // namespace wordpluck::testing

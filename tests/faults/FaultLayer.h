@@ -17,6 +17,7 @@
 #include "platform/SeamCalls.h"
 
 namespace wordpluck::testing {
+inline namespace faults {
 
 // The recorder that the layers above Model log into.
 template <typename Model>
@@ -113,4 +114,5 @@ class FaultLayer : public SeamRecorder, public Faulted<ForwardingPlatform> {
       : Faulted<ForwardingPlatform>(static_cast<SeamRecorder&>(*this), inner) {}
 };
 
+}  // namespace faults
 }  // namespace wordpluck::testing

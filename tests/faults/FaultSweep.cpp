@@ -8,6 +8,7 @@
 #include <exception>
 
 namespace wordpluck::testing {
+inline namespace faults {
 
 void SweepRun::Arm(SeamRecorder& recorder) {
   EXPECT_FALSE(armed_) << "a run is armed once";
@@ -117,4 +118,5 @@ SweepFigures SweepFaults(const std::string& name, const std::function<void(Sweep
   return figures;
 }
 
+}  // namespace faults
 }  // namespace wordpluck::testing

@@ -18,6 +18,7 @@
 #include "faults/SeamRecorder.h"
 
 namespace wordpluck::testing {
+inline namespace faults {
 
 // One run of a sweep, handed to the scenario.
 class SweepRun {
@@ -67,4 +68,5 @@ struct SweepFigures {
 SweepFigures SweepFaults(const std::string& name, const std::function<void(SweepRun&)>& scenario,
                          int times = 1, const std::vector<KnownFinding>& known = {});
 
+}  // namespace faults
 }  // namespace wordpluck::testing

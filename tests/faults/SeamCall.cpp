@@ -3,6 +3,7 @@
 #include <ostream>
 
 namespace wordpluck::testing {
+inline namespace faults {
 
 namespace {
 struct CallInfo {
@@ -33,4 +34,5 @@ std::vector<SeamCall> WithoutLockCalls(const std::vector<SeamCall>& calls) {
   return kept;
 }
 
+}  // namespace faults
 }  // namespace wordpluck::testing

@@ -9,6 +9,7 @@
 #include "platform/SeamCalls.h"
 
 namespace wordpluck::testing {
+inline namespace faults {
 
 #define WORDPLUCK_SEAM_ENUMERATOR(Result, Name, ...) Name,
 enum class SeamCall : int { WORDPLUCK_SEAM_CALLS(WORDPLUCK_SEAM_ENUMERATOR, WORDPLUCK_SEAM_ENUMERATOR) };
@@ -22,4 +23,5 @@ std::ostream& operator<<(std::ostream& out, SeamCall call);
 // calls without those of the locks (made, taken, let go, given back), which guard the others.
 std::vector<SeamCall> WithoutLockCalls(const std::vector<SeamCall>& calls);
 
+}  // namespace faults
 }  // namespace wordpluck::testing

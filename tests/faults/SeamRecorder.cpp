@@ -5,6 +5,7 @@
 #include <algorithm>
 
 namespace wordpluck::testing {
+inline namespace faults {
 
 namespace {
 std::size_t Index(SeamCall call) { return static_cast<std::size_t>(call); }
@@ -97,4 +98,5 @@ bool SeamRecorder::Fails(SeamCall call) {
   return true;
 }
 
+}  // namespace faults
 }  // namespace wordpluck::testing

@@ -16,6 +16,7 @@
 #include "faults/SeamCall.h"
 
 namespace wordpluck::testing {
+inline namespace faults {
 
 // The times of a plan that lasts: every call it covers fails, from the first on.
 constexpr int kPersistent = -1;
@@ -93,4 +94,5 @@ class SeamRecorder {
   std::vector<int> tallyCountBase_;
 };
 
+}  // namespace faults
 }  // namespace wordpluck::testing

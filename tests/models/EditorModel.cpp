@@ -9,6 +9,7 @@
 #include "expected/HostLayout.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 void EditorModel::SelectWord(int line, int from, int to) {
   if (lines.size() <= static_cast<std::size_t>(line)) lines.resize(static_cast<std::size_t>(line) + 1);
@@ -181,4 +182,5 @@ std::intptr_t EditorModel::FindNext(const wchar_t* word) {
   return 0;
 }
 
+}  // namespace models
 }  // namespace wordpluck::testing

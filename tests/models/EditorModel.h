@@ -17,6 +17,7 @@
 #include "models/HostLog.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 class EditorModel {
  public:
@@ -91,4 +92,5 @@ class EditorModel {
   std::size_t stateIndex_ = 0;
 };
 
+}  // namespace models
 }  // namespace wordpluck::testing

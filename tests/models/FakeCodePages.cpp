@@ -11,6 +11,7 @@
 #include "models/HostLog.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 namespace {
 
@@ -203,4 +204,5 @@ int FakeCodePages::AnsiToWide(std::uint32_t flags, const char* text, int length,
   return Deliver(Decode(ansiCodePage, input), buffer, size);
 }
 
+}  // namespace models
 }  // namespace wordpluck::testing

@@ -12,6 +12,7 @@
 #include "platform/CodePageService.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 class FakeCodePages : public virtual CodePageService {
  public:
@@ -25,4 +26,5 @@ class FakeCodePages : public virtual CodePageService {
  private:
 };
 
+}  // namespace models
 }  // namespace wordpluck::testing

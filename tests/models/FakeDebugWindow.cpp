@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace wordpluck::testing {
+inline namespace models {
 
 FakeDebugWindow::~FakeDebugWindow() {
   EXPECT_EQ(LiveDebugWindows(), 0) << "debug window left undestroyed, with the plug-in's procedure";
@@ -136,4 +137,5 @@ void FakeDebugWindow::AbandonDebugWindow(WindowHandle window) {
   if (target != nullptr) target->abandoned = true;
 }
 
+}  // namespace models
 }  // namespace wordpluck::testing

@@ -14,6 +14,7 @@
 #include "platform/DebugWindowService.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 class FakeDebugWindow : public virtual DebugWindowService {
  public:
@@ -79,4 +80,5 @@ class FakeDebugWindow : public virtual DebugWindowService {
   std::uintptr_t nextWindow_ = 0x5000;
 };
 
+}  // namespace models
 }  // namespace wordpluck::testing

@@ -6,6 +6,7 @@
 #include <cwctype>
 
 namespace wordpluck::testing {
+inline namespace models {
 
 FakeFileSystem::~FakeFileSystem() { EXPECT_EQ(OpenHandles(), 0) << "searches, files or streams left open"; }
 
@@ -249,4 +250,5 @@ bool FakeFileSystem::RemoveFile(const std::wstring& name) {
   return true;
 }
 
+}  // namespace models
 }  // namespace wordpluck::testing

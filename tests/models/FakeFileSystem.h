@@ -17,6 +17,7 @@
 #include "platform/FileService.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 class FakeFileSystem : public virtual FileService {
  public:
@@ -97,4 +98,5 @@ class FakeFileSystem : public virtual FileService {
   int openSearches_ = 0;
 };
 
+}  // namespace models
 }  // namespace wordpluck::testing

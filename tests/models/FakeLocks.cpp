@@ -6,6 +6,7 @@
 #include <new>
 
 namespace wordpluck::testing {
+inline namespace models {
 
 namespace {
 std::mutex* MutexOf(LockHandle lock) {
@@ -31,4 +32,5 @@ void FakeLocks::DestroyLock(LockHandle lock) {
   delete MutexOf(lock);
 }
 
+}  // namespace models
 }  // namespace wordpluck::testing

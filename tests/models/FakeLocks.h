@@ -8,6 +8,7 @@
 #include "platform/LockService.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 class FakeLocks : public virtual LockService {
  public:
@@ -25,4 +26,5 @@ class FakeLocks : public virtual LockService {
   std::atomic<int> live_{0};
 };
 
+}  // namespace models
 }  // namespace wordpluck::testing

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 namespace wordpluck::testing {
+inline namespace models {
 
 namespace {
 constexpr std::uint32_t kChecked = 0x8;  // MF_CHECKED
@@ -101,4 +102,5 @@ bool FakeMenus::PostNullMessage(WindowHandle window) {
   return true;
 }
 
+}  // namespace models
 }  // namespace wordpluck::testing

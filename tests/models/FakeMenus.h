@@ -12,6 +12,7 @@
 #include "platform/MenuService.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 class FakeMenus : public virtual MenuService {
  public:
@@ -67,4 +68,5 @@ class FakeMenus : public virtual MenuService {
   std::uintptr_t nextMenu_ = 0x3000;
 };
 
+}  // namespace models
 }  // namespace wordpluck::testing

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 namespace wordpluck::testing {
+inline namespace models {
 
 FakeSystem::~FakeSystem() {
   // Whatever the plug-in did, it must leave no block behind and the clipboard closed.
@@ -229,4 +230,5 @@ int FakeSystem::MessageBoxW(WindowHandle owner, const wchar_t* text, const wchar
   return messageBoxAnswer;
 }
 
+}  // namespace models
 }  // namespace wordpluck::testing

@@ -25,6 +25,7 @@
 #include "platform/Platform.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 class FakeSystem : public Platform,
                    public FakeFileSystem,
@@ -211,4 +212,5 @@ class FakePlatform : public SeamRecorder, public Faulted<FakeSystem> {
   ~FakePlatform() override { JoinThreads(); }
 };
 
+}  // namespace models
 }  // namespace wordpluck::testing

@@ -6,6 +6,7 @@
 #include <utility>
 
 namespace wordpluck::testing {
+inline namespace models {
 
 FakeThreads::~FakeThreads() {
   JoinThreads();
@@ -115,4 +116,5 @@ void FakeThreads::CloseObject(SyncHandle object) {
   EXPECT_EQ(objects_.erase(static_cast<std::uintptr_t>(object)), 1u) << "closed twice";
 }
 
+}  // namespace models
 }  // namespace wordpluck::testing

@@ -16,6 +16,7 @@
 #include "platform/ThreadService.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 class FakeThreads : public virtual ThreadService, public FakeLocks {
  public:
@@ -60,4 +61,5 @@ class FakeThreads : public virtual ThreadService, public FakeLocks {
   int started_ = 0;
 };
 
+}  // namespace models
 }  // namespace wordpluck::testing

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 namespace wordpluck::testing {
+inline namespace models {
 
 namespace {
 // Copies text cut to count - 1 characters and terminated, as the system's text queries do.
@@ -130,4 +131,5 @@ bool FakeWindows::GetWindowRect(WindowHandle window, ScreenRect& rect) {
   return true;
 }
 
+}  // namespace models
 }  // namespace wordpluck::testing

@@ -12,6 +12,7 @@
 #include "platform/WindowService.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 class FakeWindows : public virtual WindowService {
  public:
@@ -73,4 +74,5 @@ class FakeWindows : public virtual WindowService {
   std::uintptr_t nextHandle_ = 0x20010;
 };
 
+}  // namespace models
 }  // namespace wordpluck::testing

@@ -7,6 +7,7 @@
 #include "host/HostMessages.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 void AppendUtf8(char32_t c, std::string& out) {
   if (c < 0x80) {
@@ -204,4 +205,5 @@ std::string DescribeSequence(const std::vector<HostRow>& rows) {
   return ::testing::AssertionFailure() << out.str();
 }
 
+}  // namespace models
 }  // namespace wordpluck::testing

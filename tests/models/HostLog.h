@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace wordpluck::testing {
+inline namespace models {
 
 struct HostRow {
   std::uint32_t message = 0;
@@ -66,4 +67,5 @@ std::vector<T> Join(std::vector<T> head, const std::vector<T>& tail) {
   return head;
 }
 
+}  // namespace models
 }  // namespace wordpluck::testing

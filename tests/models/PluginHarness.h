@@ -14,6 +14,7 @@
 #include "plugin/PluginMain.h"
 
 namespace wordpluck::testing {
+inline namespace models {
 
 constexpr int kLeftButton = 0x01;
 constexpr int kControlKey = 0x11;
@@ -92,4 +93,5 @@ struct PluginHarness {
   const host::HostWindow hostWindow{platform, FakePlatform::kHostWindow};
 };
 
+}  // namespace models
 }  // namespace wordpluck::testing

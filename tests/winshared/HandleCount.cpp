@@ -3,6 +3,7 @@
 #include <windows.h>
 
 namespace wordpluck::testing {
+inline namespace winshared {
 
 namespace {
 // Kernel handle values are multiples of 4 from 4 up, and the system hands out the lowest free one,
@@ -26,4 +27,5 @@ std::uint64_t ProbeOpenHandles() {
   return found;
 }
 
+}  // namespace winshared
 }  // namespace wordpluck::testing

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 namespace wordpluck::testing {
+inline namespace winshared {
 
 std::uint64_t ProbeOpenHandles();
 
+}  // namespace winshared
 }  // namespace wordpluck::testing

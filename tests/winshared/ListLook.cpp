@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 namespace wordpluck::testing {
+inline namespace winshared {
 
 bool ListLook::SystemColours() const {
   return (ink == CLR_DEFAULT || ink == GetSysColor(COLOR_WINDOWTEXT)) && paper == GetSysColor(COLOR_WINDOW);
@@ -25,4 +26,5 @@ ListLook ReadListLook(HWND list) {
   return look;
 }
 
+}  // namespace winshared
 }  // namespace wordpluck::testing

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 namespace wordpluck::testing {
+inline namespace winshared {
 
 struct ListLook {
   COLORREF ink = 0;      // LVM_GETTEXTCOLOR: CLR_DEFAULT is the system's window text colour
@@ -17,4 +18,5 @@ struct ListLook {
 
 ListLook ReadListLook(HWND list);
 
+}  // namespace winshared
 }  // namespace wordpluck::testing

@@ -6,6 +6,7 @@
 #include <atomic>
 
 namespace wordpluck::testing {
+inline namespace winshared {
 
 namespace {
 
@@ -127,4 +128,5 @@ CurrentDirectoryIn::CurrentDirectoryIn(const std::wstring& folder) {
 
 CurrentDirectoryIn::~CurrentDirectoryIn() { SetCurrentDirectoryW(previous_.c_str()); }
 
+}  // namespace winshared
 }  // namespace wordpluck::testing

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace wordpluck::testing {
+inline namespace winshared {
 
 // Receives one line for each thing that failed, with the call and the system's error code.
 using FailureReport = void (*)(const std::wstring& what);
@@ -80,4 +81,5 @@ class CurrentDirectoryIn {
   bool switched_ = false;
 };
 
+}  // namespace winshared
 }  // namespace wordpluck::testing

@@ -4,6 +4,7 @@
 #include <mutex>
 
 namespace wordpluck::testing {
+inline namespace winshared {
 
 namespace {
 
@@ -66,4 +67,5 @@ void TestWindow::Destroy() {
   window_ = nullptr;
 }
 
+}  // namespace winshared
 }  // namespace wordpluck::testing

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace wordpluck::testing {
+inline namespace winshared {
 
 struct WindowSpec {
   // A class of the test's own, registered with procedure (wide, or narrow when unicode is false).
@@ -58,4 +59,5 @@ class TestWindow {
   DWORD error_ = 0;
 };
 
+}  // namespace winshared
 }  // namespace wordpluck::testing

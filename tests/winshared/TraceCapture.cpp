@@ -3,6 +3,7 @@
 #include <windows.h>
 
 namespace wordpluck::testing {
+inline namespace winshared {
 
 namespace {
 constexpr DWORD kPrintWide = 0x4001000A;    // DBG_PRINTEXCEPTION_WIDE_C
@@ -53,4 +54,5 @@ long __stdcall TraceCapture::Handler(void* pointers) {
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
+}  // namespace winshared
 }  // namespace wordpluck::testing

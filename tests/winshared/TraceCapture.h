@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace wordpluck::testing {
+inline namespace winshared {
 
 class TraceCapture {
  public:
@@ -41,4 +42,5 @@ class TraceCapture {
   long count_ = 0;
 };
 
+}  // namespace winshared
 }  // namespace wordpluck::testing
