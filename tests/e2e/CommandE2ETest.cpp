@@ -86,12 +86,12 @@ struct FindBar {
 // The editor's frame: a popup, which Wine shows and hides at once, where a window with a caption
 // waits seconds for a window manager that Xvfb does not have.
 testing::WindowSpec PopupFrame() {
-  testing::WindowSpec spec(L"WordpluckCommandFrame", &DefWindowProcW);
-  spec.text = L"frame";
-  spec.style = WS_POPUP | WS_CLIPCHILDREN;
-  spec.width = 800;
-  spec.height = 600;
-  return spec;
+  testing::WindowSpec wanted(L"WordpluckCommandFrame", &DefWindowProcW);
+  wanted.text = L"frame";
+  wanted.style = WS_POPUP | WS_CLIPCHILDREN;
+  wanted.width = 800;
+  wanted.height = 600;
+  return wanted;
 }
 
 int ScreenLeft(HWND window) {

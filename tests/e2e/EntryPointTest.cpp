@@ -24,12 +24,12 @@ namespace {
 // and being disabled by a prompt needs no mapping, and under Xvfb each map and unmap waits for a window
 // manager that is not there.
 testing::WindowSpec OwnerWindow() {
-  testing::WindowSpec spec(L"WordpluckEntryPointTestOwner", &DefWindowProcW);
-  spec.text = L"Wordpluck test host";
-  spec.style = WS_OVERLAPPEDWINDOW;
-  spec.width = 320;
-  spec.height = 200;
-  return spec;
+  testing::WindowSpec wanted(L"WordpluckEntryPointTestOwner", &DefWindowProcW);
+  wanted.text = L"Wordpluck test host";
+  wanted.style = WS_OVERLAPPEDWINDOW;
+  wanted.width = 320;
+  wanted.height = 200;
+  return wanted;
 }
 
 }  // namespace

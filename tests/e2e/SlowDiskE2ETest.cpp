@@ -192,14 +192,14 @@ class OtherProgramWindow {
   }
 
   void Run() {
-    testing::WindowSpec spec(L"WordpluckTestOtherProgram", &WindowProc);
-    spec.text = L"another program";
-    spec.style = WS_OVERLAPPEDWINDOW;
-    spec.x = 200;
-    spec.y = 200;
-    spec.width = 300;
-    spec.height = 200;
-    const testing::TestWindow other(spec);
+    testing::WindowSpec wanted(L"WordpluckTestOtherProgram", &WindowProc);
+    wanted.text = L"another program";
+    wanted.style = WS_OVERLAPPEDWINDOW;
+    wanted.x = 200;
+    wanted.y = 200;
+    wanted.width = 300;
+    wanted.height = 200;
+    const testing::TestWindow other(wanted);
     HWND window = other.get();
     if (window != nullptr) {
       ShowWindow(window, SW_SHOW);

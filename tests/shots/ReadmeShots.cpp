@@ -120,16 +120,16 @@ bool PumpUntilDone(const Handshake& handshake, const wchar_t* name) {
 class DocumentWindow {
  public:
   DocumentWindow() {
-    testing::WindowSpec spec(L"WordpluckShotsDocument", &DefWindowProcW);
-    spec.cursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    spec.background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    spec.text = L"main.cpp - editor";
-    spec.style = WS_OVERLAPPEDWINDOW;
-    spec.x = 16;
-    spec.y = 16;
-    spec.width = 460;
-    spec.height = 260;
-    frame_.emplace(spec);
+    testing::WindowSpec wanted(L"WordpluckShotsDocument", &DefWindowProcW);
+    wanted.cursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wanted.background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wanted.text = L"main.cpp - editor";
+    wanted.style = WS_OVERLAPPEDWINDOW;
+    wanted.x = 16;
+    wanted.y = 16;
+    wanted.width = 460;
+    wanted.height = 260;
+    frame_.emplace(wanted);
     window_ = frame_->get();
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);

@@ -79,12 +79,12 @@ class BlockCount : public ForwardingPlatform {
 
 // A message-only window of this thread, destroyed when it goes.
 WindowSpec MessageWindow() {
-  WindowSpec spec = WindowSpec::OfSystemClass(L"STATIC");
-  spec.style = 0;
-  spec.width = 0;
-  spec.height = 0;
-  spec.parent = HWND_MESSAGE;
-  return spec;
+  WindowSpec wanted = WindowSpec::OfSystemClass(L"STATIC");
+  wanted.style = 0;
+  wanted.width = 0;
+  wanted.height = 0;
+  wanted.parent = HWND_MESSAGE;
+  return wanted;
 }
 
 // --- the clipboard copy --------------------------------------------------------------------------
@@ -268,14 +268,14 @@ class EditorWindow {
     PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
   }
 
-  static WindowSpec Spec() {
-    WindowSpec spec(L"WordpluckSweepEditor", &Procedure);
-    spec.text = L"editor";
-    return spec;
+  static WindowSpec Wanted() {
+    WindowSpec wanted(L"WordpluckSweepEditor", &Procedure);
+    wanted.text = L"editor";
+    return wanted;
   }
 
   static inline bool choosing_ = false;
-  TestWindow window_{Spec()};
+  TestWindow window_{Wanted()};
 };
 
 // The plug-in loaded, the debug window shown from the menu and shown a trace, closed by the user (the

@@ -95,11 +95,11 @@ class TrackedMenu : public MenusAdapter {
   }
   // A popup of the test's own class that owns the menu.
   static testing::WindowSpec Owner(const wchar_t* text, DWORD style, HWND parent) {
-    testing::WindowSpec spec(L"WordpluckMenuOwner", &DefWindowProcW);
-    spec.text = text;
-    spec.style = style;
-    spec.parent = parent;
-    return spec;
+    testing::WindowSpec wanted(L"WordpluckMenuOwner", &DefWindowProcW);
+    wanted.text = text;
+    wanted.style = style;
+    wanted.parent = parent;
+    return wanted;
   }
 
   const testing::TestWindow ownerWindow{Owner(L"owner", WS_POPUP, nullptr)};

@@ -203,18 +203,18 @@ class Win32UnderTest final : public PlatformUnderTest {
     // first window, wide or narrow as asked.
     const bool systemClass =
         wanted.className == L"Static" || wanted.className == L"Button" || wanted.className == L"Edit";
-    WindowSpec spec = systemClass
-                          ? WindowSpec::OfSystemClass(wanted.className)
-                          : WindowSpec(wanted.className, wanted.unicode ? &DefWindowProcW : &DefWindowProcA);
-    spec.unicode = wanted.unicode;
-    spec.text = wanted.text;
-    spec.style = style;
-    spec.x = corner.x;
-    spec.y = corner.y;
-    spec.width = width;
-    spec.height = height;
-    spec.parent = owner;
-    windows_.push_back(std::make_unique<TestWindow>(spec));
+    WindowSpec asked = systemClass
+                           ? WindowSpec::OfSystemClass(wanted.className)
+                           : WindowSpec(wanted.className, wanted.unicode ? &DefWindowProcW : &DefWindowProcA);
+    asked.unicode = wanted.unicode;
+    asked.text = wanted.text;
+    asked.style = style;
+    asked.x = corner.x;
+    asked.y = corner.y;
+    asked.width = width;
+    asked.height = height;
+    asked.parent = owner;
+    windows_.push_back(std::make_unique<TestWindow>(asked));
     const HWND window = windows_.back()->get();
     EXPECT_NE(window, nullptr) << "CreateWindowEx: " << windows_.back()->error();
     if (wanted.parent == WindowHandle::None && wanted.visible && wanted.show == Show::Normal)
@@ -232,9 +232,9 @@ class Win32UnderTest final : public PlatformUnderTest {
   }
   WindowHandle MenuOwner() override {
     if (menuOwner_ == nullptr) {
-      WindowSpec spec(L"WordpluckContractMenuOwner", &DefWindowProcW);
-      spec.text = L"owner";
-      menuOwner_ = std::make_unique<TestWindow>(spec);
+      WindowSpec asked(L"WordpluckContractMenuOwner", &DefWindowProcW);
+      asked.text = L"owner";
+      menuOwner_ = std::make_unique<TestWindow>(asked);
       EXPECT_NE(menuOwner_->get(), nullptr) << "CreateWindowEx: " << menuOwner_->error();
     }
     return FromHwnd(menuOwner_->get());
@@ -373,12 +373,12 @@ class Win32UnderTest final : public PlatformUnderTest {
   std::unique_ptr<dllkit::PopupMenuDriver> driver_;
   // A message-only window that runs the actions posted to it.
   static WindowSpec MessageWindow() {
-    WindowSpec spec(L"WordpluckSeamContract", &WindowProcedure);
-    spec.style = 0;
-    spec.width = 0;
-    spec.height = 0;
-    spec.parent = HWND_MESSAGE;
-    return spec;
+    WindowSpec asked(L"WordpluckSeamContract", &WindowProcedure);
+    asked.style = 0;
+    asked.width = 0;
+    asked.height = 0;
+    asked.parent = HWND_MESSAGE;
+    return asked;
   }
   TestWindow messageWindow_{MessageWindow()};
   HWND window_ = messageWindow_.get();
@@ -400,10 +400,10 @@ LRESULT CALLBACK RecordCharacters(HWND window, UINT message, WPARAM wParam, LPAR
 // Characters posted to a Unicode window come out of the adapter's pump as they went in, whatever the
 // ANSI code page holds; a narrow pump would carry them through it ("O" and "?" for these two).
 TEST(Win32MessagePump, CharactersReachAUnicodeWindowIntact) {
-  WindowSpec spec(L"WordpluckWidePump", &RecordCharacters);
-  spec.style = 0;
-  spec.parent = HWND_MESSAGE;
-  const TestWindow recording{spec};
+  WindowSpec asked(L"WordpluckWidePump", &RecordCharacters);
+  asked.style = 0;
+  asked.parent = HWND_MESSAGE;
+  const TestWindow recording{asked};
   const HWND window = recording.get();
   ASSERT_NE(window, nullptr) << "CreateWindowEx: " << recording.error();
   ASSERT_TRUE(IsWindowUnicode(window));

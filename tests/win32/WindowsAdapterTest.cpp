@@ -41,13 +41,13 @@ class WindowTree : public ::testing::Test {
 
   void SetUp() override {
     // Shown without activation: Wine waits some seconds for an active window to go away.
-    testing::WindowSpec spec(L"WordpluckAdapterFrame", &DefWindowProcW);
-    spec.text = L"frame";
-    spec.x = kFrameX;
-    spec.y = kFrameY;
-    spec.width = 600;
-    spec.height = 200;
-    frameWindow.emplace(spec);
+    testing::WindowSpec wanted(L"WordpluckAdapterFrame", &DefWindowProcW);
+    wanted.text = L"frame";
+    wanted.x = kFrameX;
+    wanted.y = kFrameY;
+    wanted.width = 600;
+    wanted.height = 200;
+    frameWindow.emplace(wanted);
     frame = frameWindow->get();
     ASSERT_NE(frame, nullptr) << "CreateWindowEx: " << frameWindow->error();
     ShowWindow(frame, SW_SHOWNA);

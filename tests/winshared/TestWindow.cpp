@@ -12,53 +12,53 @@ std::string Ascii(const std::wstring& text) { return std::string(text.begin(), t
 
 }  // namespace
 
-bool TestWindow::RegisterClassOnce(const WindowSpec& spec) {
+bool TestWindow::RegisterClassOnce(const WindowSpec& wanted) {
   static std::mutex lock;
   static std::map<std::wstring, WNDPROC> registered;
   const std::lock_guard<std::mutex> held(lock);
-  const auto found = registered.find(spec.className);
+  const auto found = registered.find(wanted.className);
   if (found != registered.end()) {
-    if (found->second == spec.procedure) return true;
+    if (found->second == wanted.procedure) return true;
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return false;
   }
   const HINSTANCE program = GetModuleHandleW(nullptr);
   ATOM atom = 0;
-  if (spec.unicode) {
+  if (wanted.unicode) {
     WNDCLASSW wc{};
-    wc.lpfnWndProc = spec.procedure;
+    wc.lpfnWndProc = wanted.procedure;
     wc.hInstance = program;
-    wc.hCursor = spec.cursor;
-    wc.hbrBackground = spec.background;
-    wc.lpszClassName = spec.className.c_str();
+    wc.hCursor = wanted.cursor;
+    wc.hbrBackground = wanted.background;
+    wc.lpszClassName = wanted.className.c_str();
     atom = RegisterClassW(&wc);
   } else {
-    const std::string narrow = Ascii(spec.className);
+    const std::string narrow = Ascii(wanted.className);
     WNDCLASSA wc{};
-    wc.lpfnWndProc = spec.procedure;
+    wc.lpfnWndProc = wanted.procedure;
     wc.hInstance = program;
-    wc.hCursor = spec.cursor;
-    wc.hbrBackground = spec.background;
+    wc.hCursor = wanted.cursor;
+    wc.hbrBackground = wanted.background;
     wc.lpszClassName = narrow.c_str();
     atom = RegisterClassA(&wc);
   }
   if (atom == 0) return false;
-  registered[spec.className] = spec.procedure;
+  registered[wanted.className] = wanted.procedure;
   return true;
 }
 
-TestWindow::TestWindow(const WindowSpec& spec) {
-  if (spec.procedure != nullptr && !RegisterClassOnce(spec)) {
+TestWindow::TestWindow(const WindowSpec& wanted) {
+  if (wanted.procedure != nullptr && !RegisterClassOnce(wanted)) {
     error_ = GetLastError();
     return;
   }
   const HINSTANCE program = GetModuleHandleW(nullptr);
-  window_ =
-      spec.unicode
-          ? CreateWindowExW(0, spec.className.c_str(), spec.text.c_str(), spec.style, spec.x, spec.y,
-                            spec.width, spec.height, spec.parent, nullptr, program, nullptr)
-          : CreateWindowExA(0, Ascii(spec.className).c_str(), Ascii(spec.text).c_str(), spec.style, spec.x,
-                            spec.y, spec.width, spec.height, spec.parent, nullptr, program, nullptr);
+  window_ = wanted.unicode ? CreateWindowExW(0, wanted.className.c_str(), wanted.text.c_str(), wanted.style,
+                                             wanted.x, wanted.y, wanted.width, wanted.height, wanted.parent,
+                                             nullptr, program, nullptr)
+                           : CreateWindowExA(0, Ascii(wanted.className).c_str(), Ascii(wanted.text).c_str(),
+                                             wanted.style, wanted.x, wanted.y, wanted.width, wanted.height,
+                                             wanted.parent, nullptr, program, nullptr);
   if (window_ == nullptr) error_ = GetLastError();
 }
 

@@ -39,7 +39,7 @@ struct WindowSpec {
 
 class TestWindow {
  public:
-  explicit TestWindow(const WindowSpec& spec);
+  explicit TestWindow(const WindowSpec& wanted);
   ~TestWindow() { Destroy(); }
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;
@@ -52,7 +52,7 @@ class TestWindow {
   void Destroy();
 
   // Registers the test's class once for the program; true when it is there with this procedure.
-  static bool RegisterClassOnce(const WindowSpec& spec);
+  static bool RegisterClassOnce(const WindowSpec& wanted);
 
  private:
   HWND window_ = nullptr;
