@@ -156,6 +156,17 @@ class DebugWindowAdapter : public ::testing::Test {
     PumpFor(100);
   }
 
+  // The width the list's font draws text at, as the system measures it.
+  LONG DrawnWidth(const std::wstring& text) {
+    const HDC dc = GetDC(list_);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list_, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    EXPECT_TRUE(GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent));
+    SelectObject(dc, old);
+    ReleaseDC(list_, dc);
+    return extent.cx;
+  }
+
   Win32Platform platform_;
   Win32DebugWindow& adapter_ = platform_;
   DebugWindow lines_{platform_, platform_, platform_, platform_};
@@ -211,21 +222,22 @@ TEST_F(DebugWindowAdapter, RowsAreTheLinesInOrderAfterDrops) {
 
 // The column is as wide as the widest row as the font draws it, so that the horizontal scroll bar
 // reaches the end of a long row of wide characters; a narrower row that comes later keeps the width.
+// The column reaches the end of the widest row, whether its characters are wide ones the system
+// measures or ASCII ones of the fixed-pitch font, counted by their advance.
 TEST_F(DebugWindowAdapter, ColumnIsAsWideAsTheWidestRowItsFontDraws) {
   const std::wstring wide(120, L'\x6F22');  // a CJK ideograph, about twice as wide as a Latin letter
-  Write(L"short\n" + wide + L"\n");
-  Write(L"short again\n");
-
-  const HDC dc = GetDC(list_);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list_, WM_GETFONT, 0, 0)));
-  SIZE extent{};
-  ASSERT_TRUE(GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent));
-  SelectObject(dc, old);
-  ReleaseDC(list_, dc);
-  RECT client{};
-  GetClientRect(list_, &client);
-  ASSERT_GT(extent.cx, client.right) << "the row fits the view: nothing to scroll to";
-  EXPECT_GE(SendMessageW(list_, LVM_GETCOLUMNWIDTH, 0, 0), extent.cx);
+  std::wstring ascii;
+  while (ascii.size() < 240) ascii += L"C:\\Wide\\ilj\\";
+  for (const std::wstring& row : {ascii, wide}) {
+    SCOPED_TRACE(row == wide ? "wide characters" : "ASCII");
+    Write(L"short\n" + row + L"\n");
+    Write(L"short again\n");
+    RECT client{};
+    GetClientRect(list_, &client);
+    const LONG drawn = DrawnWidth(row);
+    ASSERT_GT(drawn, client.right) << "the row fits the view: nothing to scroll to";
+    EXPECT_GE(SendMessageW(list_, LVM_GETCOLUMNWIDTH, 0, 0), drawn);
+  }
 }
 
 // Ctrl+A then Ctrl+C copies every row; a block made with Shift+Down, or the same block made upwards

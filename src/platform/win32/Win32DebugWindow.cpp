@@ -73,21 +73,45 @@ void FitColumn(HWND window, const DebugWindowState& state) {
   ::SendMessageW(ListOf(window), LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(width, 0));
 }
 
+bool IsAscii(const wchar_t* text, int length) {
+  for (int i = 0; i < length; ++i)
+    if (text[i] >= 0x80) return false;
+  return true;
+}
+
+// The advance of every ASCII character in the font selected into dc when it is of fixed pitch (the
+// system may have given another face than the one asked for); 0 when the characters differ.
+int FixedAsciiAdvance(HDC dc) {
+  TEXTMETRICW metrics{};
+  // TMPF_FIXED_PITCH set means a variable pitch.
+  if (::GetTextMetricsW(dc, &metrics) == FALSE || (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0)
+    return 0;
+  SIZE size{};
+  return ::GetTextExtentPoint32W(dc, L"0", 1, &size) != FALSE ? static_cast<int>(size.cx) : 0;
+}
+
 // Widens the column to the rows first to last - 1 where one is wider than any measured before: each
-// update measures only the rows it brings.
+// update measures only the rows it brings. An ASCII row of a fixed-pitch font is as wide as its
+// characters times their one advance, which costs no call: the trace of a walk is thousands of such
+// rows. Any other row (wide characters, or those another face stands in for) is measured by the system.
 void MeasureRows(HWND window, DebugWindowState& state, std::size_t first, std::size_t last) {
   if (first >= last || state.rows == nullptr) return;
   const HWND list = ListOf(window);
   const HDC dc = ::GetDC(list);
   if (dc == nullptr) return;
   const HGDIOBJ old = ::SelectObject(dc, state.font);
+  const int asciiAdvance = FixedAsciiAdvance(dc);
   wchar_t text[kShownCharacters];
   int widest = state.widest;
   for (std::size_t row = first; row < last; ++row) {
     state.rows->CopyRowText(row, text, kShownCharacters);
+    const int length = ::lstrlenW(text);
     SIZE size{};
-    if (::GetTextExtentPoint32W(dc, text, static_cast<int>(::lstrlenW(text)), &size) != FALSE)
+    if (asciiAdvance > 0 && IsAscii(text, length)) {
+      widest = std::max(widest, length * asciiAdvance);
+    } else if (::GetTextExtentPoint32W(dc, text, length, &size) != FALSE) {
       widest = std::max(widest, static_cast<int>(size.cx));
+    }
   }
   ::SelectObject(dc, old);
   ::ReleaseDC(list, dc);
