@@ -66,6 +66,15 @@ TEST(ProjectFolder, TopIsTheNearestFolderUpwardsThatHoldsARepositoryEntry) {
        L"\\\\srv\\share\\a\\",
        L"\\\\srv\\share"},
       {"a share with none", {L"\\\\srv\\share\\a"}, {}, L"\\\\srv\\share\\a\\", std::nullopt},
+      // A document the editor names in the long form is looked at in that form, up to its volume's root
+      // (the fake holds its folders as the user knows them, and finds them in either form).
+      {"the long form of a drive", {L"C:\\r\\.git"}, {}, L"\\\\?\\C:\\r\\src\\", L"\\\\?\\C:\\r"},
+      {"the long form of a drive with none", {L"C:\\plain\\a"}, {}, L"\\\\?\\C:\\plain\\a\\", std::nullopt},
+      {"the long form of a share",
+       {L"\\\\srv\\share\\proj\\.hg"},
+       {},
+       L"\\\\?\\UNC\\srv\\share\\proj\\src\\",
+       L"\\\\?\\UNC\\srv\\share\\proj"},
       // The fake, as Windows, finds nothing past MAX_PATH but in the long form.
       {"a document past MAX_PATH in a repository below it",
        {L"C:\\r\\.git"},
@@ -106,6 +115,8 @@ TEST(ProjectFolder, SearchAsksEachFolderUpToTheRootAndNoFurther) {
       {"the drive's root itself", L"C:\\", 3},
       {"two folders up to a share's root", L"\\\\srv\\share\\a\\", 6},
       {"doubled separators", L"C:\\plain\\\\a\\", 9},
+      {"the long form, four folders up to its drive's root", L"\\\\?\\C:\\plain\\a\\b\\", 12},
+      {"the long form, two folders up to its share's root", L"\\\\?\\UNC\\srv\\share\\a\\", 6},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -136,6 +147,10 @@ TEST(ProjectFolder, ParentAndVolumeRootOfEachFormOfPath) {
       {L"\\\\srv\\share", L"\\\\srv", true},
       {L"//srv/share", L"//srv", true},
       {L"a", L"", false},
+      {L"\\\\?\\C:\\a", L"\\\\?\\C:", false},
+      {L"\\\\?\\C:", L"\\\\?", true},
+      {L"\\\\?\\UNC\\srv\\share\\a", L"\\\\?\\UNC\\srv\\share", false},
+      {L"\\\\?\\UNC\\srv\\share", L"\\\\?\\UNC\\srv", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf8(row.folder));
